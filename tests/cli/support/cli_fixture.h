@@ -9,33 +9,11 @@
 #include "cli/bexlanctl.h"
 #include "device/clock.h"
 #include "device/pointer_settings.h"
+#include "device/support/recording_pointer.h"
 #include "device/support/scratch_dir.h"
 #include "device/virtual_mouse.h"
 
 namespace bexlan {
-
-// Pointer settings that only remember what they were given.
-class RecordingPointer : public PointerSettings {
-public:
-    int32_t speed() const override { return m_values.speed; }
-    bool setSpeed(int32_t speed) override { return record(m_values.speed, speed); }
-    int32_t wheelScrollLines() const override { return m_values.wheelLines; }
-    bool setWheelScrollLines(int32_t lines) override { return record(m_values.wheelLines, lines); }
-    uint32_t doubleClickTime() const override { return m_values.doubleClickMs; }
-    bool setDoubleClickTime(uint32_t ms) override { return record(m_values.doubleClickMs, ms); }
-
-    int sets = 0;
-
-private:
-    template <typename T>
-    bool record(T& field, T value)
-    {
-        field = value;
-        ++sets;
-        return true;
-    }
-    WindowsPointerValues m_values = kDefaultPointerValues;
-};
 
 struct CliRun {
     int status = -1;
