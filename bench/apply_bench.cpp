@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "device/clock.h"
-#include "device/pointer_settings.h"
+#include "system/clock.h"
+#include "system/pointer_settings.h"
 #include "device/transfer_sequences.h"
 #include "device/virtual_mouse.h"
-#include "model/button_functions.h"
+#include "core/button_functions.h"
 
 namespace bexlan {
 namespace {

@@ -1,6 +1,6 @@
-#include "model/macro_conversion.h"
-#include "model/macro_file.h"
-#include "model/report_decoder.h"
+#include "formats/macro_conversion.h"
+#include "formats/macro_file.h"
+#include "formats/report_decoder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "model/profile.h"
+#include "formats/profile.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "model/button_functions.h"
-#include "model/device_reports.h"
+#include "core/button_functions.h"
+#include "formats/device_reports.h"
 
 #include <benchmark/benchmark.h>
 

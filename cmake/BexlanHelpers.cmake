@@ -1,3 +1,17 @@
+# bexlan_add_layer(<name> SOURCES <files...> [PUBLIC <libs...>] [PRIVATE <libs...>])
+# One folder of src/ as the static library bexlan_<name>. Its include root is a folder of the
+# build tree holding only a link named <name> to the sources, so "<name>/x.h" resolves for this
+# library and the ones above it, and a header of a layer the library does not link is not
+# found at all.
+function(bexlan_add_layer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${name} SYMBOLIC)
+  add_library(bexlan_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(bexlan_${name} PUBLIC ${root})
+  target_link_libraries(bexlan_${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+endfunction()
 # One test executable per test file, so a test file is the unit that builds and runs.
 # bexlan_add_tests(<dir> LIBS <libs...>) turns <dir>/*_test.cpp into executables
 # named after the file and registers their cases with ctest.

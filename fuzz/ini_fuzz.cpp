@@ -1,7 +1,7 @@
 // INI reader: any bytes parse, and a key written into the result reads back after a round trip.
 #include <cstdlib>
 
-#include "model/ini_file.h"
+#include "formats/ini_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

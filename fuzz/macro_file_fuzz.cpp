@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "model/macro_file.h"
+#include "formats/macro_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

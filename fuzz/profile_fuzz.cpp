@@ -2,7 +2,7 @@
 // bounds, and the record saves again.
 #include <memory>
 
-#include "model/profile.h"
+#include "formats/profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

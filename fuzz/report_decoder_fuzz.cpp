@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "model/report_decoder.h"
+#include "formats/report_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

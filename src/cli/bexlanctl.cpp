@@ -5,7 +5,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_session.h"
-#include "model/version.h"
+#include "core/version.h"
 
 namespace bexlan {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/app_paths.h"
+#include "system/app_paths.h"
 
 namespace bexlan {
 

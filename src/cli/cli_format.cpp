@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "model/key_table.h"
+#include "core/key_table.h"
 
 namespace bexlan {
 namespace {

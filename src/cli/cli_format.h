@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/macro_record.h"
+#include "core/macro_record.h"
 
 namespace bexlan {
 

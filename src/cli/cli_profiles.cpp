@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "model/macro_file.h"
-#include "model/profile.h"
-#include "model/text_codec.h"
+#include "formats/macro_file.h"
+#include "formats/profile.h"
+#include "text/text_codec.h"
 
 namespace bexlan {
 namespace {

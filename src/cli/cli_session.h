@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "cli/bexlanctl.h"
-#include "device/app_paths.h"
-#include "device/clock.h"
+#include "system/app_paths.h"
+#include "system/clock.h"
 #include "device/hid_backend.h"
-#include "device/pointer_settings.h"
-#include "model/app_texts.h"
-#include "model/language_tables.h"
+#include "system/pointer_settings.h"
+#include "text/app_texts.h"
+#include "text/language_tables.h"
 
 namespace bexlan {
 

@@ -5,10 +5,10 @@
 #include "cli/cli_profiles.h"
 #include "device/backup_store.h"
 #include "device/udev_rule.h"
-#include "model/atomic_file.h"
-#include "model/device_reports.h"
-#include "model/macro_file.h"
-#include "model/report_decoder.h"
+#include "formats/atomic_file.h"
+#include "formats/device_reports.h"
+#include "formats/macro_file.h"
+#include "formats/report_decoder.h"
 
 namespace bexlan {
 namespace {

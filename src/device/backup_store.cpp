@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "model/atomic_file.h"
+#include "formats/atomic_file.h"
 
 namespace bexlan {
 namespace {

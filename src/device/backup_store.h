@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "model/device_reports.h"
+#include "formats/device_reports.h"
 
 namespace bexlan {
 

@@ -2,7 +2,7 @@
 
 #include "device/device_monitor.h"
 #include "device/report_descriptor.h"
-#include "model/atomic_file.h"
+#include "formats/atomic_file.h"
 
 #include <hidapi/hidapi.h>
 

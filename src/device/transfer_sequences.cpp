@@ -4,9 +4,9 @@
 #include <string>
 
 #include "device/mouse_ids.h"
-#include "device/pointer_settings.h"
-#include "model/atomic_file.h"
-#include "model/report_decoder.h"
+#include "system/pointer_settings.h"
+#include "formats/atomic_file.h"
+#include "formats/report_decoder.h"
 
 namespace bexlan {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "device/backup_store.h"
-#include "device/clock.h"
+#include "system/clock.h"
 #include "device/hid_mouse_device.h"
-#include "model/app_texts.h"
-#include "model/device_reports.h"
-#include "model/macro_library.h"
-#include "model/settings_record.h"
+#include "text/app_texts.h"
+#include "formats/device_reports.h"
+#include "core/macro_library.h"
+#include "core/settings_record.h"
 
 namespace bexlan {
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 
 namespace bexlan {
 
-// The udev rule that gives the logged-in user access to the mouse's hidraw nodes; the same
-// text as the installed 70-bexlan.rules.
-std::string_view UdevRuleText();
+// The udev rule that gives the user at the seat access to the mouse's hidraw nodes, one line
+// per vendor and product pairing of the mouse. The installed 70-bexlan.rules is this text,
+// written at build time.
+std::string UdevRuleText();
 
 } // namespace bexlan

@@ -2,8 +2,8 @@
 
 #include "device/device_monitor.h"
 #include "device/mouse_ids.h"
-#include "model/atomic_file.h"
-#include "model/settings_record.h"
+#include "formats/atomic_file.h"
+#include "core/settings_record.h"
 
 #include <algorithm>
 #include <map>

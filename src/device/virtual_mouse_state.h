@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/device_reports.h"
+#include "formats/device_reports.h"
 
 #include <cstdint>
 #include <span>

@@ -1,10 +1,10 @@
 #include "gui/bexlan_app.h"
 
-#include "device/app_paths.h"
+#include "system/app_paths.h"
 #include "device/backup_store.h"
-#include "device/clock.h"
+#include "system/clock.h"
 #include "device/hidapi_backend.h"
-#include "device/pointer_settings.h"
+#include "system/pointer_settings.h"
 #include "device/virtual_mouse.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_relay.h"

@@ -1,16 +1,16 @@
 #include "gui/click_dispatcher.h"
 
-#include "device/app_paths.h"
+#include "system/app_paths.h"
 #include "device/transfer_sequences.h"
 #include "gui/busy_cursor.h"
 #include "gui/command_support.h"
 #include "gui/command_windows.h"
 #include "gui/main_window.h"
-#include "model/dispatch_rules.h"
-#include "model/macro_file.h"
-#include "model/macro_list_rules.h"
-#include "model/profile.h"
-#include "model/text_codec.h"
+#include "rules/dispatch_rules.h"
+#include "formats/macro_file.h"
+#include "rules/macro_list_rules.h"
+#include "formats/profile.h"
+#include "text/text_codec.h"
 
 #include <QLineEdit>
 
@@ -222,7 +222,7 @@ void ClickDispatcher::openMacroFile()
     if (status != MacroReadStatus::Read) {
         library.MacroFilePath = oldMacroPath;
         library.MacroNameFilePath = oldNamePath;
-        ShowDispatchMessage(m_window, DispatchTextId::MacroFileUnreadable, {}, MessageError,
+        ShowDispatchMessage(m_window, AppTextId::MacroFileUnreadable, {}, MessageError,
                             MessageIcon::None);
         return;
     }
@@ -271,7 +271,7 @@ bool ClickDispatcher::loadProfile(const std::filesystem::path& path)
         LoadProfile(path, state.LanguageIndex, static_cast<int>(state.CurrentPage), state.settings,
                     state.library);
     if (result == ProfileLoadResult::Unreadable) {
-        ShowDispatchMessage(m_window, DispatchTextId::ProfileUnreadable, {}, MessageError,
+        ShowDispatchMessage(m_window, AppTextId::ProfileUnreadable, {}, MessageError,
                             MessageIcon::None);
         return false;
     }

@@ -1,7 +1,7 @@
 #include "gui/command_support.h"
 
 #include "gui/main_window.h"
-#include "model/profile.h"
+#include "formats/profile.h"
 
 namespace bexlan {
 
@@ -19,24 +19,24 @@ void ShowTableMessage(CBexlanDlg& window, int messageEntry, int captionEntry, Me
 
 namespace {
 
-void showOwnText(CBexlanDlg& window, DispatchTextId text, std::string_view argument,
+void showOwnText(CBexlanDlg& window, AppTextId text, std::string_view argument,
                  std::string_view caption, MessageIcon icon)
 {
     const Language language = window.state().LanguageIndex;
     window.services().prompts.message(
-        &window, QString::fromStdString(FormatDispatchText(text, language, argument)),
+        &window, QString::fromStdString(FormatAppText(text, language, argument)),
         QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())), icon);
 }
 
 } // namespace
 
-void ShowDispatchMessage(CBexlanDlg& window, DispatchTextId text, std::string_view argument,
-                         DispatchTextId caption, MessageIcon icon)
+void ShowDispatchMessage(CBexlanDlg& window, AppTextId text, std::string_view argument,
+                         AppTextId caption, MessageIcon icon)
 {
-    showOwnText(window, text, argument, DispatchText(caption, window.state().LanguageIndex), icon);
+    showOwnText(window, text, argument, AppText(caption, window.state().LanguageIndex), icon);
 }
 
-void ShowDispatchMessage(CBexlanDlg& window, DispatchTextId text, std::string_view argument,
+void ShowDispatchMessage(CBexlanDlg& window, AppTextId text, std::string_view argument,
                          int captionEntry, MessageIcon icon)
 {
     showOwnText(window, text, argument,

@@ -2,8 +2,7 @@
 
 #include "gui/prompts.h"
 #include "gui/skinned_dialog.h"
-#include "model/app_texts.h"
-#include "model/dispatch_texts.h"
+#include "text/app_texts.h"
 
 #include <filesystem>
 #include <string_view>
@@ -22,9 +21,9 @@ void ShowTableMessage(CBexlanDlg& window, int messageEntry, int captionEntry, Me
 
 // A box of our own texts; `argument` fills "%1". The caption is our own text or an entry
 // of MessageTable.
-void ShowDispatchMessage(CBexlanDlg& window, DispatchTextId text, std::string_view argument,
-                         DispatchTextId caption, MessageIcon icon);
-void ShowDispatchMessage(CBexlanDlg& window, DispatchTextId text, std::string_view argument,
+void ShowDispatchMessage(CBexlanDlg& window, AppTextId text, std::string_view argument,
+                         AppTextId caption, MessageIcon icon);
+void ShowDispatchMessage(CBexlanDlg& window, AppTextId text, std::string_view argument,
                          int captionEntry, MessageIcon icon);
 
 // Profile files: "INI File (*.ini)" dialogs with these flags.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/key_table.h"
+#include "core/key_table.h"
 
 #include <QEvent>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/skinned_dialog.h"
-#include "model/macro_editor.h"
+#include "rules/macro_editor.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 #include "gui/main_window.h"
 
-#include "device/app_paths.h"
+#include "system/app_paths.h"
 #include "device/device_monitor.h"
-#include "device/pointer_settings.h"
+#include "system/pointer_settings.h"
 #include "gui/busy_cursor.h"
 #include "gui/click_dispatcher.h"
 #include "gui/device_watcher.h"
@@ -10,7 +10,7 @@
 #include "gui/prompts.h"
 #include "gui/region_drawing.h"
 #include "gui/skin_images.h"
-#include "model/profile.h"
+#include "formats/profile.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/language_tables.h"
-#include "model/macro_library.h"
-#include "model/region_table.h"
-#include "model/settings_record.h"
+#include "text/language_tables.h"
+#include "core/macro_library.h"
+#include "rules/region_table.h"
+#include "core/settings_record.h"
 
 #include <QPoint>
 #include <QRect>

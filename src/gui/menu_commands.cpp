@@ -1,12 +1,12 @@
 #include "gui/menu_commands.h"
 
-#include "device/app_paths.h"
+#include "system/app_paths.h"
 #include "gui/command_support.h"
 #include "gui/command_windows.h"
 #include "gui/main_window.h"
-#include "model/dispatch_rules.h"
-#include "model/macro_conversion.h"
-#include "model/menu_model.h"
+#include "rules/dispatch_rules.h"
+#include "formats/macro_conversion.h"
+#include "rules/menu_model.h"
 
 #include <string>
 
@@ -78,8 +78,8 @@ void MenuCommands::chooseMacro(int slotRegion)
     // Region r shows button r + 1, whose records sit at index r.
     const int dropped = AssignMacroImage(state.settings, slotRegion, *macro);
     if (dropped > 0) {
-        ShowDispatchMessage(m_window, DispatchTextId::MacroShortened, std::to_string(dropped),
-                            DispatchTextId::WarningCaption, MessageIcon::Warning);
+        ShowDispatchMessage(m_window, AppTextId::MacroShortened, std::to_string(dropped),
+                            AppTextId::WarningCaption, MessageIcon::Warning);
     }
 }
 

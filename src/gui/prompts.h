@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/app_texts.h"
-#include "model/language_tables.h"
+#include "text/app_texts.h"
+#include "text/language_tables.h"
 
 #include <QFlags>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "gui/region_drawing.h"
 
-#include "model/key_table.h"
-#include "model/language_tables.h"
+#include "core/key_table.h"
+#include "text/language_tables.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "gui/drawing.h"
 #include "gui/keyboard_relay.h"
 #include "gui/skin_images.h"
-#include "model/window_regions.h"
+#include "rules/window_regions.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/skinned_dialog.h"
-#include "model/key_capture.h"
+#include "rules/key_capture.h"
 
 #include <optional>
 

@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "model/atomic_file.h"
-#include "model/button_functions.h"
-#include "model/device_reports.h"
-#include "model/macro_conversion.h"
-#include "model/profile.h"
+#include "formats/atomic_file.h"
+#include "core/button_functions.h"
+#include "formats/device_reports.h"
+#include "formats/macro_conversion.h"
+#include "formats/profile.h"
 #include "support/cli_fixture.h"
 
 namespace bexlan {

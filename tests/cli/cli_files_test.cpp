@@ -3,12 +3,12 @@
 #include <fstream>
 
 #include "cli/cli_commands.h"
-#include "model/atomic_file.h"
-#include "model/button_functions.h"
-#include "model/device_reports.h"
-#include "model/language_tables.h"
-#include "model/macro_file.h"
-#include "model/profile.h"
+#include "formats/atomic_file.h"
+#include "core/button_functions.h"
+#include "formats/device_reports.h"
+#include "text/language_tables.h"
+#include "formats/macro_file.h"
+#include "formats/profile.h"
 #include "support/cli_fixture.h"
 
 namespace bexlan {

@@ -34,7 +34,9 @@ TEST(HidapiBackend, EnumerationListsOnlyWellFormedEntries)
 
 TEST(UdevRule, IsTheInstalledFileAndCoversEveryPair)
 {
-    std::ifstream in(std::string(BEXLAN_SOURCE_DIR) + "/data/70-bexlan.rules", std::ios::binary);
+    // The build writes the installed rule from the same table.
+    std::ifstream in(std::string(BEXLAN_BINARY_DIR) + "/data/70-bexlan.rules", std::ios::binary);
+    ASSERT_TRUE(in) << "the build writes data/70-bexlan.rules";
     const std::string file{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(UdevRuleText(), file);
     for (const char* vendor : {"258a", "1b80"})

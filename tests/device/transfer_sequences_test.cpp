@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "device/pointer_settings.h"
+#include "system/pointer_settings.h"
 #include "device/virtual_mouse.h"
-#include "model/atomic_file.h"
-#include "model/button_functions.h"
+#include "formats/atomic_file.h"
+#include "core/button_functions.h"
 #include "support/recording_pointer.h"
 #include "support/scratch_dir.h"
 

@@ -2,8 +2,8 @@
 
 #include "device/device_monitor.h"
 #include "device/hid_mouse_device.h"
-#include "model/atomic_file.h"
-#include "model/settings_record.h"
+#include "formats/atomic_file.h"
+#include "core/settings_record.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // repaints, Space, pages, the macro library's commands, profiles, uploads and the ways the
 // window ends.
 #include "gui/click_dispatcher.h"
-#include "model/button_functions.h"
-#include "model/device_reports.h"
-#include "model/macro_file.h"
-#include "model/profile.h"
+#include "core/button_functions.h"
+#include "formats/device_reports.h"
+#include "formats/macro_file.h"
+#include "formats/profile.h"
 #include "support/qt_environment.h"
 #include "support/scripted_command_windows.h"
 #include "support/test_window.h"

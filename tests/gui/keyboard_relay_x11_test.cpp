@@ -9,7 +9,7 @@
 #include "gui/keyboard_relay.h"
 #include "gui/single_key_window.h"
 #include "gui/skin_images.h"
-#include "model/window_regions.h"
+#include "rules/window_regions.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "gui/macro_window.h"
 #include "gui/single_key_window.h"
 #include "gui/skin_images.h"
-#include "model/window_regions.h"
+#include "rules/window_regions.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // window, and what each command does to the slot or profile that opened its menu.
 #include "gui/click_dispatcher.h"
 #include "gui/popup_menu.h"
-#include "model/macro_conversion.h"
-#include "model/profile.h"
+#include "formats/macro_conversion.h"
+#include "formats/profile.h"
 #include "support/qt_environment.h"
 #include "support/scripted_command_windows.h"
 #include "support/test_window.h"

@@ -2,8 +2,8 @@
 // decodes, has its window's size, and the masks, frames and titles keep the rules the
 // windows rely on.
 #include "gui/skin_images.h"
-#include "model/region_table.h"
-#include "model/window_regions.h"
+#include "rules/region_table.h"
+#include "rules/window_regions.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "chrome.h"
 #include "palette.h"
 
-#include "model/window_regions.h"
+#include "rules/window_regions.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

@@ -4,7 +4,7 @@
 #include "palette.h"
 #include "widgets.h"
 
-#include "model/window_regions.h"
+#include "rules/window_regions.h"
 
 #include <QPainterPath>
 

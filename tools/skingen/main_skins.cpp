@@ -4,8 +4,8 @@
 #include "mouse_art.h"
 #include "palette.h"
 
-#include "model/region_table.h"
-#include "model/window_regions.h"
+#include "rules/region_table.h"
+#include "rules/window_regions.h"
 
 #include <QConicalGradient>
 #include <QLinearGradient>

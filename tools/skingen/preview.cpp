@@ -1,9 +1,9 @@
 #include "preview.h"
 
-#include "model/language_tables.h"
-#include "model/region_table.h"
-#include "model/settings_record.h"
-#include "model/window_regions.h"
+#include "text/language_tables.h"
+#include "rules/region_table.h"
+#include "core/settings_record.h"
+#include "rules/window_regions.h"
 
 #include <QDir>
 #include <QPainter>

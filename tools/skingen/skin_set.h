@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/skin_files.h"
+#include "rules/skin_files.h"
 
 #include <QImage>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "main_skins.h"
 #include "palette.h"
 
-#include "model/window_regions.h"
+#include "rules/window_regions.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/language_tables.h"
+#include "text/language_tables.h"
 #include "widgets.h"
 
 #include <QImage>

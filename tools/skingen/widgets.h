@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/region_table.h"
+#include "rules/region_table.h"
 
 #include <QPainter>
 #include <QRect>

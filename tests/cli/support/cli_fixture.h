@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "cli/bexlanctl.h"
-#include "device/clock.h"
-#include "device/pointer_settings.h"
-#include "device/support/recording_pointer.h"
-#include "device/support/scratch_dir.h"
+#include "system/clock.h"
+#include "system/pointer_settings.h"
+#include "support/recording_pointer.h"
+#include "support/scratch_dir.h"
 #include "device/virtual_mouse.h"
 
 namespace bexlan {

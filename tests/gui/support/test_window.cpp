@@ -1,7 +1,7 @@
 #include "support/test_window.h"
 
 #include "gui/prompts.h"
-#include "model/region_table.h"
+#include "rules/region_table.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/app_paths.h"
-#include "device/clock.h"
-#include "device/pointer_settings.h"
+#include "system/app_paths.h"
+#include "system/clock.h"
+#include "system/pointer_settings.h"
 #include "device/virtual_mouse.h"
 #include "gui/fonts.h"
 #include "gui/main_window.h"

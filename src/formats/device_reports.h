@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/device_record.h"
+#include "core/settings_record.h"
+
+namespace bexlan {
+
+SettingsReport BuildSettingsReport(const SettingsRecord& settings);
+
+// Bytes the button at `buttonIndex` (1..9) puts into the data area: 0, 10, 40 (double
+// click) or its macro's length in whole records, at most 250.
+int ButtonRecordLength(const SettingsRecord& settings, int buttonIndex);
+
+enum class BuildStatus { Ok, DoesNotFit };
+
+struct ButtonMapBuild {
+    BuildStatus status = BuildStatus::Ok;
+    ButtonMapReport report{};
+    // With DoesNotFit: the number (2..10) of the first button whose records overrun the
+    // data area. 0 with Ok.
+    int overflowButton = 0;
+};
+
+// The report 4 of the settings. When the records of all buttons do not fit the 2000-byte
+// data area the result is DoesNotFit and the report must not be sent; nothing is ever
+// written past the data area.
+ButtonMapBuild BuildButtonMapReport(const SettingsRecord& settings);
+
+} // namespace bexlan
