@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "system/clock.h"
-#include "system/pointer_settings.h"
+#include "core/button_functions.h"
 #include "device/transfer_sequences.h"
 #include "device/virtual_mouse.h"
-#include "core/button_functions.h"
+#include "system/clock.h"
+#include "system/pointer_settings.h"
 
 namespace bexlan {
 namespace {

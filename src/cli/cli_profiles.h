@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "cli/cli_session.h"
-#include "formats/ini_file.h"
 #include "core/macro_library.h"
 #include "core/settings_record.h"
+#include "formats/ini_file.h"
 
 namespace bexlan {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "cli/bexlanctl.h"
+#include "device/hid_backend.h"
 #include "system/app_paths.h"
 #include "system/clock.h"
-#include "device/hid_backend.h"
 #include "system/pointer_settings.h"
 #include "text/app_texts.h"
 #include "text/language_tables.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "device/mouse_ids.h"
-#include "system/pointer_settings.h"
 #include "formats/atomic_file.h"
 #include "formats/report_decoder.h"
+#include "system/pointer_settings.h"
 
 namespace bexlan {
 namespace {

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "device/backup_store.h"
-#include "system/clock.h"
-#include "device/hid_mouse_device.h"
-#include "text/app_texts.h"
-#include "formats/device_reports.h"
 #include "core/macro_library.h"
 #include "core/settings_record.h"
+#include "device/backup_store.h"
+#include "device/hid_mouse_device.h"
+#include "formats/device_reports.h"
+#include "system/clock.h"
+#include "text/app_texts.h"
 
 namespace bexlan {
 

@@ -1,9 +1,9 @@
 #include "device/virtual_mouse.h"
 
+#include "core/settings_record.h"
 #include "device/device_monitor.h"
 #include "device/mouse_ids.h"
 #include "formats/atomic_file.h"
-#include "core/settings_record.h"
 
 #include <algorithm>
 #include <map>

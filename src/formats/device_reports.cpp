@@ -9,7 +9,6 @@ namespace bexlan {
 
 namespace {
 
-
 uint8_t lowByte(int32_t value)
 {
     return static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFFu);

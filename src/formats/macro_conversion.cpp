@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "formats/device_reports.h"
 #include "core/key_table.h"
+#include "formats/device_reports.h"
 
 namespace bexlan {
 

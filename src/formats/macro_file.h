@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/ini_file.h"
 #include "core/macro_library.h"
+#include "formats/ini_file.h"
 #include "text/text_codec.h"
 
 namespace bexlan {

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "formats/ini_file.h"
-#include "text/language_tables.h"
 #include "core/macro_library.h"
 #include "core/settings_record.h"
+#include "formats/ini_file.h"
+#include "text/language_tables.h"
 
 namespace bexlan {
 

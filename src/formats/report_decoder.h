@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <span>
 
-#include "formats/device_reports.h"
 #include "core/macro_library.h"
 #include "core/settings_record.h"
+#include "formats/device_reports.h"
 
 namespace bexlan {
 

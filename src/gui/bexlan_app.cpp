@@ -1,16 +1,16 @@
 #include "gui/bexlan_app.h"
 
-#include "system/app_paths.h"
 #include "device/backup_store.h"
-#include "system/clock.h"
 #include "device/hidapi_backend.h"
-#include "system/pointer_settings.h"
 #include "device/virtual_mouse.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_relay.h"
 #include "gui/main_window.h"
 #include "gui/prompts.h"
 #include "gui/skin_images.h"
+#include "system/app_paths.h"
+#include "system/clock.h"
+#include "system/pointer_settings.h"
 
 #include <QImageWriter>
 

@@ -2,8 +2,8 @@
 
 #include "gui/drawing.h"
 #include "gui/skin_images.h"
-#include "text/macro_event_text.h"
 #include "rules/window_regions.h"
+#include "text/macro_event_text.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

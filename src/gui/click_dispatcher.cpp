@@ -1,15 +1,15 @@
 #include "gui/click_dispatcher.h"
 
-#include "system/app_paths.h"
 #include "device/transfer_sequences.h"
+#include "formats/macro_file.h"
+#include "formats/profile.h"
 #include "gui/busy_cursor.h"
 #include "gui/command_support.h"
 #include "gui/command_windows.h"
 #include "gui/main_window.h"
 #include "rules/dispatch_rules.h"
-#include "formats/macro_file.h"
 #include "rules/macro_list_rules.h"
-#include "formats/profile.h"
+#include "system/app_paths.h"
 #include "text/text_codec.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "gui/command_support.h"
 
-#include "gui/main_window.h"
 #include "formats/profile.h"
+#include "gui/main_window.h"
 
 namespace bexlan {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gui/skinned_dialog.h"
 #include "core/key_table.h"
-#include "text/language_tables.h"
 #include "core/macro_library.h"
+#include "gui/skinned_dialog.h"
+#include "text/language_tables.h"
 
 #include <QPoint>
 

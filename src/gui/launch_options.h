@@ -1,7 +1,7 @@
 #pragma once
 
-#include "text/language_tables.h"
 #include "rules/region_table.h"
+#include "text/language_tables.h"
 
 #include <filesystem>
 #include <optional>

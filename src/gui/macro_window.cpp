@@ -3,8 +3,8 @@
 #include "gui/drawing.h"
 #include "gui/keyboard_relay.h"
 #include "gui/skin_images.h"
-#include "text/macro_event_text.h"
 #include "rules/window_regions.h"
+#include "text/macro_event_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,7 @@
 #include "gui/main_window.h"
 
-#include "system/app_paths.h"
 #include "device/device_monitor.h"
-#include "system/pointer_settings.h"
+#include "formats/profile.h"
 #include "gui/busy_cursor.h"
 #include "gui/click_dispatcher.h"
 #include "gui/device_watcher.h"
@@ -10,7 +9,8 @@
 #include "gui/prompts.h"
 #include "gui/region_drawing.h"
 #include "gui/skin_images.h"
-#include "formats/profile.h"
+#include "system/app_paths.h"
+#include "system/pointer_settings.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "text/language_tables.h"
 #include "core/macro_library.h"
-#include "rules/region_table.h"
 #include "core/settings_record.h"
+#include "rules/region_table.h"
+#include "text/language_tables.h"
 
 #include <QPoint>
 #include <QRect>

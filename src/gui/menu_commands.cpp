@@ -1,12 +1,12 @@
 #include "gui/menu_commands.h"
 
-#include "system/app_paths.h"
+#include "formats/macro_conversion.h"
 #include "gui/command_support.h"
 #include "gui/command_windows.h"
 #include "gui/main_window.h"
 #include "rules/dispatch_rules.h"
-#include "formats/macro_conversion.h"
 #include "rules/menu_model.h"
+#include "system/app_paths.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "text/language_tables.h"
 #include "rules/menu_model.h"
+#include "text/language_tables.h"
 
 #include <QColor>
 #include <QFont>

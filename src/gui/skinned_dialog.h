@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gui/fonts.h"
-#include "text/language_tables.h"
 #include "rules/region_table.h"
+#include "text/language_tables.h"
 
 #include <QColor>
 #include <QDialog>

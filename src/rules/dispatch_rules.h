@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rules/region_table.h"
 #include "core/settings_record.h"
+#include "rules/region_table.h"
 #include "rules/window_regions.h"
 
 #include <array>

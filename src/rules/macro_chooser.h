@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "text/language_tables.h"
 #include "core/macro_library.h"
+#include "text/language_tables.h"
 
 namespace bexlan {
 

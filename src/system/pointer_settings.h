@@ -1,7 +1,7 @@
 #pragma once
 
-#include "formats/ini_file.h"
 #include "core/settings_record.h"
+#include "formats/ini_file.h"
 
 #include <cstdint>
 #include <filesystem>

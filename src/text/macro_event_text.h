@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/key_table.h"
-#include "text/language_tables.h"
 #include "core/macro_record.h"
+#include "text/language_tables.h"
 
 namespace bexlan {
 

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "formats/atomic_file.h"
 #include "core/button_functions.h"
+#include "formats/atomic_file.h"
 #include "formats/device_reports.h"
 #include "formats/macro_conversion.h"
 #include "formats/profile.h"

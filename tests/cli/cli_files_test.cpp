@@ -3,13 +3,13 @@
 #include <fstream>
 
 #include "cli/cli_commands.h"
-#include "formats/atomic_file.h"
 #include "core/button_functions.h"
+#include "formats/atomic_file.h"
 #include "formats/device_reports.h"
-#include "text/language_tables.h"
 #include "formats/macro_file.h"
 #include "formats/profile.h"
 #include "support/cli_fixture.h"
+#include "text/language_tables.h"
 
 namespace bexlan {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <functional>
 
-#include "system/pointer_settings.h"
+#include "core/button_functions.h"
 #include "device/virtual_mouse.h"
 #include "formats/atomic_file.h"
-#include "core/button_functions.h"
 #include "support/recording_pointer.h"
 #include "support/scratch_dir.h"
+#include "system/pointer_settings.h"
 
 namespace bexlan {
 namespace {

@@ -1,9 +1,9 @@
 #include "device/virtual_mouse.h"
 
+#include "core/settings_record.h"
 #include "device/device_monitor.h"
 #include "device/hid_mouse_device.h"
 #include "formats/atomic_file.h"
-#include "core/settings_record.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>

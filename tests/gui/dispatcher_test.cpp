@@ -1,11 +1,11 @@
 // The click dispatcher on a main window over the virtual mouse: settings clicks and their
 // repaints, Space, pages, the macro library's commands, profiles, uploads and the ways the
 // window ends.
-#include "gui/click_dispatcher.h"
 #include "core/button_functions.h"
 #include "formats/device_reports.h"
 #include "formats/macro_file.h"
 #include "formats/profile.h"
+#include "gui/click_dispatcher.h"
 #include "support/qt_environment.h"
 #include "support/scripted_command_windows.h"
 #include "support/test_window.h"

@@ -1,9 +1,9 @@
 // The owner-drawn popup menus and their commands: items, sizes, looks, tracking on the main
 // window, and what each command does to the slot or profile that opened its menu.
-#include "gui/click_dispatcher.h"
-#include "gui/popup_menu.h"
 #include "formats/macro_conversion.h"
 #include "formats/profile.h"
+#include "gui/click_dispatcher.h"
+#include "gui/popup_menu.h"
 #include "support/qt_environment.h"
 #include "support/scripted_command_windows.h"
 #include "support/test_window.h"

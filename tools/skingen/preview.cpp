@@ -1,9 +1,9 @@
 #include "preview.h"
 
-#include "text/language_tables.h"
-#include "rules/region_table.h"
 #include "core/settings_record.h"
+#include "rules/region_table.h"
 #include "rules/window_regions.h"
+#include "text/language_tables.h"
 
 #include <QDir>
 #include <QPainter>

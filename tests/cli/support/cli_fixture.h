@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cli/bexlanctl.h"
-#include "system/clock.h"
-#include "system/pointer_settings.h"
+#include "device/virtual_mouse.h"
 #include "support/recording_pointer.h"
 #include "support/scratch_dir.h"
-#include "device/virtual_mouse.h"
+#include "system/clock.h"
+#include "system/pointer_settings.h"
 
 namespace bexlan {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "system/app_paths.h"
-#include "system/clock.h"
-#include "system/pointer_settings.h"
 #include "device/virtual_mouse.h"
 #include "gui/fonts.h"
 #include "gui/main_window.h"
 #include "gui/skin_images.h"
 #include "support/scripted_prompts.h"
+#include "system/app_paths.h"
+#include "system/clock.h"
+#include "system/pointer_settings.h"
 
 #include <QImage>
 #include <QPoint>
