@@ -1,0 +1,47 @@
+#include "core/result.h"
+
+namespace bexlan {
+
+namespace {
+
+class Category : public std::error_category {
+public:
+    const char* name() const noexcept override { return "bexlan"; }
+
+    std::string message(int value) const override
+    {
+        switch (static_cast<Errc>(value)) {
+        case Errc::NotAProfile:
+            return "not a profile";
+        case Errc::NotAMacroFile:
+            return "not a macro file";
+        case Errc::DoesNotFit:
+            return "the macros do not fit into the mouse's memory";
+        case Errc::NoMouse:
+            return "no mouse found";
+        case Errc::NoAccess:
+            return "the mouse cannot be opened";
+        case Errc::Disconnected:
+            return "the mouse was disconnected";
+        case Errc::DeviceRefused:
+            return "the mouse refused the report";
+        case Errc::Malformed:
+            return "malformed data";
+        case Errc::LibraryFull:
+            return "the macro library is full";
+        case Errc::PartlyWritten:
+            return "only some of the files were written";
+        }
+        return "unknown error";
+    }
+};
+
+} // namespace
+
+const std::error_category& BexlanCategory()
+{
+    static const Category category;
+    return category;
+}
+
+} // namespace bexlan
