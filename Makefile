@@ -69,3 +69,12 @@ install: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) fuzz-artifacts
+
+# The Debian package. dpkg-buildpackage writes it to the parent folder, as it always does;
+# scripts/check-package lints it, validates its metadata and installs it for a trial run.
+.PHONY: deb check-package
+deb: deps
+	dpkg-buildpackage -us -uc -b -j$(JOBS)
+
+check-package: deps
+	scripts/check-package
