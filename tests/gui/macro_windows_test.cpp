@@ -274,6 +274,58 @@ std::unique_ptr<MacroLibrary> Library(int count)
     return library;
 }
 
+// Presses, moves and releases the left button, the move `by` pixels from the press.
+void drag(QWidget& window, QPoint from, QPoint by)
+{
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&window, from + by);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from);
+}
+
+TEST_F(MacroWindowsTest, LeavingAMacroWindowClearsTheHotRegion)
+{
+    CMacro editor(MacroRecord{}, context);
+    editor.show();
+    QTest::mouseMove(&editor, editorRegion(EditorRegion::ClearButton));
+    ASSERT_EQ(editor.HitRegion(), EditorRegion::ClearButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&editor, &leave);
+    EXPECT_EQ(editor.HitRegion(), EditorRegion::None);
+}
+
+TEST_F(MacroWindowsTest, EveryMacroWindowMovesByItsBackgroundOnly)
+{
+    auto library = Library(3);
+    CMacro editor(MacroRecord{}, context);
+    CChoice chooser(*library, context);
+    CSingleKey key(context);
+    struct Case {
+        QWidget& window;
+        QPoint background; // in no region
+        QPoint region;     // in a region without an action
+    };
+    const Rect combination = KeyWindowRect(KeyWindowRegion::Combination);
+    const Case cases[] = {
+        {editor, QPoint(230, 300), editorRegion(EditorRegion::DelayField)},
+        {chooser, QPoint(230, 300), chooserRegion(ChooserRegion::PreviewHeader)},
+        // The combination is no button: a press on it moves the window too.
+        {key, centre(combination), QPoint(-1, -1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window.objectName().toStdString());
+        c.window.show();
+        const QPoint start = c.window.pos();
+        drag(c.window, c.background, QPoint(25, 12));
+        EXPECT_EQ(c.window.pos(), start + QPoint(25, 12));
+        if (c.region != QPoint(-1, -1)) {
+            drag(c.window, c.region, QPoint(30, 30));
+            EXPECT_EQ(c.window.pos(), start + QPoint(25, 12)) << "a press on a region";
+        }
+        EXPECT_TRUE(c.window.isVisible());
+        c.window.hide();
+    }
+}
+
 TEST_F(MacroWindowsTest, ChooserFollowsArrowKeysAndWheelAndClicks)
 {
     auto library = Library(30);
