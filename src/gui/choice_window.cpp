@@ -6,7 +6,6 @@
 #include "text/macro_event_text.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 

@@ -6,7 +6,6 @@
 #include "rules/window_regions.h"
 #include "text/macro_event_text.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 

@@ -7,7 +7,6 @@
 #include "gui/device_watcher.h"
 #include "gui/drawing.h"
 #include "gui/prompts.h"
-#include "gui/region_drawing.h"
 #include "gui/skin_images.h"
 #include "rules/macro_list_rules.h"
 #include "rules/reload_rules.h"
@@ -16,8 +15,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QSignalBlocker>
 
 namespace bexlan {

@@ -42,10 +42,9 @@ enum class HoverOnLeave { Keep, Clear };
 
 // The common part of the four skinned windows: a frameless dialog that composes every frame
 // itself and handles the pointer the same way. Each press, move and release inside the window
-// is hit-tested against the window's regions (the lowest-numbered region that contains the
-// point), the region under the pointer and the one before it are drawn again when they
-// differ, and a press outside every region drags the window until the release. The window
-// says what its regions are and what a press or release on one does.
+// is hit-tested against the window's regions, the region under the pointer and the one before
+// it are drawn again when they differ, and a press outside every region drags the window until
+// the release. The window says what its regions are and what a press or release on one does.
 class SkinnedDialog : public QDialog {
     Q_OBJECT
 public:
