@@ -18,8 +18,10 @@ int CBexlanDlg::regionAt(const QPoint& pos) const
 
 void CBexlanDlg::followPointer(int region, const QPoint& pos)
 {
-    for (int changed : HoverMacroList(m_state->library, region, pos.y()).regions()) {
-        invalidateRegion(changed);
+    // Kept alive while it is walked: the span of regions points into it.
+    const RepaintList changed = HoverMacroList(m_state->library, region, pos.y());
+    for (int list : changed.regions()) {
+        invalidateRegion(list);
     }
 }
 

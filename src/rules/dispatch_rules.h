@@ -46,7 +46,9 @@ class RepaintList {
 public:
     void add(int region);
     void addAll(std::span<const Region> regions);
-    std::span<const int> regions() const { return {m_regions.data(), m_count}; }
+    std::span<const int> regions() const& { return {m_regions.data(), m_count}; }
+    // The span of a temporary list would outlive it, as in a range-for over a call's result.
+    std::span<const int> regions() const&& = delete;
     bool contains(int region) const;
     bool empty() const { return m_count == 0; }
 
