@@ -44,7 +44,7 @@ std::unique_ptr<MainWindowState> busyState(Page page)
     state->settings.RegionValues = DefaultSettings;
     state->CurrentPage = page;
     state->LanguageIndex = Language::English;
-    state->HotRegion = page == Page::Basic ? 3 : 68;
+    state->HotRegion = page == Page::Basic ? Button4 : EditMacroButton;
     state->settings[Button4] = 7;
     state->settings.KeyCombo[Button4] = KeyCombination{70, 58, FindKeyIndex('A')};
     MacroLibrary& library = state->library;

@@ -1,5 +1,7 @@
 #include "core/settings_record.h"
 
+#include "core/button_functions.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -10,12 +12,11 @@ namespace {
 using K = SettingKind;
 using G = RadioGroup;
 
-constexpr int32_t kLastCode = 39;
 constexpr int32_t kLastColour = 0x00FFFFFF;
 
 constexpr SettingEntry function(Region region, std::string_view name, int32_t code)
 {
-    return {region, name, code, K::Function, 1, kLastCode, G::None};
+    return {region, name, code, K::Function, kFirstFunctionCode, kLastFunctionCode, G::None};
 }
 
 constexpr SettingEntry radio(Region region, std::string_view name, RadioGroup group,
@@ -234,17 +235,17 @@ EditResult Toggle(SettingsRecord& record, int region)
 }
 
 const std::array<Stepper, 11> Steppers{{
-    {17, 18, HShine, 7, kNoRegion},
-    {26, 27, RLED, 16, kNoRegion},
-    {30, 31, YLED, 16, kNoRegion},
-    {34, 35, GLED, 16, kNoRegion},
-    {40, 41, SpareLevel1, 9, 48},
-    {42, 43, SpareLevel2, 9, 49},
-    {44, 45, SpareLevel3, 9, 50},
-    {46, 47, XDpi, 5, 51},
-    {72, 73, XSpeed, 9, 78},
-    {74, 75, XScroll, 9, 79},
-    {76, 77, XDblClk, 9, 80},
+    {HShineUp, HShineDown, HShine, 7, kNoRegion},
+    {RLEDUp, RLEDDown, RLED, 16, kNoRegion},
+    {YLEDUp, YLEDDown, YLED, 16, kNoRegion},
+    {GLEDUp, GLEDDown, GLED, 16, kNoRegion},
+    {SpareLevel1Up, SpareLevel1Down, SpareLevel1, 9, SpareSlider1},
+    {SpareLevel2Up, SpareLevel2Down, SpareLevel2, 9, SpareSlider2},
+    {SpareLevel3Up, SpareLevel3Down, SpareLevel3, 9, SpareSlider3},
+    {XDpiUp, XDpiDown, XDpi, 5, DpiSlider},
+    {XSpeedUp, XSpeedDown, XSpeed, 9, XSpeedSlider},
+    {XScrollUp, XScrollDown, XScroll, 9, XScrollSlider},
+    {XDblClkUp, XDblClkDown, XDblClk, 9, XDblClkSlider},
 }};
 
 EditResult Step(SettingsRecord& record, int valueRegion, StepDirection direction)

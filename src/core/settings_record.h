@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/key_table.h"
+#include "core/regions.h"
 
 #include <array>
 #include <cstdint>
@@ -11,89 +12,11 @@
 
 namespace bexlan {
 
-// One value per region of the main window; region 131 means "no region".
-inline constexpr int kRegionCount = 131;
-inline constexpr int kNoRegion = 131;
-
 inline constexpr int kButtonCount = 10;
 inline constexpr int kMacroImageSize = 255;
 // Whole 10-byte records that fit in a macro image.
 inline constexpr int kMaxMacroRecords = 25;
 inline constexpr int kMaxMacroImageLength = 10 * kMaxMacroRecords;
-
-// Indices of RegionValues that carry a setting or state. The region with the same number
-// shows or changes the value, and its label is the value's key in a profile file.
-enum Region : int {
-    Button1 = 0,
-    Button2 = 1,
-    Button3 = 2,
-    Button4 = 3,
-    Button5 = 4,
-    Button6 = 5,
-    Button7 = 6,
-    Button8 = 7,
-    Button9 = 8,
-    Button10 = 9,
-    SingleColor = 14,
-    Colorful = 15,
-    Breathing = 16,
-    Rate125Hz = 20,
-    Rate250Hz = 21,
-    Rate500Hz = 22,
-    Rate1000Hz = 23,
-    LightOff1 = 24,
-    AlwaysOn1 = 25,
-    LightOff2 = 28,
-    AlwaysOn2 = 29,
-    LightOff3 = 32,
-    AlwaysOn3 = 33,
-    HShine = 36,
-    RLED = 37,
-    YLED = 38,
-    GLED = 39,
-    // Three levels with steppers but no visible region; never saved or sent.
-    SpareLevel1 = 52,
-    SpareLevel2 = 53,
-    SpareLevel3 = 54,
-    XDpi = 55,
-    EnhancedPrecision = 69,
-    WheelLines = 70,
-    WheelScreen = 71,
-    XSpeed = 82,
-    XScroll = 83,
-    XDblClk = 84,
-    BrightHigh = 88,
-    BrightMiddle = 89,
-    BrightLow = 90,
-    BrightOff = 91,
-    BreathQuick = 92,
-    BreathMiddle = 93,
-    BreathSlow = 94,
-    BreathOff = 95,
-    C0 = 104,
-    C1 = 105,
-    C2 = 106,
-    C3 = 107,
-    C4 = 108,
-    C5 = 109,
-    C6 = 110,
-    C7 = 111,
-    C8 = 112,
-    Settings1 = 115,
-    Settings2 = 116,
-    Settings3 = 117,
-    Settings4 = 118,
-    Settings5 = 119,
-    BasicPage = 125,
-    AdvancedPage = 126,
-    ColorPage = 127,
-};
-
-// The region that shows the function of button `buttonIndex` (0..9, button 1..10).
-constexpr Region ButtonRegion(int buttonIndex)
-{
-    return static_cast<Region>(Button1 + buttonIndex);
-}
 
 struct SettingsRecord {
     // Settings and UI flags by region number; see SettingEntries.
@@ -188,8 +111,8 @@ EditResult Step(SettingsRecord& record, int valueRegion, StepDirection direction
 
 // The arrow regions of the main window and the value each one steps.
 struct Stepper {
-    int upRegion;
-    int downRegion;
+    Region upRegion;
+    Region downRegion;
     Region value;
     int32_t maximum; // the range is 0..maximum
     int alsoRepaint; // slider region repainted with the value, kNoRegion when none

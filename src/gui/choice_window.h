@@ -10,7 +10,7 @@ namespace bexlan {
 // The macro chooser: the library's macros by name with a preview of the one under
 // selection, picked with the mouse or the arrow keys. It only reads the library, and it
 // leaves the keyboard relay alone, so it gets ordinary key events.
-class CChoice : public SkinnedDialog {
+class CChoice : public SkinnedMacroWindow {
     Q_OBJECT
 public:
     CChoice(const MacroLibrary& library, const MacroWindowContext& context,
@@ -19,24 +19,21 @@ public:
     const MacroChooser& Chooser() const { return m_chooser; }
     // The chosen macro's record: the result on OK.
     const MacroRecord& Preview() const { return m_chooser.Preview(); }
-    int HitRegion() const { return m_hitRegion; }
+    ChooserRegion HitRegion() const { return static_cast<ChooserRegion>(hotRegion()); }
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    int regionAt(const QPoint& pos) const override;
+    QRect regionRect(int region) const override;
+    // The macro and event rows under the pointer.
+    void followPointer(int region, const QPoint& pos) override;
+    void releaseRegion(int region, const QPoint& pos) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void drawContents(QPainter& painter) override;
 
 private:
-    void hitTest(const QPoint& pos);
-
     MacroChooser m_chooser;
-    int m_hitRegion;
-    int m_lastHitRegion;
 };
 
 // Runs the chooser modally over `library`, which must not change meanwhile. A copy of the

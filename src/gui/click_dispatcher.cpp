@@ -8,6 +8,7 @@
 #include "gui/command_windows.h"
 #include "gui/main_window.h"
 #include "rules/dispatch_rules.h"
+#include "rules/file_rules.h"
 #include "rules/macro_list_rules.h"
 #include "system/app_paths.h"
 #include "text/text_codec.h"
@@ -138,9 +139,9 @@ void ClickDispatcher::repaint(const ClickOutcome& outcome)
 
 void ClickDispatcher::repaintMacroList()
 {
-    m_window.invalidateRegion(kMacroListTitle);
-    m_window.invalidateRegion(kMacroStatusRegion);
-    m_window.invalidateRegion(kMacroListRegion);
+    m_window.invalidateRegion(MacroListCaption);
+    m_window.invalidateRegion(MacroStatus);
+    m_window.invalidateRegion(MacroList);
 }
 
 void ClickDispatcher::openFunctionMenu(int slotRegion)
@@ -163,20 +164,20 @@ void ClickDispatcher::openSaveMenu()
     const std::optional<int> command =
         m_windows.saveMenu(&m_window, at, m_window.state().LanguageIndex);
     if (command) {
-        m_commands.OnMenuCommand(*command, kSaveConfigurationRegion);
+        m_commands.OnMenuCommand(*command, SaveProfileButton);
     }
 }
 
 void ClickDispatcher::renameMacro()
 {
     RenameSelected(m_window.state().library, m_window.NameEdit()->text().toStdString());
-    m_window.invalidateRegion(kMacroListRegion);
+    m_window.invalidateRegion(MacroList);
 }
 
 void ClickDispatcher::selectMacro()
 {
     m_window.NameEdit()->setText(fromUtf8(SelectHotRow(m_window.state().library)));
-    m_window.invalidateRegion(kMacroStatusRegion);
+    m_window.invalidateRegion(MacroStatus);
 }
 
 void ClickDispatcher::deleteMacro()
@@ -212,23 +213,14 @@ void ClickDispatcher::openMacroFile()
     if (!path) {
         return;
     }
-    MacroLibrary& library = m_window.state().library;
-    // A file that is no macro file changes nothing, its paths included, so a later Save
-    // cannot overwrite it with the library.
-    const std::string oldMacroPath = library.MacroFilePath;
-    const std::string oldNamePath = library.MacroNameFilePath;
-    const MacroReadStatus status = LoadMacroLibrary(
-        library, path->string(), CodePageForLanguage(m_window.state().LanguageIndex));
-    if (status != MacroReadStatus::Read) {
-        library.MacroFilePath = oldMacroPath;
-        library.MacroNameFilePath = oldNamePath;
+    MainWindowState& state = m_window.state();
+    if (OpenMacroFile(state.library, state.settings, path->string(),
+                      CodePageForLanguage(state.LanguageIndex)) != MacroReadStatus::Read) {
         ShowDispatchMessage(m_window, AppTextId::MacroFileUnreadable, {}, MessageError,
                             MessageIcon::None);
         return;
     }
-    // A profile saved from now on names this macro file.
-    m_window.state().settings.MacroFilePath = library.MacroFilePath;
-    m_window.NameEdit()->setText(fromUtf8(NameEntryText(library, 0)));
+    m_window.NameEdit()->setText(fromUtf8(NameEntryText(state.library, 0)));
     repaintMacroList();
 }
 
@@ -246,7 +238,7 @@ void ClickDispatcher::saveMacroFile()
         break;
     }
     // The status area shows the file's name.
-    m_window.invalidateRegion(kMacroStatusRegion);
+    m_window.invalidateRegion(MacroStatus);
 }
 
 void ClickDispatcher::saveMacroFileAs()
@@ -257,10 +249,7 @@ void ClickDispatcher::saveMacroFileAs()
     if (!path) {
         return;
     }
-    MacroLibrary& library = m_window.state().library;
-    library.MacroFilePath = path->string();
-    library.MacroNameFilePath = MacroNameFilePathFor(library.MacroFilePath);
-    m_window.state().settings.MacroFilePath = library.MacroFilePath;
+    AdoptMacroFile(m_window.state().library, m_window.state().settings, path->string());
     saveMacroFile();
 }
 
@@ -276,15 +265,7 @@ bool ClickDispatcher::loadProfile(const std::filesystem::path& path)
         return false;
     }
     if (result == ProfileLoadResult::Loaded) {
-        // The macro file the profile names is the one Save writes to, also when it does not
-        // exist yet.
-        MacroLibrary& library = state.library;
-        if (library.MacroFilePath != state.settings.MacroFilePath) {
-            library.MacroFilePath = state.settings.MacroFilePath;
-            library.MacroNameFilePath = library.MacroFilePath.empty()
-                                            ? std::string()
-                                            : MacroNameFilePathFor(library.MacroFilePath);
-        }
+        FollowProfileMacroFile(state.library, state.settings);
     }
     m_window.invalidateAll();
     return true;

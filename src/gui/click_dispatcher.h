@@ -24,7 +24,8 @@ public:
     ClickDispatcher(CBexlanDlg& window, CommandWindows& windows);
     ~ClickDispatcher();
 
-    // `region` is 0-130, or 131 for a release outside every region (which does nothing).
+    // `region` is a region of the main window, or kNoRegion for a release outside every region
+    // (which does nothing).
     void dispatch(int region);
 
     MenuCommands& menuCommands() { return m_commands; }

@@ -2,6 +2,7 @@
 
 #include "formats/profile.h"
 #include "gui/main_window.h"
+#include "rules/file_rules.h"
 
 namespace bexlan {
 
@@ -44,20 +45,31 @@ void ShowDispatchMessage(CBexlanDlg& window, AppTextId text, std::string_view ar
                 icon);
 }
 
+namespace {
+
+QString latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+FileDialogRequest dialogRequest(const FileType& type, FileDialogFlags flags)
+{
+    return FileDialogRequest{latin1(type.defaultExtension),
+                             latin1(type.initialName),
+                             {{latin1(type.filterDescription), latin1(type.filterPattern)}},
+                             flags};
+}
+
+} // namespace
+
 FileDialogRequest ProfileDialogRequest(FileDialogFlags flags)
 {
-    return FileDialogRequest{QStringLiteral("ini"),
-                             QStringLiteral("*.ini"),
-                             {{QStringLiteral("INI File (*.ini)"), QStringLiteral("*.ini")}},
-                             flags};
+    return dialogRequest(kProfileFileType, flags);
 }
 
 FileDialogRequest MacroDialogRequest(FileDialogFlags flags)
 {
-    return FileDialogRequest{QStringLiteral("mac"),
-                             QStringLiteral("*.mac"),
-                             {{QStringLiteral("MACRO File (*.mac)"), QStringLiteral("*.mac")}},
-                             flags};
+    return dialogRequest(kMacroFileType, flags);
 }
 
 bool SaveProfileAt(CBexlanDlg& window, const std::filesystem::path& path)

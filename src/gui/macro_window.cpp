@@ -6,7 +6,6 @@
 #include "rules/window_regions.h"
 #include "text/macro_event_text.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -16,27 +15,27 @@ namespace bexlan {
 
 namespace {
 
-constexpr int kListLeft = 255;
-constexpr int kListRight = 640;
 // Labels of the check boxes start right of the box itself.
 constexpr int kCheckLabelIndent = 18;
 // The button pictures hold three looks stacked: normal, on (a ticked box), under the pointer.
 enum Look : int { NormalLook = 0, OnLook = 1, HotLook = 2 };
 constexpr int kLookCount = 3;
 
-// MacroMouseDown data[0] of the mouse button regions 7-11.
+// MacroMouseDown data[0] of the mouse button regions, LeftButton to ButtonFour.
 constexpr std::array<uint8_t, 5> kButtonBits{
     kMacroLeftButton, kMacroRightButton, kMacroMiddleButton, kMacroButtonFive, kMacroButtonFour};
 
-QRect regionRect(int region)
+QRect editorRect(EditorRegion region)
 {
-    return ToQRect(EditorRegionTable[static_cast<size_t>(region)]);
+    return ToQRect(EditorRegionRect(region));
 }
 
+// Row `row` of the event list, counted from the list's top.
 QRect listRowRect(int row)
 {
-    return QRect(QPoint(kListLeft, kListTop + row * kListRowHeight),
-                 QPoint(kListRight - 1, kListTop + (row + 1) * kListRowHeight - 1));
+    const Rect list = EditorRegionRect(EditorRegion::EventList);
+    return QRect(QPoint(list.left, kListTop + row * kListRowHeight),
+                 QPoint(list.right - 1, kListTop + (row + 1) * kListRowHeight - 1));
 }
 
 QString fromUtf8(const std::string& text)
@@ -47,12 +46,13 @@ QString fromUtf8(const std::string& text)
 } // namespace
 
 CMacro::CMacro(const MacroRecord& record, const MacroWindowContext& context, QWidget* parent)
-    : SkinnedDialog(context, MacroMask, MacroNormal, context.fonts.SmallFont,
-                    QSize(kMacroWindowSize.width, kMacroWindowSize.height), parent),
+    : SkinnedMacroWindow(context, MacroMask, MacroNormal, context.fonts.SmallFont,
+                         QSize(kMacroWindowSize.width, kMacroWindowSize.height), kEditorRegionCount,
+                         parent),
       m_editor(record)
 {
     setObjectName(QStringLiteral("CMacro"));
-    setWindowTitle(text(TextTable::RegionLabelTable, 68).trimmed());
+    setWindowTitle(text(TextTable::RegionLabelTable, EditMacroButton).trimmed());
     m_delayTimer.setInterval(kDelayRepeatMs);
     connect(&m_delayTimer, &QTimer::timeout, this, &CMacro::onDelayTick);
 }
@@ -64,7 +64,7 @@ CMacro::~CMacro()
 
 void CMacro::showEvent(QShowEvent* event)
 {
-    SkinnedDialog::showEvent(event);
+    SkinnedMacroWindow::showEvent(event);
     KeyboardRelay::ClaimFor(this);
     setFocus(Qt::OtherFocusReason);
 }
@@ -74,7 +74,7 @@ void CMacro::done(int result)
     m_delayTimer.stop();
     // Every way out hands the keyboard back first.
     KeyboardRelay::ReleaseFor(this);
-    SkinnedDialog::done(result);
+    SkinnedMacroWindow::done(result);
 }
 
 bool CMacro::event(QEvent* event)
@@ -85,120 +85,102 @@ bool CMacro::event(QEvent* event)
             m_editor.KeyUp();
         else if (relay != nullptr)
             m_editor.KeyDown(relay->LastKeyIndex());
-        update(regionRect(EventList));
+        update(editorRect(EditorRegion::EventList));
         return true;
     }
-    return SkinnedDialog::event(event);
+    return SkinnedMacroWindow::event(event);
 }
 
-void CMacro::hitTest(const QPoint& pos)
+int CMacro::regionAt(const QPoint& pos) const
+{
+    return RegionIndex(EditorRegionAt(pos.x(), pos.y()));
+}
+
+QRect CMacro::regionRect(int region) const
+{
+    return editorRect(static_cast<EditorRegion>(region));
+}
+
+void CMacro::followPointer(int region, const QPoint& pos)
 {
     const int hoverRow = m_editor.HoverRow();
     m_editor.SetHoverRow(-1);
-    m_hitRegion = EditorRegionAt(pos.x(), pos.y());
-    if (m_hitRegion == EventList)
+    if (region == RegionIndex(EditorRegion::EventList))
         m_editor.SetHoverRow((pos.y() - kListTop) / kListRowHeight + m_editor.FirstRow());
     if (m_editor.HoverRow() != hoverRow)
-        update(regionRect(EventList));
-    if (m_hitRegion != m_lastHitRegion) {
-        if (m_hitRegion < NoRegion)
-            update(regionRect(m_hitRegion));
-        if (m_lastHitRegion < NoRegion)
-            update(regionRect(m_lastHitRegion));
-        m_lastHitRegion = m_hitRegion;
-    }
+        invalidateRegion(RegionIndex(EditorRegion::EventList));
 }
 
-void CMacro::mousePressEvent(QMouseEvent* event)
+void CMacro::pressRegion(int region, const QPoint&)
 {
-    if (event->button() != Qt::LeftButton)
+    const auto pressed = static_cast<EditorRegion>(region);
+    if (pressed != EditorRegion::DelayUpArrow && pressed != EditorRegion::DelayDownArrow)
         return;
-    const QPoint pos = event->position().toPoint();
-    hitTest(pos);
-    if (m_hitRegion == NoRegion) {
-        beginDrag(pos);
-    } else if (m_hitRegion == DelayUpArrow || m_hitRegion == DelayDownArrow) {
-        m_editor.PressDelayArrow(m_hitRegion == DelayUpArrow ? DelayArrow::Up : DelayArrow::Down);
-        update(regionRect(DelayField));
-        m_delayTimer.start();
-    }
+    m_editor.PressDelayArrow(pressed == EditorRegion::DelayUpArrow ? DelayArrow::Up
+                                                                   : DelayArrow::Down);
+    update(editorRect(EditorRegion::DelayField));
+    m_delayTimer.start();
 }
 
-void CMacro::mouseMoveEvent(QMouseEvent* event)
+void CMacro::releaseRegion(int region, const QPoint&)
 {
-    if (isDragging()) {
-        dragTo(event->globalPosition().toPoint());
-        return;
-    }
-    hitTest(event->position().toPoint());
-}
-
-void CMacro::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
     // The repeat timer stops at its next tick.
     m_editor.ReleaseDelayArrow();
-    if (isDragging()) {
-        endDrag();
-        return;
-    }
-    hitTest(event->position().toPoint());
-    const int region = m_hitRegion;
-    act(region);
-    if (region < NoRegion && isVisible())
-        update(regionRect(region));
+    act(static_cast<EditorRegion>(region));
+    if (isVisible())
+        invalidateRegion(region);
 }
 
-void CMacro::act(int region)
+void CMacro::act(EditorRegion region)
 {
     switch (region) {
-    case EventList:
+    case EditorRegion::EventList:
         m_editor.SelectRow(m_editor.HoverRow());
         break;
-    case DelayAfterPressCheck:
+    case EditorRegion::DelayAfterPressCheck:
         m_editor.ToggleDelayAfterPress();
         return;
-    case DelayAfterReleaseCheck:
+    case EditorRegion::DelayAfterReleaseCheck:
         m_editor.ToggleDelayAfterRelease();
         return;
-    case InsertDelayButton:
+    case EditorRegion::InsertDelayButton:
         m_editor.InsertDelay();
         break;
-    case DeleteButton:
+    case EditorRegion::DeleteButton:
         m_editor.DeleteSelected();
         break;
-    case ClearButton:
+    case EditorRegion::ClearButton:
         m_editor.Clear();
         update();
         break;
-    case LeftButton:
-    case RightButton:
-    case MiddleButton:
-    case ButtonFive:
-    case ButtonFour:
-        m_editor.AddMouseClick(kButtonBits[static_cast<size_t>(region - LeftButton)]);
+    case EditorRegion::LeftButton:
+    case EditorRegion::RightButton:
+    case EditorRegion::MiddleButton:
+    case EditorRegion::ButtonFive:
+    case EditorRegion::ButtonFour:
+        m_editor.AddMouseClick(kButtonBits[static_cast<size_t>(
+            RegionIndex(region) - RegionIndex(EditorRegion::LeftButton))]);
         break;
-    case WheelUp:
+    case EditorRegion::WheelUp:
         m_editor.AddWheelStep(kMacroWheelUp);
         break;
-    case WheelDown:
+    case EditorRegion::WheelDown:
         m_editor.AddWheelStep(kMacroWheelDown);
         break;
-    case MinimiseBox:
+    case EditorRegion::MinimiseBox:
         showMinimized();
         return;
-    case CloseBox:
-    case CancelRegion:
+    case EditorRegion::CloseBox:
+    case EditorRegion::Cancel:
         reject();
         return;
-    case OkRegion:
+    case EditorRegion::Ok:
         accept();
         return;
     default:
         return;
     }
-    update(regionRect(EventList));
+    update(editorRect(EditorRegion::EventList));
 }
 
 void CMacro::onDelayTick()
@@ -207,22 +189,15 @@ void CMacro::onDelayTick()
         m_delayTimer.stop();
         return;
     }
-    update(regionRect(DelayField));
+    update(editorRect(EditorRegion::DelayField));
 }
 
 void CMacro::wheelEvent(QWheelEvent* event)
 {
     // One row per wheel message, however far the wheel turned.
-    if (m_hitRegion == EventList && m_editor.ScrollList(event->angleDelta().y()))
-        update(regionRect(EventList));
+    if (HitRegion() == EditorRegion::EventList && m_editor.ScrollList(event->angleDelta().y()))
+        update(editorRect(EditorRegion::EventList));
     event->accept();
-}
-
-void CMacro::leaveEvent(QEvent* event)
-{
-    SkinnedDialog::leaveEvent(event);
-    if (!isDragging())
-        hitTest(QPoint(-1, -1));
 }
 
 void CMacro::drawContents(QPainter& painter)
@@ -235,7 +210,7 @@ void CMacro::drawContents(QPainter& painter)
     painter.drawText(
         ToQRect(kEditorSizeRect), Qt::AlignRight | Qt::TextSingleLine,
         QStringLiteral("%1/%2").arg(m_editor.Record().sizeCounter).arg(kMacroSizeBudget));
-    painter.drawText(regionRect(DelayField), Qt::AlignCenter | Qt::TextSingleLine,
+    painter.drawText(editorRect(EditorRegion::DelayField), Qt::AlignCenter | Qt::TextSingleLine,
                      QStringLiteral("%1 ms").arg(m_editor.DelayValue()));
     drawButtons(painter);
 }
@@ -262,28 +237,34 @@ void CMacro::drawEventList(QPainter& painter)
 
 void CMacro::drawButtons(QPainter& painter)
 {
-    for (int region = DelayAfterPressCheck; region <= WheelDown; ++region) {
-        const bool isCheck = region <= DelayAfterReleaseCheck;
-        const bool on =
-            (region == DelayAfterPressCheck && m_editor.DelayAfterPress() == DelayCheck::On) ||
-            (region == DelayAfterReleaseCheck && m_editor.DelayAfterRelease() == DelayCheck::On);
-        const Look look = on ? OnLook : region == m_hitRegion ? HotLook : NormalLook;
+    const EditorRegion hot = HitRegion();
+    for (int index = RegionIndex(EditorRegion::DelayAfterPressCheck);
+         index <= RegionIndex(EditorRegion::WheelDown); ++index) {
+        const auto region = static_cast<EditorRegion>(index);
+        const bool isCheck = region == EditorRegion::DelayAfterPressCheck ||
+                             region == EditorRegion::DelayAfterReleaseCheck;
+        const bool on = (region == EditorRegion::DelayAfterPressCheck &&
+                         m_editor.DelayAfterPress() == DelayCheck::On) ||
+                        (region == EditorRegion::DelayAfterReleaseCheck &&
+                         m_editor.DelayAfterRelease() == DelayCheck::On);
+        const Look look = on ? OnLook : region == hot ? HotLook : NormalLook;
         const QImage& frames = skin(isCheck ? CheckFrames : ButtonFrames);
-        const QRect rect = regionRect(region);
+        const QRect rect = editorRect(region);
         if (!frames.isNull()) {
             const int height = frames.height() / kLookCount;
             painter.drawImage(rect.topLeft(), frames,
                               QRect(0, look * height, frames.width(), height));
         }
-        const QString label = text(TextTable::EditorTextTable, region);
+        const QString label = text(TextTable::EditorTextTable, index);
         if (label.isEmpty())
             continue;
         painter.setPen(QColor(look == NormalLook ? kGreyText : kWhiteText));
+        const bool mouseButton = index >= RegionIndex(EditorRegion::LeftButton) &&
+                                 index <= RegionIndex(EditorRegion::ButtonFour);
         if (isCheck) {
             painter.drawText(rect.adjusted(kCheckLabelIndent, 0, 0, 0),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
-        } else if (region >= LeftButton && region <= ButtonFour &&
-                   language() == Language::English) {
+        } else if (mouseButton && language() == Language::English) {
             // The long English names of the mouse buttons take two lines.
             painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, label);
         } else {
@@ -292,13 +273,15 @@ void CMacro::drawButtons(QPainter& painter)
     }
 
     painter.setFont(fonts().LargeFont);
-    for (int region = DelayUpArrow; region <= CancelRegion; ++region) {
-        const QRect rect = regionRect(region);
-        if (region == m_hitRegion)
+    for (int index = RegionIndex(EditorRegion::DelayUpArrow);
+         index <= RegionIndex(EditorRegion::Cancel); ++index) {
+        const auto region = static_cast<EditorRegion>(index);
+        const QRect rect = editorRect(region);
+        if (region == hot)
             DrawImagePart(painter, skin(MacroDown), rect);
-        painter.setPen(QColor(region == m_hitRegion ? kWhiteText : kBlueText));
+        painter.setPen(QColor(region == hot ? kWhiteText : kBlueText));
         painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine,
-                         text(TextTable::EditorTextTable, region));
+                         text(TextTable::EditorTextTable, index));
     }
 }
 

@@ -13,34 +13,9 @@ namespace bexlan {
 // keyboard relay from the moment it shows until OK, cancel or close), adds mouse clicks,
 // wheel steps and delays from its own buttons, and edits the event list. The rules live in
 // MacroEditor; this is their window.
-class CMacro : public SkinnedDialog {
+class CMacro : public SkinnedMacroWindow {
     Q_OBJECT
 public:
-    // The regions of the editor, in the order of its region table.
-    enum Region : int {
-        EventList = 0,
-        DelayField = 1,
-        DelayAfterPressCheck = 2,
-        DelayAfterReleaseCheck = 3,
-        InsertDelayButton = 4,
-        DeleteButton = 5,
-        ClearButton = 6,
-        LeftButton = 7,
-        RightButton = 8,
-        MiddleButton = 9,
-        ButtonFive = 10,
-        ButtonFour = 11,
-        WheelUp = 12,
-        WheelDown = 13,
-        DelayUpArrow = 14,
-        DelayDownArrow = 15,
-        MinimiseBox = 16,
-        CloseBox = 17,
-        OkRegion = 18,
-        CancelRegion = 19,
-        NoRegion = 20,
-    };
-
     // The delay arrows repeat every 100 ms while held.
     static constexpr int kDelayRepeatMs = 100;
 
@@ -49,7 +24,7 @@ public:
 
     const MacroEditor& Editor() const { return m_editor; }
     const MacroRecord& Record() const { return m_editor.Record(); }
-    int HitRegion() const { return m_hitRegion; }
+    EditorRegion HitRegion() const { return static_cast<EditorRegion>(hotRegion()); }
     bool DelayTimerActive() const { return m_delayTimer.isActive(); }
 
     void done(int result) override;
@@ -57,23 +32,23 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    int regionAt(const QPoint& pos) const override;
+    QRect regionRect(int region) const override;
+    // The event row under the pointer.
+    void followPointer(int region, const QPoint& pos) override;
+    // The delay arrows step at once and then repeat while held.
+    void pressRegion(int region, const QPoint& pos) override;
+    void releaseRegion(int region, const QPoint& pos) override;
     void wheelEvent(QWheelEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void drawContents(QPainter& painter) override;
 
 private:
-    void hitTest(const QPoint& pos);
-    void act(int region);
+    void act(EditorRegion region);
     void onDelayTick();
     void drawEventList(QPainter& painter);
     void drawButtons(QPainter& painter);
 
     MacroEditor m_editor;
-    int m_hitRegion = NoRegion;
-    int m_lastHitRegion = NoRegion;
     QTimer m_delayTimer;
 };
 

@@ -3,6 +3,8 @@
 #include "gui/drawing.h"
 #include "gui/region_drawing.h"
 #include "gui/skin_images.h"
+#include "rules/slider_rules.h"
+#include "rules/window_regions.h"
 
 #include <QPainter>
 
@@ -10,8 +12,7 @@ namespace bexlan {
 
 namespace {
 
-constexpr QSize kThumbSize(8, 16);
-constexpr QPoint kTitlePosition(30, 15);
+constexpr QSize kThumbSize(kSliderThumbWidth, kSliderThumbHeight);
 
 struct PagePictures {
     int normal;
@@ -52,9 +53,9 @@ void MainFramePainter::drawPage(QPainter& painter, const MainWindowState& state)
 {
     const QImage& title = m_skins.image(MainIconFirst + static_cast<int>(state.LanguageIndex));
     if (!title.isNull()) {
-        painter.drawImage(kTitlePosition, title);
+        painter.drawImage(QPoint(kMainTitlePosition.x, kMainTitlePosition.y), title);
     }
-    for (int region = 0; region < kRegionTableSize; ++region) {
+    for (int region = 0; region < kRegionCount; ++region) {
         if (RegionOnPage(region, state.CurrentPage)) {
             drawRegion(painter, state, DescribeRegion(state, region));
         }

@@ -7,22 +7,20 @@
 #include "gui/device_watcher.h"
 #include "gui/drawing.h"
 #include "gui/prompts.h"
-#include "gui/region_drawing.h"
 #include "gui/skin_images.h"
+#include "rules/macro_list_rules.h"
+#include "rules/reload_rules.h"
 #include "system/app_paths.h"
 #include "system/pointer_settings.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QSignalBlocker>
 
 namespace bexlan {
 
 namespace {
 
-constexpr int kNameEditRegion = 81;
 // The language box sits in the title bar, left of the minimise box.
 constexpr QRect kLanguageComboRect(598, 17, 104, 20);
 
@@ -33,30 +31,6 @@ const char* const kLanguageComboStyle =
     "QComboBox QAbstractItemView { background: rgb(57,123,234); color: white;"
     " selection-background-color: rgb(7,111,184); selection-color: white; border: none; }";
 
-QRect toQRect(const Rect& rect)
-{
-    return QRect(rect.left, rect.top, rect.width(), rect.height());
-}
-
-bool sameLibraryContents(const MacroLibrary& a, const MacroLibrary& b)
-{
-    return a.MacroCount == b.MacroCount && a.MacroFilePath == b.MacroFilePath &&
-           a.MacroNameFilePath == b.MacroNameFilePath && a.MacroNames == b.MacroNames &&
-           a.MacroSlots == b.MacroSlots;
-}
-
-bool sameSettings(const SettingsRecord& a, const SettingsRecord& b)
-{
-    // The page tabs are window state kept in the record; switching pages changes no setting.
-    auto valuesA = a.RegionValues;
-    auto valuesB = b.RegionValues;
-    for (Region page : {BasicPage, AdvancedPage, ColorPage}) {
-        valuesA[page] = valuesB[page] = 0;
-    }
-    return valuesA == valuesB && a.KeyCombo == b.KeyCombo && a.MacroImage == b.MacroImage &&
-           a.MacroImageLength == b.MacroImageLength && a.MacroFilePath == b.MacroFilePath;
-}
-
 } // namespace
 
 struct CBexlanDlg::StartSnapshot {
@@ -65,18 +39,13 @@ struct CBexlanDlg::StartSnapshot {
 };
 
 CBexlanDlg::CBexlanDlg(const MainWindowServices& services, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), m_services(services),
+    : SkinnedDialog(kNoRegion, HoverOnLeave::Keep, Qt::Window, parent), m_services(services),
       m_state(std::make_unique<MainWindowState>()), m_device(services.backend),
       m_painter(services.skins, services.fonts),
       m_dispatcher(std::make_unique<ClickDispatcher>(*this))
 {
     setObjectName(QStringLiteral("CBexlanDlg"));
     setWindowTitle(QStringLiteral("ZERU Gaming Mouse Driver"));
-    // Every paint recomposes the whole frame, so nothing needs erasing first.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
     createControls();
 }
 
@@ -138,7 +107,7 @@ void CBexlanDlg::initialise()
         connect(m_watcher, &DeviceWatcher::mouseArrived, this, &CBexlanDlg::onMouseArrived);
     }
 
-    m_nameEdit->setGeometry(toQRect(RegionRect(kNameEditRegion)));
+    m_nameEdit->setGeometry(ToQRect(RegionRect(NameEditPlace)));
     m_nameEdit->hide();
     {
         const QSignalBlocker quiet(m_languageCombo);
@@ -156,7 +125,8 @@ bool CBexlanDlg::readMouse(SettingsRecord& settings, MacroLibrary& library, Read
         result = ReadBackSettings(context, settings, library, PointerMode::Leave);
     }
     if (result.ok() && result.macrosDecoded) {
-        m_nameEdit->setText(QString::fromLatin1(kNewMacroText));
+        m_nameEdit->setText(
+            QString::fromUtf8(kNewMacroName.data(), static_cast<qsizetype>(kNewMacroName.size())));
     }
     return result.ok();
 }
@@ -169,8 +139,8 @@ TransferContext CBexlanDlg::transferContext()
 
 bool CBexlanDlg::unchangedSinceStart() const
 {
-    return m_startSnapshot && sameSettings(m_startSnapshot->settings, m_state->settings) &&
-           sameLibraryContents(m_startSnapshot->library, m_state->library);
+    return m_startSnapshot && SameSettings(m_startSnapshot->settings, m_state->settings) &&
+           SameLibraryContents(m_startSnapshot->library, m_state->library);
 }
 
 void CBexlanDlg::onMouseArrived()
@@ -196,10 +166,7 @@ void CBexlanDlg::onMouseArrived()
         return;
     }
     TakePointerValues(*settings, m_services.pointer.read());
-    // Only the mouse's settings are taken; the page shown stays.
-    for (Region page : {BasicPage, AdvancedPage, ColorPage}) {
-        (*settings)[page] = m_state->settings[page];
-    }
+    KeepPage(*settings, m_state->settings);
     m_state->settings = std::move(*settings);
     m_state->library = std::move(*library);
     m_startSource = StartSource::Mouse;
@@ -207,15 +174,9 @@ void CBexlanDlg::onMouseArrived()
     invalidateAll();
 }
 
-void CBexlanDlg::invalidateRegion(int region)
+QRect CBexlanDlg::regionRect(int region) const
 {
-    if (region < 0 || region >= kRegionTableSize) {
-        return;
-    }
-    const QRect rect = toQRect(RegionRect(region));
-    if (!rect.isEmpty()) {
-        update(rect);
-    }
+    return ToQRect(RegionRect(region));
 }
 
 void CBexlanDlg::invalidateAll()
@@ -265,17 +226,9 @@ QImage CBexlanDlg::screenshot()
     return mask ? mask->cutOut(shot) : shot;
 }
 
-void CBexlanDlg::paintEvent(QPaintEvent* event)
-{
-    composeFrame();
-    QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(event->rect(), m_frame, event->rect());
-}
-
 void CBexlanDlg::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    SkinnedDialog::showEvent(event);
     setFocus(Qt::OtherFocusReason);
 }
 

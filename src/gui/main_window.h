@@ -5,8 +5,8 @@
 #include "gui/fonts.h"
 #include "gui/main_frame_painter.h"
 #include "gui/main_window_state.h"
+#include "gui/skinned_dialog.h"
 
-#include <QDialog>
 #include <QImage>
 
 #include <memory>
@@ -45,7 +45,7 @@ enum class StartSource { Mouse, FactoryProfile };
 // The main window: a frameless, shaped, owner-drawn dialog. It owns the settings, the macro
 // library and the device for the whole run; painting composes every frame from its state,
 // and a release on a region goes to the ClickDispatcher.
-class CBexlanDlg : public QDialog {
+class CBexlanDlg : public SkinnedDialog {
     Q_OBJECT
 public:
     explicit CBexlanDlg(const MainWindowServices& services, QWidget* parent = nullptr);
@@ -66,15 +66,15 @@ public:
     // nothing has been changed since.
     bool awaitingMouse() const { return m_startSnapshot != nullptr; }
 
-    // The child controls: the macro name entry over region 81 and the language choice.
+    // The child controls: the macro name entry over NameEditPlace and the language choice.
     QLineEdit* NameEdit() const { return m_nameEdit; }
     QComboBox* LanguageCombo() const { return m_languageCombo; }
 
     // The device, pointer settings, clock and files a transfer needs.
     TransferContext transferContext();
 
-    // Repaint requests; the next paint recomposes the whole frame.
-    void invalidateRegion(int region);
+    // Repaint requests (invalidateRegion for one region); the next paint recomposes the whole
+    // frame.
     void invalidateAll();
 
     // Shows `page`: CurrentPage, the page tabs as a radio group, NameEdit only on the
@@ -84,22 +84,21 @@ public:
     // The language every text is drawn in, as if chosen in LanguageCombo.
     void setLanguage(Language language);
 
-    // Sets HotRegion (and HotMacroRow over the list) for a client point, repainting what
-    // changed.
-    void HitTest(int px, int py);
-
     // The frame exactly as the paint handler composes it (without the child controls).
-    const QImage& composeFrame();
+    const QImage& composeFrame() override;
 
     // The window as it looks on the desktop, child controls included, with everything
     // outside its shape transparent.
     QImage screenshot();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    PointerState& pointer() override { return *m_state; }
+    int regionAt(const QPoint& pos) const override;
+    QRect regionRect(int region) const override;
+    // HotMacroRow follows the pointer over the macro list.
+    void followPointer(int region, const QPoint& pos) override;
+    // A slider takes the release's position; any other region goes to the dispatcher.
+    void releaseRegion(int region, const QPoint& pos) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -108,7 +107,6 @@ private:
     void createControls();
     void onLanguageChosen(int index);
     void onMouseArrived();
-    void releaseAt(int px, int py);
     bool unchangedSinceStart() const;
     // The read-back with a busy cursor; true when both reports were read.
     bool readMouse(SettingsRecord& settings, MacroLibrary& library, ReadBackResult& result);

@@ -2,27 +2,17 @@
 
 #include "core/macro_library.h"
 #include "core/settings_record.h"
+#include "gui/pointer_state.h"
 #include "rules/region_table.h"
 #include "text/language_tables.h"
 
-#include <QPoint>
-#include <QRect>
-
 namespace bexlan {
 
-enum class DragState { Idle, Dragging };
-
 // Everything the main window shows and acts on, apart from its widgets: the painter composes
-// a frame from this alone, and the dispatcher and the menus edit it.
-struct MainWindowState {
-    // The window in screen coordinates; follows drags and places popup menus.
-    QRect WindowRect;
+// a frame from this alone, and the dispatcher and the menus edit it. The pointer's part
+// (WindowRect, the drag, HotRegion) is the one every skinned window keeps.
+struct MainWindowState : PointerState {
     Page CurrentPage = Page::Basic;
-    DragState Dragging = DragState::Idle;
-    // Where in the window the drag began.
-    QPoint DragAnchor;
-    int HotRegion = kNoRegion;
-    int LastHotRegion = kNoRegion;
     // The region Space repeats; kNoRegion until the first click.
     int LastClickedRegion = kNoRegion;
     // Swatch region of the colour page, 0 for none.

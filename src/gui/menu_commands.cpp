@@ -26,7 +26,7 @@ void MenuCommands::OnMenuCommand(int id, int target)
 {
     if (target >= Button2 && target <= Button10) {
         assignFunction(target, id);
-    } else if (target == kSaveConfigurationRegion) {
+    } else if (target == SaveProfileButton) {
         saveProfile(id);
     }
 }
@@ -93,7 +93,7 @@ void MenuCommands::saveProfile(int id)
     for (int region : marked.repaint.regions()) {
         m_window.invalidateRegion(region);
     }
-    m_window.invalidateRegion(kQuickSetupCaption);
+    m_window.invalidateRegion(QuickSetupCaption);
     if (*slot != 0) {
         SaveProfileAt(m_window, m_window.services().paths.profile(*slot));
         return;

@@ -1,6 +1,9 @@
 #include "gui/region_drawing.h"
 
+#include "core/button_functions.h"
 #include "core/key_table.h"
+#include "rules/macro_list_rules.h"
+#include "rules/slider_rules.h"
 #include "text/language_tables.h"
 
 #include <algorithm>
@@ -9,27 +12,22 @@ namespace bexlan {
 
 namespace {
 
-constexpr int kDpiSlider = 51;
-constexpr int kDpiNumber = 55;
-constexpr int kNameEditPlace = 81;
-constexpr int kMacroStatus = 85;
-constexpr int kMacroList = 86;
-constexpr int kMacroListCaption = 63;
-constexpr int kQuickSetupCaption = 114;
-constexpr int kFirstLargeFontRegion = 125;
-// Button regions hold function codes, so only regions from 10 on have an "on" look.
-constexpr int kFirstValueLookRegion = 10;
-constexpr int kListRowHeight = 12;
-constexpr int kVisibleListRows = 20;
-constexpr int kOptionMarkWidth = 18;
-constexpr int kLastPointerSliderStep = 10;
-constexpr int kKeyboardFunction = 7;
-
 constexpr int kOneLine = Qt::TextSingleLine | Qt::AlignVCenter;
 
 QRect toQRect(const Rect& rect)
 {
     return QRect(rect.left, rect.top, rect.width(), rect.height());
+}
+
+// Button regions hold function codes, so only the regions after them have an "on" look.
+bool hasValueLook(int region)
+{
+    return region > Button10;
+}
+
+bool isLargeFont(int region)
+{
+    return region >= BasicPage;
 }
 
 QString text(TextTable table, int entry, Language language)
@@ -46,15 +44,10 @@ int32_t valueOf(const MainWindowState& state, int region)
     return state.settings.RegionValues[static_cast<size_t>(region)];
 }
 
-bool isOptionCaption(int region)
-{
-    static constexpr std::array<int, 9> options{14, 15, 16, 24, 25, 28, 29, 32, 33};
-    return std::find(options.begin(), options.end(), region) != options.end();
-}
-
 bool alwaysWhite(int region)
 {
-    return region == 120 || region == 121 || region == 122 || region >= 128;
+    return region == LoadProfileButton || region == SaveProfileButton || region == FactoryButton ||
+           region >= OkButton;
 }
 
 void setText(RegionDrawing& drawing, QString text, int flags)
@@ -76,7 +69,7 @@ void describeLabel(RegionDrawing& drawing, const MainWindowState& state, int reg
     const int centred = Qt::AlignHCenter | kOneLine;
     switch (label.front().unicode()) {
     case 'B':
-        if (value == kKeyboardFunction && region < kButtonCount) {
+        if (value == FunctionCode(ButtonFunction::Keyboard) && region < kButtonCount) {
             const KeyCombination& keys = state.settings.KeyCombo[static_cast<size_t>(region)];
             setText(drawing, QString::fromStdString(FormatKeyCombination(keys)),
                     Qt::AlignLeft | kOneLine);
@@ -85,18 +78,16 @@ void describeLabel(RegionDrawing& drawing, const MainWindowState& state, int reg
                     Qt::AlignLeft | kOneLine);
         }
         return;
-    case 'S': {
-        // The slider's value lives four regions further on: XDpi, XSpeed, XScroll, XDblClk.
-        const int step = SliderThumbStep(region, valueOf(state, region + 4));
-        const int left = region == kDpiSlider ? drawing.rect.left() + 30 + 40 * step
-                                              : drawing.rect.left() + 4 + 23 * step;
-        drawing.content = RegionContent::Thumb;
-        drawing.thumbAt = QPoint(left, drawing.rect.top());
+    case 'S':
+        if (const std::optional<Slider> slider = SliderOfTrack(region)) {
+            drawing.content = RegionContent::Thumb;
+            drawing.thumbAt =
+                QPoint(SliderThumbLeft(*slider, valueOf(state, slider->value)), drawing.rect.top());
+        }
         return;
-    }
     case 'X': {
         const int64_t shown =
-            region == kDpiNumber ? DpiDisplayValue(value) : static_cast<int64_t>(value) + 1;
+            region == XDpi ? DpiDisplayValue(value) : static_cast<int64_t>(value) + 1;
         setText(drawing, QString::number(shown), centred);
         return;
     }
@@ -112,17 +103,17 @@ void describeLabel(RegionDrawing& drawing, const MainWindowState& state, int reg
         break;
     }
 
-    if (region == kMacroListCaption) {
+    if (region == MacroListCaption) {
         setText(drawing,
                 label + QLatin1Char(' ') +
                     QString::number(static_cast<qint64>(state.library.MacroCount)) +
                     QLatin1Char('/') + QString::number(kMaxMacroCount),
                 Qt::AlignLeft | kOneLine);
-    } else if (isOptionCaption(region)) {
+    } else if (IsOptionCaption(region)) {
         // The skin draws the option's mark in the first pixels.
         setText(drawing, label.trimmed(), Qt::AlignLeft | kOneLine);
         drawing.textRect.setLeft(drawing.rect.left() + kOptionMarkWidth);
-    } else if (region == kQuickSetupCaption) {
+    } else if (region == QuickSetupCaption) {
         setText(drawing, label.trimmed(), Qt::AlignLeft | kOneLine);
     } else {
         setText(drawing, label.trimmed(), centred);
@@ -130,20 +121,6 @@ void describeLabel(RegionDrawing& drawing, const MainWindowState& state, int reg
 }
 
 } // namespace
-
-int DpiDisplayValue(int32_t level)
-{
-    const int32_t last = static_cast<int32_t>(DpiDisplayTable.size()) - 1;
-    return DpiDisplayTable[static_cast<size_t>(std::clamp(level, 0, last))];
-}
-
-int SliderThumbStep(int sliderRegion, int32_t value)
-{
-    const int32_t last = sliderRegion == kDpiSlider
-                             ? static_cast<int32_t>(DpiDisplayTable.size()) - 1
-                             : kLastPointerSliderStep;
-    return std::clamp(value, 0, last);
-}
 
 QString FileNamePart(const std::string& path)
 {
@@ -165,8 +142,8 @@ RegionDrawing DescribeRegion(const MainWindowState& state, int region)
 {
     RegionDrawing drawing;
     drawing.rect = toQRect(RegionRect(region));
-    drawing.font = region >= kFirstLargeFontRegion ? RegionFont::Large : RegionFont::Small;
-    if (region >= kFirstValueLookRegion && valueOf(state, region) != 0) {
+    drawing.font = isLargeFont(region) ? RegionFont::Large : RegionFont::Small;
+    if (hasValueLook(region) && valueOf(state, region) != 0) {
         drawing.look = RegionLook::On;
         drawing.pen = kTextWhite;
     } else if (region == state.HotRegion) {
@@ -177,13 +154,13 @@ RegionDrawing DescribeRegion(const MainWindowState& state, int region)
     }
 
     switch (region) {
-    case kNameEditPlace:
+    case NameEditPlace:
         break;
-    case kMacroStatus:
+    case MacroStatus:
         setText(drawing, MacroStatusText(state.library),
                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         break;
-    case kMacroList:
+    case MacroList:
         drawing.content = RegionContent::MacroList;
         break;
     default:
@@ -195,10 +172,10 @@ RegionDrawing DescribeRegion(const MainWindowState& state, int region)
 std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library)
 {
     std::vector<MacroListRow> rows;
-    const Rect list = RegionRect(kMacroList);
+    const Rect list = RegionRect(MacroList);
     QRect row(list.left + 2, list.top + 1, list.width() - 4, kListRowHeight);
     const int top = std::max(library.MacroListTop, 0);
-    for (int i = top; i < top + kVisibleListRows && i < kMacroSlotCount; ++i) {
+    for (int i = top; i < top + kMacroListRows && i < kMacroSlotCount; ++i) {
         const QColor pen =
             i == library.HotMacroRow || i == library.SelectedMacro ? kTextWhite : kTextGrey;
         if (library.MacroSlots[static_cast<size_t>(i)].eventCount != 0) {
@@ -207,7 +184,10 @@ std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library)
             continue;
         }
         if (library.MacroCount < kMaxMacroCount) {
-            rows.push_back({row, QString::fromLatin1(kNewMacroText), pen});
+            rows.push_back({row,
+                            QString::fromUtf8(kNewMacroName.data(),
+                                              static_cast<qsizetype>(kNewMacroName.size())),
+                            pen});
         }
         break;
     }

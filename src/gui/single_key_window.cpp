@@ -1,33 +1,35 @@
 #include "gui/single_key_window.h"
 
+#include "core/button_functions.h"
 #include "gui/drawing.h"
 #include "gui/keyboard_relay.h"
 #include "gui/skin_images.h"
 #include "rules/window_regions.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace bexlan {
 
 namespace {
 
-constexpr int kCombinationRect = 0;
+// The labels' entries of KeyWindowTextTable.
 enum KeyWindowText : int { OkText = 0, CancelText = 1 };
 
-QRect keyWindowRect(int index)
+QRect keyWindowRect(KeyWindowRegion region)
 {
-    return ToQRect(KeyWindowRect(index));
+    return ToQRect(KeyWindowRect(region));
 }
 
 } // namespace
 
 CSingleKey::CSingleKey(const MacroWindowContext& context, QWidget* parent)
-    : SkinnedDialog(context, SingleKeyMask, SingleKeyNormal, context.fonts.LargeFont,
-                    QSize(kKeyWindowSize.width, kKeyWindowSize.height), parent)
+    : SkinnedMacroWindow(context, SingleKeyMask, SingleKeyNormal, context.fonts.LargeFont,
+                         QSize(kKeyWindowSize.width, kKeyWindowSize.height), kKeyWindowRectCount,
+                         parent)
 {
     setObjectName(QStringLiteral("CSingleKey"));
-    setWindowTitle(text(TextTable::FunctionNameTable, 7));
+    setWindowTitle(text(TextTable::FunctionNameTable,
+                        FunctionNameEntry(FunctionCode(ButtonFunction::Keyboard))));
 }
 
 CSingleKey::~CSingleKey()
@@ -37,7 +39,7 @@ CSingleKey::~CSingleKey()
 
 void CSingleKey::showEvent(QShowEvent* event)
 {
-    SkinnedDialog::showEvent(event);
+    SkinnedMacroWindow::showEvent(event);
     KeyboardRelay::ClaimFor(this);
     setFocus(Qt::OtherFocusReason);
 }
@@ -46,7 +48,7 @@ void CSingleKey::done(int result)
 {
     // Every way out hands the keyboard back first.
     KeyboardRelay::ReleaseFor(this);
-    SkinnedDialog::done(result);
+    SkinnedMacroWindow::done(result);
 }
 
 bool CSingleKey::event(QEvent* event)
@@ -57,46 +59,34 @@ bool CSingleKey::event(QEvent* event)
             m_capture.KeyUp();
         else if (relay != nullptr)
             m_capture.KeyDown(relay->LastKeyIndex());
-        update(keyWindowRect(kCombinationRect));
+        update(keyWindowRect(KeyWindowRegion::Combination));
         return true;
     }
-    return SkinnedDialog::event(event);
+    return SkinnedMacroWindow::event(event);
 }
 
-void CSingleKey::mousePressEvent(QMouseEvent* event)
+int CSingleKey::regionAt(const QPoint& pos) const
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint pos = event->position().toPoint();
-    // The buttons act on release.
-    if (KeyWindowButtonAt(pos.x(), pos.y()) == NoButton)
-        beginDrag(pos);
+    return RegionIndex(KeyWindowButtonAt(pos.x(), pos.y()));
 }
 
-void CSingleKey::mouseMoveEvent(QMouseEvent* event)
+QRect CSingleKey::regionRect(int region) const
 {
-    if (isDragging()) {
-        dragTo(event->globalPosition().toPoint());
-        return;
-    }
-    const QPoint pos = event->position().toPoint();
-    setHotButton(KeyWindowButtonAt(pos.x(), pos.y()));
+    return keyWindowRect(static_cast<KeyWindowRegion>(region));
 }
 
-void CSingleKey::mouseReleaseEvent(QMouseEvent* event)
+void CSingleKey::followPointer(int region, const QPoint&)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (isDragging()) {
-        endDrag();
-        return;
-    }
-    const QPoint pos = event->position().toPoint();
-    switch (KeyWindowButtonAt(pos.x(), pos.y())) {
-    case OkButton:
+    invalidateRegion(region);
+}
+
+void CSingleKey::releaseRegion(int region, const QPoint&)
+{
+    switch (static_cast<KeyWindowRegion>(region)) {
+    case KeyWindowRegion::Ok:
         accept();
         break;
-    case CancelButton:
+    case KeyWindowRegion::Cancel:
         reject();
         break;
     default:
@@ -104,41 +94,24 @@ void CSingleKey::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-void CSingleKey::leaveEvent(QEvent* event)
-{
-    SkinnedDialog::leaveEvent(event);
-    if (!isDragging())
-        setHotButton(NoButton);
-}
-
-void CSingleKey::setHotButton(int button)
-{
-    m_hotButton = button;
-    if (m_hotButton != NoButton)
-        update(keyWindowRect(m_hotButton));
-    if (m_hotButton != m_lastHotButton) {
-        if (m_lastHotButton != NoButton)
-            update(keyWindowRect(m_lastHotButton));
-        m_lastHotButton = m_hotButton;
-    }
-}
-
 void CSingleKey::drawContents(QPainter& painter)
 {
-    if (m_hotButton != NoButton)
-        DrawImagePart(painter, skin(SingleKeyDown), keyWindowRect(m_hotButton));
+    const KeyWindowRegion hot = HotButton();
+    if (hot != KeyWindowRegion::None)
+        DrawImagePart(painter, skin(SingleKeyDown), keyWindowRect(hot));
 
     painter.setPen(QColor(kWhiteText));
-    painter.drawText(keyWindowRect(kCombinationRect), Qt::AlignCenter | Qt::TextSingleLine,
+    painter.drawText(keyWindowRect(KeyWindowRegion::Combination),
+                     Qt::AlignCenter | Qt::TextSingleLine,
                      QString::fromStdString(FormatKeyCombination(m_capture.HeldKeys())));
 
-    const auto label = [&](int button, int entry) {
-        painter.setPen(QColor(m_hotButton == button ? kWhiteText : kBlueText));
+    const auto label = [&](KeyWindowRegion button, KeyWindowText entry) {
+        painter.setPen(QColor(hot == button ? kWhiteText : kBlueText));
         painter.drawText(keyWindowRect(button), Qt::AlignCenter | Qt::TextSingleLine,
                          text(TextTable::KeyWindowTextTable, entry));
     };
-    label(OkButton, OkText);
-    label(CancelButton, CancelText);
+    label(KeyWindowRegion::Ok, OkText);
+    label(KeyWindowRegion::Cancel, CancelText);
 }
 
 std::optional<KeyCombination> RunKeyCombinationWindow(QWidget* parent,

@@ -10,37 +10,33 @@ namespace bexlan {
 // The key-combination window: the user presses a combination anywhere on the desktop and
 // confirms it with OK. It holds the keyboard relay from the moment it shows until OK or
 // cancel, so every key it sees is recorded instead of acting.
-class CSingleKey : public SkinnedDialog {
+class CSingleKey : public SkinnedMacroWindow {
     Q_OBJECT
 public:
-    // The window's buttons: HotButton values.
-    enum Button : int { NoButton = 0, OkButton = 1, CancelButton = 2 };
-
     explicit CSingleKey(const MacroWindowContext& context, QWidget* parent = nullptr);
     ~CSingleKey() override;
 
     // The captured combination: at most six keys, so it always ends with a 0.
     const KeyCombination& HeldKeys() const { return m_capture.HeldKeys(); }
     int HeldKeyCount() const { return m_capture.HeldKeyCount(); }
-    int HotButton() const { return m_hotButton; }
+    // The button under the pointer: Ok, Cancel or None.
+    KeyWindowRegion HotButton() const { return static_cast<KeyWindowRegion>(hotRegion()); }
 
     void done(int result) override;
 
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    // Only the buttons are regions to the pointer: a press anywhere else drags the window.
+    int regionAt(const QPoint& pos) const override;
+    QRect regionRect(int region) const override;
+    // The button under the pointer is drawn again at every move.
+    void followPointer(int region, const QPoint& pos) override;
+    void releaseRegion(int region, const QPoint& pos) override;
     void drawContents(QPainter& painter) override;
 
 private:
-    void setHotButton(int button);
-
     KeyCapture m_capture;
-    int m_hotButton = NoButton;
-    int m_lastHotButton = NoButton;
 };
 
 // Runs the key-combination window modally. The combination when the user ends with OK

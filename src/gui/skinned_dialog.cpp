@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextOption>
@@ -16,6 +17,12 @@ namespace {
 
 const QColor kMissingBackground(24, 24, 28);
 constexpr int kTabStopCharacters = 8;
+
+bool compositorMovesWindows()
+{
+    // Wayland clients cannot place their own windows; the compositor moves them instead.
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 } // namespace
 
@@ -35,25 +42,124 @@ void DrawTabbedLine(QPainter& painter, const QRect& rect, const QString& text)
     painter.restore();
 }
 
-SkinnedDialog::SkinnedDialog(const MacroWindowContext& context, int maskSlot, int baseSlot,
-                             const QFont& font, QSize fallbackSize, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_context(context),
-      m_mask(context.skins.mask(maskSlot)), m_baseSlot(baseSlot), m_font(font)
+SkinnedDialog::SkinnedDialog(int noRegion, HoverOnLeave onLeave, Qt::WindowFlags flags,
+                             QWidget* parent)
+    : QDialog(parent, flags | Qt::FramelessWindowHint), m_noRegion(noRegion), m_onLeave(onLeave)
 {
     // Every paint recomposes the whole frame, so nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    if (m_mask != nullptr) {
-        m_windowRect = ShapeFromMask(*this, *m_mask);
-    } else {
-        setFixedSize(fallbackSize);
-        m_windowRect = QRect(pos(), fallbackSize);
+}
+
+void SkinnedDialog::invalidateRegion(int region)
+{
+    const QRect rect = regionRect(region);
+    if (!rect.isEmpty())
+        update(rect);
+}
+
+void SkinnedDialog::followPointer(int, const QPoint&) {}
+
+void SkinnedDialog::pressRegion(int, const QPoint&) {}
+
+void SkinnedDialog::hitTest(const QPoint& pos)
+{
+    const int region = regionAt(pos);
+    followPointer(region, pos);
+    PointerState& state = pointer();
+    state.HotRegion = region;
+    if (state.HotRegion != state.LastHotRegion) {
+        invalidateRegion(state.HotRegion);
+        invalidateRegion(state.LastHotRegion);
+        state.LastHotRegion = state.HotRegion;
     }
 }
 
-const QImage& SkinnedDialog::composeFrame()
+void SkinnedDialog::paintEvent(QPaintEvent* event)
+{
+    const QImage& frame = composeFrame();
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(event->rect(), frame, event->rect());
+}
+
+void SkinnedDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    hitTest(pos);
+    const int region = pointer().HotRegion;
+    if (region == m_noRegion)
+        beginDrag(pos);
+    else
+        pressRegion(region, pos);
+}
+
+void SkinnedDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    PointerState& state = pointer();
+    if (state.Dragging == DragState::Dragging) {
+        // The window follows so that the pointer stays at the anchor. Working from the global
+        // position keeps this right while the window system is still catching up with the
+        // previous move.
+        state.WindowRect.moveTopLeft(event->globalPosition().toPoint() - state.DragAnchor);
+        move(state.WindowRect.topLeft());
+        return;
+    }
+    hitTest(event->position().toPoint());
+}
+
+void SkinnedDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QDialog::mouseReleaseEvent(event);
+        return;
+    }
+    if (isDragging()) {
+        pointer().Dragging = DragState::Idle;
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    hitTest(pos);
+    releaseRegion(pointer().HotRegion, pos);
+}
+
+void SkinnedDialog::leaveEvent(QEvent* event)
+{
+    QDialog::leaveEvent(event);
+    if (m_onLeave == HoverOnLeave::Clear && !isDragging())
+        hitTest(QPoint(-1, -1));
+}
+
+void SkinnedDialog::beginDrag(const QPoint& clientPos)
+{
+    if (compositorMovesWindows() && windowHandle() != nullptr && windowHandle()->startSystemMove())
+        return;
+    PointerState& state = pointer();
+    state.Dragging = DragState::Dragging;
+    state.DragAnchor = clientPos;
+}
+
+SkinnedMacroWindow::SkinnedMacroWindow(const MacroWindowContext& context, int maskSlot,
+                                       int baseSlot, const QFont& font, QSize fallbackSize,
+                                       int noRegion, QWidget* parent)
+    : SkinnedDialog(noRegion, HoverOnLeave::Clear, Qt::Dialog, parent), m_context(context),
+      m_mask(context.skins.mask(maskSlot)), m_baseSlot(baseSlot), m_font(font), m_pointer(noRegion)
+{
+    if (m_mask != nullptr) {
+        m_pointer.WindowRect = ShapeFromMask(*this, *m_mask);
+    } else {
+        setFixedSize(fallbackSize);
+        m_pointer.WindowRect = QRect(pos(), fallbackSize);
+    }
+}
+
+const QImage& SkinnedMacroWindow::composeFrame()
 {
     const QImage& base = skin(m_baseSlot);
     const auto draw = [this](QPainter& painter) { drawContents(painter); };
@@ -73,40 +179,13 @@ const QImage& SkinnedDialog::composeFrame()
     return m_frame;
 }
 
-void SkinnedDialog::paintEvent(QPaintEvent* event)
-{
-    composeFrame();
-    QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(event->rect(), m_frame, event->rect());
-}
-
-void SkinnedDialog::beginDrag(const QPoint& clientPos)
-{
-    // Wayland clients cannot place their own windows.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-        windowHandle() != nullptr && windowHandle()->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragStart = clientPos;
-    m_windowRect = geometry();
-}
-
-void SkinnedDialog::dragTo(const QPoint& globalPos)
-{
-    // Working from the global position keeps the pointer on the anchor while the window
-    // system is still catching up with the previous move.
-    m_windowRect.moveTopLeft(globalPos - m_dragStart);
-    move(m_windowRect.topLeft());
-}
-
-QString SkinnedDialog::text(TextTable table, int entry) const
+QString SkinnedMacroWindow::text(TextTable table, int entry) const
 {
     const std::string_view utf8 = LookupText(table, entry, m_context.language);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-const QImage& SkinnedDialog::skin(int slot) const
+const QImage& SkinnedMacroWindow::skin(int slot) const
 {
     return m_context.skins.image(slot);
 }

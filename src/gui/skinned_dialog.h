@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/fonts.h"
+#include "gui/pointer_state.h"
 #include "rules/region_table.h"
 #include "text/language_tables.h"
 
@@ -36,30 +37,78 @@ QRect ToQRect(const Rect& rect);
 // characters apart, clipped to the rectangle.
 void DrawTabbedLine(QPainter& painter, const QRect& rect, const QString& text);
 
-// The common part of the three macro windows: a frameless dialog shaped by its mask and
-// centred on the screen, every frame composed from its base picture and the window's own
-// drawing, moved by dragging its background.
+// Whether a window forgets the region under the pointer when the pointer leaves it.
+enum class HoverOnLeave { Keep, Clear };
+
+// The common part of the four skinned windows: a frameless dialog that composes every frame
+// itself and handles the pointer the same way. Each press, move and release inside the window
+// is hit-tested against the window's regions, the region under the pointer and the one before
+// it are drawn again when they differ, and a press outside every region drags the window until
+// the release. The window says what its regions are and what a press or release on one does.
 class SkinnedDialog : public QDialog {
     Q_OBJECT
 public:
     // The frame exactly as the paint handler composes it.
-    const QImage& composeFrame();
+    virtual const QImage& composeFrame() = 0;
+
+    // Asks for `region` to be drawn again, without erasing; nothing for "no region" or a
+    // region without a place on screen.
+    void invalidateRegion(int region);
+
+protected:
+    // `noRegion` is the window's number for "no region": one past its last region.
+    SkinnedDialog(int noRegion, HoverOnLeave onLeave, Qt::WindowFlags flags, QWidget* parent);
+
+    // Where the window keeps the pointer's state.
+    virtual PointerState& pointer() = 0;
+    // The region under a client point, or noRegion().
+    virtual int regionAt(const QPoint& pos) const = 0;
+    // A region's rectangle; an empty one for a number that is no region.
+    virtual QRect regionRect(int region) const = 0;
+    // What else follows the pointer, such as the list row under it: called at every hit
+    // test with the region found, before HotRegion takes it.
+    virtual void followPointer(int region, const QPoint& pos);
+    // A left press on a region.
+    virtual void pressRegion(int region, const QPoint& pos);
+    // A left release that ends no drag, on a region or on noRegion().
+    virtual void releaseRegion(int region, const QPoint& pos) = 0;
+
+    // Sets HotRegion for a client point, drawing again what changed.
+    void hitTest(const QPoint& pos);
+    bool isDragging() { return pointer().Dragging == DragState::Dragging; }
+    int noRegion() const { return m_noRegion; }
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void beginDrag(const QPoint& clientPos);
+
+    int m_noRegion;
+    HoverOnLeave m_onLeave;
+};
+
+// The common drawing of the three macro windows: shaped by their mask and centred on the
+// screen when made, every frame composed from their base picture and their own drawing, in
+// the language they were opened in.
+class SkinnedMacroWindow : public SkinnedDialog {
+    Q_OBJECT
+public:
+    const QImage& composeFrame() override;
 
 protected:
     // `fallbackSize` is used when the mask picture does not decode.
-    SkinnedDialog(const MacroWindowContext& context, int maskSlot, int baseSlot, const QFont& font,
-                  QSize fallbackSize, QWidget* parent);
+    SkinnedMacroWindow(const MacroWindowContext& context, int maskSlot, int baseSlot,
+                       const QFont& font, QSize fallbackSize, int noRegion, QWidget* parent);
 
     // The window's own drawing step, with the window's font selected.
     virtual void drawContents(QPainter& painter) = 0;
 
-    void paintEvent(QPaintEvent* event) override;
-
-    bool isDragging() const { return m_dragging; }
-    // A press on the background; on Wayland the compositor moves the window instead.
-    void beginDrag(const QPoint& clientPos);
-    void dragTo(const QPoint& globalPos);
-    void endDrag() { m_dragging = false; }
+    PointerState& pointer() override { return m_pointer; }
+    int hotRegion() const { return m_pointer.HotRegion; }
 
     QString text(TextTable table, int entry) const;
     const QImage& skin(int slot) const;
@@ -72,9 +121,7 @@ private:
     int m_baseSlot;
     QFont m_font;
     QImage m_frame;
-    QRect m_windowRect;
-    bool m_dragging = false;
-    QPoint m_dragStart;
+    PointerState m_pointer;
 };
 
 } // namespace bexlan

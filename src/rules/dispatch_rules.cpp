@@ -1,5 +1,7 @@
 #include "rules/dispatch_rules.h"
 
+#include "rules/menu_model.h"
+
 #include <algorithm>
 
 namespace bexlan {
@@ -7,10 +9,6 @@ namespace bexlan {
 namespace {
 
 constexpr int kMenuLeftOverhang = 3;
-// The save menu's six rows of 24 pixels stand right above its button.
-constexpr int kSaveMenuHeight = 6 * 24;
-
-constexpr Region kProfileSlots[] = {Settings1, Settings2, Settings3, Settings4, Settings5};
 
 bool isSwatch(int region)
 {
@@ -45,35 +43,35 @@ RegionAction ActionOfRegion(int region)
         return RegionAction::Toggle;
     }
     switch (region) {
-    case kMacroNameButton:
+    case MacroNameButton:
         return RegionAction::RenameMacro;
-    case 64:
+    case OpenMacroButton:
         return RegionAction::OpenMacroFile;
-    case 65:
+    case SaveMacroButton:
         return RegionAction::SaveMacroFile;
-    case 66:
+    case SaveMacroAsButton:
         return RegionAction::SaveMacroAs;
-    case 67:
+    case DeleteMacroButton:
         return RegionAction::DeleteMacro;
-    case 68:
+    case EditMacroButton:
         return RegionAction::EditMacro;
-    case kMacroListRegion:
+    case MacroList:
         return RegionAction::SelectMacro;
-    case 120:
+    case LoadProfileButton:
         return RegionAction::LoadProfileFile;
-    case kSaveConfigurationRegion:
+    case SaveProfileButton:
         return RegionAction::SaveMenu;
-    case 122:
+    case FactoryButton:
         return RegionAction::FactoryProfile;
-    case 123:
+    case MinimiseBox:
         return RegionAction::Minimise;
-    case 124:
+    case CloseBox:
         return RegionAction::Close;
-    case 128:
+    case OkButton:
         return RegionAction::Ok;
-    case 129:
+    case ApplyButton:
         return RegionAction::Apply;
-    case 130:
+    case CancelButton:
         return RegionAction::Cancel;
     default:
         return RegionAction::None;
@@ -132,7 +130,7 @@ ClickOutcome ApplySettingsClick(SettingsRecord& record, int region)
 std::optional<int> ProfileSlotOfRegion(int region)
 {
     if (region >= Settings1 && region <= Settings5) {
-        return region - kQuickSetupCaption;
+        return region - QuickSetupCaption;
     }
     return std::nullopt;
 }
@@ -144,14 +142,15 @@ ClickOutcome MarkProfileSlot(SettingsRecord& record, int slot)
         return outcome;
     }
     const auto before = record.RegionValues;
-    for (Region member : kProfileSlots) {
+    const std::span<const Region> slots = RadioGroupMembers(RadioGroup::Profile);
+    for (Region member : slots) {
         record[member] = 0;
     }
-    // Entry 114 is the "Quick Setup" caption: it stays lit once a file of the user's
-    // choice has been saved, as it always has.
-    record.RegionValues[static_cast<std::size_t>(kQuickSetupCaption + slot)] = 1;
+    // Slot 0 lights the "Quick Setup" caption: it stays lit once a file of the user's choice
+    // has been saved, as it always has.
+    record.RegionValues[static_cast<std::size_t>(QuickSetupCaption + slot)] = 1;
     outcome.result = record.RegionValues == before ? EditResult::Unchanged : EditResult::Changed;
-    outcome.repaint.addAll(kProfileSlots);
+    outcome.repaint.addAll(slots);
     return outcome;
 }
 
@@ -176,7 +175,7 @@ ClickOutcome SelectSwatch(SettingsRecord& record, int& selectedSwatch, int regio
     selectedSwatch = region;
     record[C0] = record.RegionValues[static_cast<std::size_t>(region)];
     outcome.result = record[C0] == before ? EditResult::Unchanged : EditResult::Changed;
-    outcome.repaint.add(kColourPreviewRegion);
+    outcome.repaint.add(C0);
     return outcome;
 }
 
@@ -188,8 +187,10 @@ Point FunctionMenuPoint(int slotRegion, Point windowOrigin)
 
 Point SaveMenuPoint(Point windowOrigin)
 {
-    const Rect button = RegionRect(kSaveConfigurationRegion);
-    return {windowOrigin.x + button.left, windowOrigin.y + button.top - kSaveMenuHeight};
+    // The menu's rows, one per profile slot 0-5, stand right above its button.
+    const int menuHeight = (kProfileSlotCount + 1) * MenuItemSizeOf(MenuKind::SaveMenu).height;
+    const Rect button = RegionRect(SaveProfileButton);
+    return {windowOrigin.x + button.left, windowOrigin.y + button.top - menuHeight};
 }
 
 } // namespace bexlan

@@ -14,47 +14,41 @@ namespace bexlan {
 // that need files, menus, dialogs or the mouse; the settings edits are done here.
 enum class RegionAction {
     None,            // no action of its own: only the region is drawn again
-    FunctionMenu,    // button slots 1-9
+    FunctionMenu,    // Button2-Button10
     Radio,           // a member of a radio group
     Toggle,          // 0 <-> 1
     Stepper,         // an arrow of a level
-    RenameMacro,     // 61
-    OpenMacroFile,   // 64
-    SaveMacroFile,   // 65
-    SaveMacroAs,     // 66
-    DeleteMacro,     // 67
-    EditMacro,       // 68
-    SelectMacro,     // 86, the macro list
-    LoadProfileSlot, // 115-119
-    LoadProfileFile, // 120
-    SaveMenu,        // 121
-    FactoryProfile,  // 122
-    Minimise,        // 123
-    Close,           // 124
-    SwitchPage,      // 125-127
-    Ok,              // 128
-    Apply,           // 129
-    Cancel,          // 130
-    SelectSwatch,    // 105-112, colour page
+    RenameMacro,     // MacroNameButton
+    OpenMacroFile,   // OpenMacroButton
+    SaveMacroFile,   // SaveMacroButton
+    SaveMacroAs,     // SaveMacroAsButton
+    DeleteMacro,     // DeleteMacroButton
+    EditMacro,       // EditMacroButton
+    SelectMacro,     // MacroList
+    LoadProfileSlot, // Settings1-Settings5
+    LoadProfileFile, // LoadProfileButton
+    SaveMenu,        // SaveProfileButton
+    FactoryProfile,  // FactoryButton
+    Minimise,        // MinimiseBox
+    Close,           // CloseBox
+    SwitchPage,      // BasicPage, AdvancedPage, ColorPage
+    Ok,              // OkButton
+    Apply,           // ApplyButton
+    Cancel,          // CancelButton
+    SelectSwatch,    // C1-C8, colour page
 };
 
-// The action of `region`; None for every number without one, 131 and negatives included.
+// The action of `region`; None for every number without one, kNoRegion and negatives included.
 RegionAction ActionOfRegion(int region);
-
-inline constexpr int kMacroNameButton = 61;
-inline constexpr int kMacroListTitle = 63;
-inline constexpr int kMacroStatusRegion = 85;
-inline constexpr int kMacroListRegion = 86;
-inline constexpr int kQuickSetupCaption = 114;
-inline constexpr int kSaveConfigurationRegion = 121;
-inline constexpr int kColourPreviewRegion = C0;
 
 // Regions to draw again after a click, besides the clicked one.
 class RepaintList {
 public:
     void add(int region);
     void addAll(std::span<const Region> regions);
-    std::span<const int> regions() const { return {m_regions.data(), m_count}; }
+    std::span<const int> regions() const& { return {m_regions.data(), m_count}; }
+    // The span of a temporary list would outlive it, as in a range-for over a call's result.
+    std::span<const int> regions() const&& = delete;
     bool contains(int region) const;
     bool empty() const { return m_count == 0; }
 
@@ -74,15 +68,16 @@ struct ClickOutcome {
 // any other region, including the profile and page groups, which have actions of their own.
 ClickOutcome ApplySettingsClick(SettingsRecord& record, int region);
 
-// The profile slot 1-5 that region 115-119 loads; nullopt for any other region.
+// The profile slot 1-5 that Settings1-Settings5 load; nullopt for any other region.
 std::optional<int> ProfileSlotOfRegion(int region);
 
 // Marks profile slot `slot` as the one in use: Settings1-Settings5 become 0 and entry
-// 114 + slot becomes 1. Slot 0, a file of the user's choice, lights the "Quick Setup"
-// caption (114) instead. Redraws 115-119. A slot outside 0-5 changes nothing.
+// QuickSetupCaption + slot becomes 1. Slot 0, a file of the user's choice, lights the
+// "Quick Setup" caption instead. Redraws Settings1-Settings5. A slot outside 0-5 changes
+// nothing.
 ClickOutcome MarkProfileSlot(SettingsRecord& record, int slot);
 
-// The page tab 125-127 names; nullopt for any other region.
+// The page a tab (BasicPage, AdvancedPage, ColorPage) names; nullopt for any other region.
 std::optional<Page> PageOfTab(int region);
 
 // A colour swatch C1-C8 becomes the selection and its colour goes into the preview C0.
@@ -91,7 +86,7 @@ ClickOutcome SelectSwatch(SettingsRecord& record, int& selectedSwatch, int regio
 
 // Where the popup menus open, in screen coordinates, for a window whose client area starts
 // at `windowOrigin`: the function menu 3 pixels left of the slot's left edge at its bottom
-// edge; the save menu at the left edge of region 121, its six rows ending at its top.
+// edge; the save menu at the left edge of its button, its six rows ending at its top.
 Point FunctionMenuPoint(int slotRegion, Point windowOrigin);
 Point SaveMenuPoint(Point windowOrigin);
 

@@ -1,11 +1,54 @@
 #include "rules/macro_list_rules.h"
 
 #include "formats/macro_file.h"
+#include "rules/region_table.h"
 #include "text/text_codec.h"
 
 #include <algorithm>
 
 namespace bexlan {
+
+int32_t MacroListRowAt(const MacroLibrary& library, int y)
+{
+    const int64_t row = (y - RegionRect(MacroList).top) / kListRowHeight +
+                        static_cast<int64_t>(library.MacroListTop);
+    if (row < 0 || static_cast<uint64_t>(row) > library.MacroCount) {
+        return static_cast<int32_t>(library.MacroCount);
+    }
+    return static_cast<int32_t>(row);
+}
+
+RepaintList HoverMacroList(MacroLibrary& library, int region, int y)
+{
+    RepaintList repaint;
+    if (library.HotMacroRow != library.SelectedMacro) {
+        library.HotMacroRow = library.SelectedMacro;
+        repaint.add(MacroList);
+    }
+    if (region == MacroList) {
+        const int32_t row = MacroListRowAt(library, y);
+        if (row != library.HotMacroRow) {
+            library.HotMacroRow = row;
+            repaint.add(MacroStatus);
+            repaint.add(MacroList);
+        }
+    }
+    return repaint;
+}
+
+bool ScrollMacroList(MacroLibrary& library, int delta)
+{
+    if (delta > 0 && library.MacroListTop != 0) {
+        --library.MacroListTop;
+        return true;
+    }
+    if (delta < 0 &&
+        library.MacroCount > static_cast<uint32_t>(library.MacroListTop) + (kMacroListRows - 1)) {
+        ++library.MacroListTop;
+        return true;
+    }
+    return false;
+}
 
 int MacroCountOf(const MacroLibrary& library)
 {

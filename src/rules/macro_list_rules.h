@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/macro_library.h"
+#include "rules/dispatch_rules.h"
 
 #include <optional>
 #include <string>
@@ -15,6 +16,24 @@ namespace bexlan {
 // The text the list shows on the free slot, and the name entry when the free slot (or any
 // empty slot) is selected; the same in every language.
 inline constexpr std::string_view kNewMacroName = "<yeni makro>";
+
+// The main window's macro list shows 20 rows.
+inline constexpr int kMacroListRows = 20;
+
+// The row of the main window's macro list at client y: whole rows from the list's top, plus
+// MacroListTop. Rows past the last macro (and rows before the first) name the free slot,
+// where a new macro is recorded.
+int32_t MacroListRowAt(const MacroLibrary& library, int y);
+
+// The pointer seen at client y over `region` of the main window: off the list, HotMacroRow
+// falls back to the selection, so no row stays lit after the pointer has left it; on the
+// list it follows the row under the pointer. The regions to draw again.
+RepaintList HoverMacroList(MacroLibrary& library, int region, int y);
+
+// One wheel message over the list, however far the wheel turned: a positive delta moves the
+// list up one row unless it is at the top, a negative one down one row while macros remain
+// below the last row shown (MacroCount > MacroListTop + 19). True when the list moved.
+bool ScrollMacroList(MacroLibrary& library, int delta);
 
 // The number of macros, never above 300 whatever a file said.
 int MacroCountOf(const MacroLibrary& library);

@@ -21,7 +21,7 @@ enum class MenuKind : int32_t {
     SaveMenu = 4
 };
 
-inline constexpr int kFirstMenuCommand = 5000;
+// From kFunctionCommandBase (5000) to 5046.
 inline constexpr int kLastMenuCommand = 5046;
 // 5040 + profile slot; slot 0 is a file of the user's choice.
 inline constexpr int kSaveCommandBase = 5040;

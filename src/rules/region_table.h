@@ -1,9 +1,11 @@
 #pragma once
 
-#include "core/settings_record.h" // kNoRegion, shared with the settings
+#include "core/regions.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace bexlan {
 
@@ -29,18 +31,34 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-inline constexpr int kRegionTableSize = 131;
-static_assert(kNoRegion == kRegionTableSize, "131 names no region");
+// A table of rectangles written as (region, rectangle) rows, so that every row names its
+// region; a row out of order does not compile.
+template <typename RegionName, typename Shape, std::size_t N>
+consteval std::array<Shape, N> InRegionOrder(const std::pair<RegionName, Shape> (&rows)[N])
+{
+    std::array<Shape, N> table{};
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<std::size_t>(rows[i].first) != i) {
+            throw "a region table row is out of order";
+        }
+        table[i] = rows[i].second;
+    }
+    return table;
+}
 
 // The main window's 131 regions in client coordinates, as x, y, width, height.
-extern const std::array<StoredRect, kRegionTableSize> RegionTable;
+extern const std::array<StoredRect, kRegionCount> RegionTable;
+
+// The rows of every list of every window are 12 pixels high.
+inline constexpr int kListRowHeight = 12;
 
 // The page a region belongs to. Basic, Advanced and Color carry the numbers of the window's
 // current page (0, 1, 2); All marks the regions shown on every page; None is the answer for a
 // number that is no region.
 enum class Page : int32_t { Basic = 0, Advanced = 1, Color = 2, All = 3, None = 4 };
 
-// Regions 0-55 basic, 56-86 advanced, 87-112 colour, 113-130 every page; None otherwise.
+// Button1-XDpi (0-55) basic, AdvancedPageSpare-MacroList (56-86) advanced, ColorPageSpare-C8
+// (87-112) colour, EveryPageSpare-CancelButton (113-130) every page; None otherwise.
 Page RegionPage(int region);
 
 // Whether region `region` is drawn and hit while `page` is shown.
@@ -56,17 +74,23 @@ bool RegionContains(int region, int x, int y);
 Rect ToRect(const StoredRect& stored);
 
 // The whole table converted, in region order.
-std::array<Rect, kRegionTableSize> ConvertRegionTable();
+std::array<Rect, kRegionCount> ConvertRegionTable();
 
 // The converted rectangle of region `region`; an empty rectangle for a number outside 0-130.
 Rect RegionRect(int region);
+
+// The option captions drawn right of the option mark that the skin draws in the first
+// kOptionMarkWidth pixels of the region: SingleColor, Colorful, Breathing and the lights'
+// off and on options.
+bool IsOptionCaption(int region);
+inline constexpr int kOptionMarkWidth = 18;
 
 // The lowest-numbered region of `page` that contains the point, or kNoRegion. Regions of
 // other pages are skipped, so they never hide a region of the page shown.
 int RegionAt(Page page, int x, int y);
 
 // The region a pointer event at the point acts on: RegionAt, except that the DPI scale text
-// (13) stands for the DPI slider (51) below it, so a click on the scale moves the slider.
+// stands for the DPI slider below it, so a click on the scale moves the slider.
 int HitTest(Page page, int x, int y);
 
 } // namespace bexlan

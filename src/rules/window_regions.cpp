@@ -4,45 +4,47 @@
 
 namespace bexlan {
 
-const std::array<Rect, kEditorRegionCount> EditorRegionTable = {{
-    {255, 112, 640, 364}, // 0  event list, 20 rows and the held-keys row
-    {90, 286, 130, 299},  // 1  delay value
-    {18, 230, 200, 247},  // 2  check box: delay after press
-    {18, 250, 200, 267},  // 3  check box: delay after release
-    {18, 280, 84, 303},   // 4  insert delay
-    {18, 310, 84, 333},   // 5  delete
-    {94, 310, 160, 333},  // 6  clear
-    {18, 160, 84, 183},   // 7  left button
-    {170, 160, 236, 183}, // 8  right button
-    {94, 160, 160, 183},  // 9  middle button
-    {18, 130, 84, 153},   // 10 button five
-    {18, 190, 84, 213},   // 11 button four
-    {94, 130, 160, 153},  // 12 wheel up
-    {94, 190, 160, 213},  // 13 wheel down
-    {145, 280, 165, 290}, // 14 delay up
-    {145, 292, 165, 302}, // 15 delay down
-    {577, 16, 611, 38},   // 16 minimise
-    {617, 16, 651, 38},   // 17 close
-    {481, 427, 558, 457}, // 18 OK
-    {568, 427, 644, 457}, // 19 cancel
-}};
+const std::array<Rect, kEditorRegionCount> EditorRegionTable = InRegionOrder<EditorRegion, Rect>({
+    {EditorRegion::EventList, {255, 112, 640, 364}}, // 20 rows of events, then the keys held down
+    {EditorRegion::DelayField, {90, 286, 130, 299}},
+    {EditorRegion::DelayAfterPressCheck, {18, 230, 200, 247}},
+    {EditorRegion::DelayAfterReleaseCheck, {18, 250, 200, 267}},
+    {EditorRegion::InsertDelayButton, {18, 280, 84, 303}},
+    {EditorRegion::DeleteButton, {18, 310, 84, 333}},
+    {EditorRegion::ClearButton, {94, 310, 160, 333}},
+    {EditorRegion::LeftButton, {18, 160, 84, 183}},
+    {EditorRegion::RightButton, {170, 160, 236, 183}},
+    {EditorRegion::MiddleButton, {94, 160, 160, 183}},
+    {EditorRegion::ButtonFive, {18, 130, 84, 153}},
+    {EditorRegion::ButtonFour, {18, 190, 84, 213}},
+    {EditorRegion::WheelUp, {94, 130, 160, 153}},
+    {EditorRegion::WheelDown, {94, 190, 160, 213}},
+    {EditorRegion::DelayUpArrow, {145, 280, 165, 290}},
+    {EditorRegion::DelayDownArrow, {145, 292, 165, 302}},
+    {EditorRegion::MinimiseBox, {577, 16, 611, 38}},
+    {EditorRegion::CloseBox, {617, 16, 651, 38}},
+    {EditorRegion::Ok, {481, 427, 558, 457}},
+    {EditorRegion::Cancel, {568, 427, 644, 457}},
+});
 
-const std::array<Rect, kChooserRegionCount> ChooserRegionTable = {{
-    {15, 93, 160, 105},   // 0 list header
-    {255, 93, 350, 105},  // 1 preview header
-    {15, 112, 200, 364},  // 2 macro list, 21 rows
-    {255, 112, 640, 364}, // 3 event preview, 21 rows
-    {577, 16, 611, 38},   // 4 minimise box, no action
-    {617, 16, 651, 38},   // 5 close
-    {481, 427, 558, 457}, // 6 OK
-    {568, 427, 644, 457}, // 7 cancel
-}};
+const std::array<Rect, kChooserRegionCount> ChooserRegionTable =
+    InRegionOrder<ChooserRegion, Rect>({
+        {ChooserRegion::ListHeader, {15, 93, 160, 105}},
+        {ChooserRegion::PreviewHeader, {255, 93, 350, 105}},
+        {ChooserRegion::MacroList, {15, 112, 200, 364}},     // 21 rows
+        {ChooserRegion::EventPreview, {255, 112, 640, 364}}, // 21 rows
+        {ChooserRegion::MinimiseBox, {577, 16, 611, 38}},    // no action
+        {ChooserRegion::CloseBox, {617, 16, 651, 38}},
+        {ChooserRegion::Ok, {481, 427, 558, 457}},
+        {ChooserRegion::Cancel, {568, 427, 644, 457}},
+    });
 
-const std::array<StoredRect, kKeyWindowRectCount> KeyWindowRects = {{
-    {33, 98, 300, 18},  // captured combination
-    {312, 207, 58, 28}, // OK
-    {379, 207, 60, 28}, // cancel
-}};
+const std::array<StoredRect, kKeyWindowRectCount> KeyWindowRects =
+    InRegionOrder<KeyWindowRegion, StoredRect>({
+        {KeyWindowRegion::Combination, {33, 98, 300, 18}},
+        {KeyWindowRegion::Ok, {312, 207, 58, 28}},
+        {KeyWindowRegion::Cancel, {379, 207, 60, 28}},
+    });
 
 namespace {
 
@@ -57,34 +59,54 @@ int firstContaining(const std::array<Rect, N>& rects, int x, int y)
     return static_cast<int>(N);
 }
 
+template <std::size_t N>
+Rect rectOf(const std::array<Rect, N>& rects, int index)
+{
+    if (index < 0 || index >= static_cast<int>(N)) {
+        return Rect{0, 0, 0, 0};
+    }
+    return rects[static_cast<std::size_t>(index)];
+}
+
 } // namespace
 
-int EditorRegionAt(int x, int y)
+EditorRegion EditorRegionAt(int x, int y)
 {
-    return firstContaining(EditorRegionTable, x, y);
+    return static_cast<EditorRegion>(firstContaining(EditorRegionTable, x, y));
 }
 
-int ChooserRegionAt(int x, int y)
+Rect EditorRegionRect(EditorRegion region)
 {
-    return firstContaining(ChooserRegionTable, x, y);
+    return rectOf(EditorRegionTable, RegionIndex(region));
 }
 
-Rect KeyWindowRect(int index)
+ChooserRegion ChooserRegionAt(int x, int y)
 {
+    return static_cast<ChooserRegion>(firstContaining(ChooserRegionTable, x, y));
+}
+
+Rect ChooserRegionRect(ChooserRegion region)
+{
+    return rectOf(ChooserRegionTable, RegionIndex(region));
+}
+
+Rect KeyWindowRect(KeyWindowRegion region)
+{
+    const int index = RegionIndex(region);
     if (index < 0 || index >= kKeyWindowRectCount) {
         return Rect{0, 0, 0, 0};
     }
-    return ToRect(KeyWindowRects[index]);
+    return ToRect(KeyWindowRects[static_cast<std::size_t>(index)]);
 }
 
-int KeyWindowButtonAt(int x, int y)
+KeyWindowRegion KeyWindowButtonAt(int x, int y)
 {
-    for (int button = 1; button <= 2; ++button) {
+    for (KeyWindowRegion button : {KeyWindowRegion::Ok, KeyWindowRegion::Cancel}) {
         if (RegionContains(KeyWindowRect(button), x, y)) {
             return button;
         }
     }
-    return 0;
+    return KeyWindowRegion::None;
 }
 
 } // namespace bexlan

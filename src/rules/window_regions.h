@@ -27,38 +27,38 @@ inline constexpr Size kKeyWindowSize{460, 260};
 inline constexpr Point kMainTitlePosition{30, 15};
 inline constexpr Point kMacroTitlePosition{20, 15}; // editor and chooser
 
-// Macro editor: 20 regions, left, top, right, bottom. 20 names no region.
-inline constexpr int kEditorRegionCount = 20;
-inline constexpr int kEditorNoRegion = 20;
+// Macro editor: 20 regions, left, top, right, bottom, by EditorRegion.
 extern const std::array<Rect, kEditorRegionCount> EditorRegionTable;
 
 // Where the editor shows its size counter against the budget, right-aligned.
 inline constexpr Rect kEditorSizeRect{590, 114, 640, 126};
 
-// Macro chooser: 8 regions, left, top, right, bottom. 8 names no region.
-inline constexpr int kChooserRegionCount = 8;
-inline constexpr int kChooserNoRegion = 8;
+// Macro chooser: 8 regions, left, top, right, bottom, by ChooserRegion.
 extern const std::array<Rect, kChooserRegionCount> ChooserRegionTable;
 
-// Key-combination window: 0 the captured combination, 1 OK, 2 cancel; stored as left, top,
-// width, height like the main table, and used converted.
-inline constexpr int kKeyWindowRectCount = 3;
+// Key-combination window: the captured combination, OK and cancel, by KeyWindowRegion; stored
+// as left, top, width, height like the main table, and used converted.
 extern const std::array<StoredRect, kKeyWindowRectCount> KeyWindowRects;
 
-// The list rows of the editor and the chooser: 12 pixels each, from y 112.
-inline constexpr int kListRowHeight = 12;
+// The list rows of the editor and the chooser start at y 112.
 inline constexpr int kListTop = 112;
 
-// The first editor region containing the point, or kEditorNoRegion.
-int EditorRegionAt(int x, int y);
+// The first editor region containing the point, or EditorRegion::None.
+EditorRegion EditorRegionAt(int x, int y);
 
-// The first chooser region containing the point, or kChooserNoRegion.
-int ChooserRegionAt(int x, int y);
+// EditorRegionTable's rectangle of `region`; an empty rectangle for None.
+Rect EditorRegionRect(EditorRegion region);
 
-// KeyWindowRects[index] converted; an empty rectangle for an index outside 0-2.
-Rect KeyWindowRect(int index);
+// The first chooser region containing the point, or ChooserRegion::None.
+ChooserRegion ChooserRegionAt(int x, int y);
 
-// The key window's button under the point: 1 OK, 2 cancel, 0 none.
-int KeyWindowButtonAt(int x, int y);
+// ChooserRegionTable's rectangle of `region`; an empty rectangle for None.
+Rect ChooserRegionRect(ChooserRegion region);
+
+// KeyWindowRects[region] converted; an empty rectangle for None.
+Rect KeyWindowRect(KeyWindowRegion region);
+
+// The key window's button under the point: Ok, Cancel, or None.
+KeyWindowRegion KeyWindowButtonAt(int x, int y);
 
 } // namespace bexlan

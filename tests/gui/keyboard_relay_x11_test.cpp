@@ -188,8 +188,8 @@ void runCaptureRole()
     window.show();
 
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(KeyWindowRect(CSingleKey::CancelButton).left + 5,
-                             KeyWindowRect(CSingleKey::CancelButton).top + 5));
+                      QPoint(KeyWindowRect(KeyWindowRegion::Cancel).left + 5,
+                             KeyWindowRect(KeyWindowRegion::Cancel).top + 5));
     EXPECT_FALSE(relay.HoldsKeyboard());
     // Keys are ordered: once the listener has this one, an earlier one would have come too.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("c")}));

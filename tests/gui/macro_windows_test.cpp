@@ -52,14 +52,14 @@ QPoint centre(const Rect& rect)
     return QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
 
-QPoint editorRegion(int region)
+QPoint editorRegion(EditorRegion region)
 {
-    return centre(EditorRegionTable[static_cast<size_t>(region)]);
+    return centre(EditorRegionRect(region));
 }
 
-QPoint chooserRegion(int region)
+QPoint chooserRegion(ChooserRegion region)
 {
-    return centre(ChooserRegionTable[static_cast<size_t>(region)]);
+    return centre(ChooserRegionRect(region));
 }
 
 void click(QWidget& window, QPoint at)
@@ -112,14 +112,14 @@ TEST_F(MacroWindowsTest, EditorRecordsKeysAndButtonsAndOkHandsBackTheMacro)
     ASSERT_EQ(relay.CaptureWindow(), &editor);
 
     typeCtrlC(editor);
-    click(editor, editorRegion(CMacro::DelayAfterPressCheck));
-    click(editor, editorRegion(CMacro::LeftButton));
+    click(editor, editorRegion(EditorRegion::DelayAfterPressCheck));
+    click(editor, editorRegion(EditorRegion::LeftButton));
     // Keys that would close a dialog are recorded instead.
     QTest::keyClick(&editor, Qt::Key_Escape);
     QTest::keyClick(&editor, Qt::Key_Return);
     ASSERT_TRUE(editor.isVisible());
 
-    click(editor, editorRegion(CMacro::OkRegion));
+    click(editor, editorRegion(EditorRegion::Ok));
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(relay.HookPassThrough(), RelayMode::PassThrough);
     const MacroRecord& record = editor.Record();
@@ -152,7 +152,7 @@ TEST_F(MacroWindowsTest, EditorListSelectsDeletesAndScrolls)
     const QPoint row2(300, kListTop + 2 * kListRowHeight + 5);
     click(editor, row2);
     EXPECT_EQ(editor.Editor().SelectedEvent(), 2);
-    click(editor, editorRegion(CMacro::DeleteButton));
+    click(editor, editorRegion(EditorRegion::DeleteButton));
     EXPECT_EQ(editor.Record().eventCount, 24);
     EXPECT_EQ(editor.Record().events[2], MacroEvent::Delay(4));
 
@@ -160,11 +160,11 @@ TEST_F(MacroWindowsTest, EditorListSelectsDeletesAndScrolls)
     wheel(editor, row2, -120);
     wheel(editor, row2, -120);
     EXPECT_EQ(editor.Editor().FirstRow(), 2);
-    QTest::mouseMove(&editor, editorRegion(CMacro::ClearButton));
-    wheel(editor, editorRegion(CMacro::ClearButton), -120);
+    QTest::mouseMove(&editor, editorRegion(EditorRegion::ClearButton));
+    wheel(editor, editorRegion(EditorRegion::ClearButton), -120);
     EXPECT_EQ(editor.Editor().FirstRow(), 2) << "wheel outside the list";
 
-    click(editor, editorRegion(CMacro::ClearButton));
+    click(editor, editorRegion(EditorRegion::ClearButton));
     EXPECT_EQ(editor.Record().eventCount, 0);
     EXPECT_EQ(editor.Editor().DelayValue(), 8);
 }
@@ -173,16 +173,17 @@ TEST_F(MacroWindowsTest, EditorDelayArrowStepsOnPressAndStopsAfterRelease)
 {
     CMacro editor(MacroRecord{}, context);
     editor.show();
-    QTest::mousePress(&editor, Qt::LeftButton, Qt::NoModifier, editorRegion(CMacro::DelayUpArrow));
+    QTest::mousePress(&editor, Qt::LeftButton, Qt::NoModifier,
+                      editorRegion(EditorRegion::DelayUpArrow));
     EXPECT_EQ(editor.Editor().DelayValue(), 11);
     EXPECT_TRUE(editor.DelayTimerActive());
     QTest::mouseRelease(&editor, Qt::LeftButton, Qt::NoModifier,
-                        editorRegion(CMacro::DelayUpArrow));
+                        editorRegion(EditorRegion::DelayUpArrow));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.DelayTimerActive(); }));
     const int settled = editor.Editor().DelayValue();
     EXPECT_GE(settled, 11);
     QTest::mouseClick(&editor, Qt::LeftButton, Qt::NoModifier,
-                      editorRegion(CMacro::DelayDownArrow));
+                      editorRegion(EditorRegion::DelayDownArrow));
     EXPECT_EQ(editor.Editor().DelayValue(), settled - 1);
 }
 
@@ -190,7 +191,7 @@ TEST_F(MacroWindowsTest, MinimisedEditorKeepsTheKeyboard)
 {
     CMacro editor(MacroRecord{}, context);
     editor.show();
-    click(editor, editorRegion(CMacro::MinimiseBox));
+    click(editor, editorRegion(EditorRegion::MinimiseBox));
     EXPECT_EQ(relay.HookPassThrough(), RelayMode::Capture);
     EXPECT_EQ(relay.CaptureWindow(), &editor);
     QWidget elsewhere;
@@ -205,8 +206,8 @@ TEST_F(MacroWindowsTest, RunMacroEditorReturnsOnOkAndNothingOnClose)
     start.Append(MacroEvent::Delay(100));
 
     whenModal([](QWidget& window) {
-        click(window, editorRegion(CMacro::InsertDelayButton)); // adds 10 to the delay
-        click(window, editorRegion(CMacro::OkRegion));
+        click(window, editorRegion(EditorRegion::InsertDelayButton)); // adds 10 to the delay
+        click(window, editorRegion(EditorRegion::Ok));
     });
     const std::optional<MacroRecord> edited = RunMacroEditor(nullptr, start, context);
     ASSERT_TRUE(edited.has_value());
@@ -214,8 +215,8 @@ TEST_F(MacroWindowsTest, RunMacroEditorReturnsOnOkAndNothingOnClose)
     EXPECT_EQ(relay.HookPassThrough(), RelayMode::PassThrough);
 
     whenModal([](QWidget& window) {
-        click(window, editorRegion(CMacro::InsertDelayButton));
-        click(window, editorRegion(CMacro::CloseBox));
+        click(window, editorRegion(EditorRegion::InsertDelayButton));
+        click(window, editorRegion(EditorRegion::CloseBox));
     });
     EXPECT_EQ(RunMacroEditor(nullptr, start, context), std::nullopt);
     EXPECT_EQ(relay.HookPassThrough(), RelayMode::PassThrough);
@@ -227,7 +228,7 @@ TEST_F(MacroWindowsTest, KeyWindowCapturesCtrlC)
         EXPECT_EQ(relay.CaptureWindow(), &window);
         typeCtrlC(window);
         EXPECT_EQ(static_cast<CSingleKey&>(window).HeldKeyCount(), 0);
-        click(window, centre(KeyWindowRect(CSingleKey::OkButton)));
+        click(window, centre(KeyWindowRect(KeyWindowRegion::Ok)));
     });
     EXPECT_EQ(RunKeyCombinationWindow(nullptr, context), Keys({kLCtrl, kC}));
     EXPECT_EQ(relay.HookPassThrough(), RelayMode::PassThrough);
@@ -235,12 +236,12 @@ TEST_F(MacroWindowsTest, KeyWindowCapturesCtrlC)
 
 TEST_F(MacroWindowsTest, KeyWindowHandsBackNothingWhenEmptyOrCancelled)
 {
-    whenModal([](QWidget& window) { click(window, centre(KeyWindowRect(CSingleKey::OkButton))); });
+    whenModal([](QWidget& window) { click(window, centre(KeyWindowRect(KeyWindowRegion::Ok))); });
     EXPECT_EQ(RunKeyCombinationWindow(nullptr, context), std::nullopt);
 
     whenModal([](QWidget& window) {
         QTest::keyClick(&window, Qt::Key_A);
-        click(window, centre(KeyWindowRect(CSingleKey::CancelButton)));
+        click(window, centre(KeyWindowRect(KeyWindowRegion::Cancel)));
     });
     EXPECT_EQ(RunKeyCombinationWindow(nullptr, context), std::nullopt);
     EXPECT_EQ(relay.HookPassThrough(), RelayMode::PassThrough);
@@ -253,13 +254,13 @@ TEST_F(MacroWindowsTest, KeyWindowLightsTheButtonUnderThePointer)
         GTEST_SKIP() << "no skins drawn in " BEXLAN_BINARY_DIR "/bin/skins";
     CSingleKey window(context);
     window.show();
-    const Rect ok = KeyWindowRect(CSingleKey::OkButton);
+    const Rect ok = KeyWindowRect(KeyWindowRegion::Ok);
     QTest::mouseMove(&window, centre(ok));
-    ASSERT_EQ(window.HotButton(), CSingleKey::OkButton);
+    ASSERT_EQ(window.HotButton(), KeyWindowRegion::Ok);
     // A corner of the button, away from its label, shows the pressed look.
     const QPoint corner(ok.left + 1, ok.top + 1);
     EXPECT_EQ(window.composeFrame().pixel(corner), down.pixel(corner));
-    click(window, centre(KeyWindowRect(CSingleKey::CancelButton)));
+    click(window, centre(KeyWindowRect(KeyWindowRegion::Cancel)));
 }
 
 std::unique_ptr<MacroLibrary> Library(int count)
@@ -271,6 +272,58 @@ std::unique_ptr<MacroLibrary> Library(int count)
     }
     library->MacroCount = static_cast<uint32_t>(count);
     return library;
+}
+
+// Presses, moves and releases the left button, the move `by` pixels from the press.
+void drag(QWidget& window, QPoint from, QPoint by)
+{
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&window, from + by);
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, from);
+}
+
+TEST_F(MacroWindowsTest, LeavingAMacroWindowClearsTheHotRegion)
+{
+    CMacro editor(MacroRecord{}, context);
+    editor.show();
+    QTest::mouseMove(&editor, editorRegion(EditorRegion::ClearButton));
+    ASSERT_EQ(editor.HitRegion(), EditorRegion::ClearButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&editor, &leave);
+    EXPECT_EQ(editor.HitRegion(), EditorRegion::None);
+}
+
+TEST_F(MacroWindowsTest, EveryMacroWindowMovesByItsBackgroundOnly)
+{
+    auto library = Library(3);
+    CMacro editor(MacroRecord{}, context);
+    CChoice chooser(*library, context);
+    CSingleKey key(context);
+    struct Case {
+        QWidget& window;
+        QPoint background; // in no region
+        QPoint region;     // in a region without an action
+    };
+    const Rect combination = KeyWindowRect(KeyWindowRegion::Combination);
+    const Case cases[] = {
+        {editor, QPoint(230, 300), editorRegion(EditorRegion::DelayField)},
+        {chooser, QPoint(230, 300), chooserRegion(ChooserRegion::PreviewHeader)},
+        // The combination is no button: a press on it moves the window too.
+        {key, centre(combination), QPoint(-1, -1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window.objectName().toStdString());
+        c.window.show();
+        const QPoint start = c.window.pos();
+        drag(c.window, c.background, QPoint(25, 12));
+        EXPECT_EQ(c.window.pos(), start + QPoint(25, 12));
+        if (c.region != QPoint(-1, -1)) {
+            drag(c.window, c.region, QPoint(30, 30));
+            EXPECT_EQ(c.window.pos(), start + QPoint(25, 12)) << "a press on a region";
+        }
+        EXPECT_TRUE(c.window.isVisible());
+        c.window.hide();
+    }
 }
 
 TEST_F(MacroWindowsTest, ChooserFollowsArrowKeysAndWheelAndClicks)
@@ -287,10 +340,10 @@ TEST_F(MacroWindowsTest, ChooserFollowsArrowKeysAndWheelAndClicks)
     QTest::keyClick(&chooser, Qt::Key_Up);
     EXPECT_EQ(chooser.Chooser().ChosenMacro(), 24);
 
-    const QPoint list = chooserRegion(2);
+    const QPoint list = chooserRegion(ChooserRegion::MacroList);
     wheel(chooser, list, +120);
     EXPECT_EQ(chooser.Chooser().FirstMacroRow(), 4);
-    const QPoint preview = chooserRegion(3);
+    const QPoint preview = chooserRegion(ChooserRegion::EventPreview);
     wheel(chooser, preview, -120);
     wheel(chooser, preview, -120);
     EXPECT_EQ(chooser.Chooser().FirstEventRow(), 2) << "macro 25 holds 25 events";
@@ -298,7 +351,7 @@ TEST_F(MacroWindowsTest, ChooserFollowsArrowKeysAndWheelAndClicks)
     // The top row of the list is now macro 5.
     click(chooser, QPoint(50, kListTop + 5));
     EXPECT_EQ(chooser.Chooser().ChosenMacro(), 4);
-    click(chooser, chooserRegion(6));
+    click(chooser, chooserRegion(ChooserRegion::Ok));
     EXPECT_EQ(chooser.result(), QDialog::Accepted);
     EXPECT_EQ(chooser.Preview(), library->MacroSlots[4]);
 }
@@ -307,12 +360,12 @@ TEST_F(MacroWindowsTest, RunMacroChooserHandsBackSlotZeroOnOkAndNothingOnCancel)
 {
     auto library = Library(3);
     library->SelectedMacro = 2;
-    whenModal([](QWidget& window) { click(window, chooserRegion(6)); });
+    whenModal([](QWidget& window) { click(window, chooserRegion(ChooserRegion::Ok)); });
     EXPECT_EQ(RunMacroChooser(nullptr, *library, context), library->MacroSlots[0]);
 
-    whenModal([](QWidget& window) { click(window, chooserRegion(5)); });
+    whenModal([](QWidget& window) { click(window, chooserRegion(ChooserRegion::CloseBox)); });
     EXPECT_EQ(RunMacroChooser(nullptr, *library, context), std::nullopt);
-    whenModal([](QWidget& window) { click(window, chooserRegion(7)); });
+    whenModal([](QWidget& window) { click(window, chooserRegion(ChooserRegion::Cancel)); });
     EXPECT_EQ(RunMacroChooser(nullptr, *library, context), std::nullopt);
 }
 

@@ -52,6 +52,14 @@ TEST_F(MainWindowInputTest, HoverFollowsTheCursorOverThePageShown)
     EXPECT_EQ(state().HotRegion, 70);
 }
 
+TEST_F(MainWindowInputTest, HoverStaysWhenTheCursorLeavesTheWindow)
+{
+    hover(CentreOf(Button4));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&m_test.window(), &leave);
+    EXPECT_EQ(state().HotRegion, Button4);
+}
+
 TEST_F(MainWindowInputTest, DragMovesTheWindowAndClicksNothing)
 {
     const QRect before = state().WindowRect;

@@ -51,7 +51,7 @@ struct WindowSkins {
 std::vector<WindowSkins> windows()
 {
     std::vector<QRect> main;
-    for (int r = 0; r < kRegionTableSize; ++r) {
+    for (int r = 0; r < kRegionCount; ++r) {
         if (!RegionRect(r).isEmpty()) {
             main.push_back(toQRect(RegionRect(r)));
         }
@@ -65,7 +65,7 @@ std::vector<WindowSkins> windows()
     }
     std::vector<QRect> key;
     for (int i = 0; i < kKeyWindowRectCount; ++i) {
-        key.push_back(toQRect(KeyWindowRect(i)));
+        key.push_back(toQRect(KeyWindowRect(static_cast<KeyWindowRegion>(i))));
     }
     return {
         {"main", MainMask, kMainWindowSize, {1, 2, 3, 4, 5, 6, 7, 8, 9}, main},
@@ -139,7 +139,7 @@ TEST(Skins, TitlePicturesFitBesideTheRegions)
         std::vector<QRect> regions;
     };
     std::vector<QRect> main;
-    for (int r = 0; r < kRegionTableSize; ++r) {
+    for (int r = 0; r < kRegionCount; ++r) {
         main.push_back(toQRect(RegionRect(r)));
     }
     std::vector<QRect> macro;

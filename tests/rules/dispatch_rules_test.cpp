@@ -191,7 +191,7 @@ TEST(DispatchProfiles, MarkingASlotLeavesOnlyIt)
     const ClickOutcome outcome = MarkProfileSlot(record, 3);
     EXPECT_EQ(record[Settings3], 1);
     EXPECT_EQ(record[Settings1] + record[Settings2] + record[Settings4] + record[Settings5], 0);
-    EXPECT_EQ(record.RegionValues[kQuickSetupCaption], 0);
+    EXPECT_EQ(record[QuickSetupCaption], 0);
     EXPECT_EQ(repainted(outcome), (std::vector<int>{115, 116, 117, 118, 119}));
 }
 
@@ -200,7 +200,7 @@ TEST(DispatchProfiles, FileOfTheUsersChoiceClearsTheSlotsAndLightsTheCaption)
     SettingsRecord record = defaults();
     record[Settings2] = 1;
     MarkProfileSlot(record, 0);
-    EXPECT_EQ(record.RegionValues[kQuickSetupCaption], 1);
+    EXPECT_EQ(record[QuickSetupCaption], 1);
     for (Region slot : {Settings1, Settings2, Settings3, Settings4, Settings5}) {
         EXPECT_EQ(record[slot], 0);
     }

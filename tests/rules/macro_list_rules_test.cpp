@@ -1,8 +1,11 @@
 #include "rules/macro_list_rules.h"
 
+#include "rules/region_table.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace bexlan {
 namespace {
@@ -24,6 +27,91 @@ std::unique_ptr<MacroLibrary> library(int count)
     }
     lib->MacroCount = static_cast<uint32_t>(count);
     return lib;
+}
+
+// Client y of row `row` of the main window's macro list, a few pixels into the row.
+int rowY(int row)
+{
+    return RegionRect(MacroList).top + row * kListRowHeight + 3;
+}
+
+std::vector<int> repainted(const RepaintList& list)
+{
+    const auto regions = list.regions();
+    return {regions.begin(), regions.end()};
+}
+
+TEST(MacroListHover, RowUnderThePointerStopsAtTheFreeSlot)
+{
+    struct Case {
+        int count, top, row;
+        int32_t hot;
+    };
+    const Case cases[] = {
+        {2, 0, 0, 0},  {2, 0, 1, 1},
+        {2, 0, 2, 2},  {2, 0, 7, 2},    // past the free slot: the free slot
+        {25, 6, 0, 6}, {25, 6, 19, 25}, // rows 6-25 shown, 25 being the free slot
+        {0, 0, 19, 0}, {300, 290, 5, 295},
+        {3, -5, 0, 3}, // a row before the first names the free slot too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.count << " macros from " << c.top << ", row " << c.row);
+        auto lib = library(c.count);
+        lib->MacroListTop = c.top;
+        EXPECT_EQ(MacroListRowAt(*lib, rowY(c.row)), c.hot);
+        HoverMacroList(*lib, MacroList, rowY(c.row));
+        EXPECT_EQ(lib->HotMacroRow, c.hot);
+    }
+}
+
+TEST(MacroListHover, RowsAndStatusRepaintWhenTheHotRowChanges)
+{
+    auto lib = library(5);
+    lib->SelectedMacro = 1;
+    lib->HotMacroRow = 1;
+    EXPECT_EQ(repainted(HoverMacroList(*lib, MacroList, rowY(3))),
+              (std::vector<int>{MacroStatus, MacroList}));
+    EXPECT_EQ(lib->HotMacroRow, 3);
+
+    // Off the list the hot row falls back to the selection, so no row stays lit.
+    EXPECT_EQ(repainted(HoverMacroList(*lib, SaveMacroButton, 0)), (std::vector<int>{MacroList}));
+    EXPECT_EQ(lib->HotMacroRow, 1);
+    EXPECT_TRUE(HoverMacroList(*lib, kNoRegion, 0).empty());
+    EXPECT_TRUE(HoverMacroList(*lib, MacroList, rowY(1)).empty())
+        << "the selected row is lit already";
+}
+
+TEST(MacroListWheel, OneRowAMessageWithinTheList)
+{
+    struct Case {
+        int count, top, delta;
+        bool moved;
+        int32_t newTop;
+    };
+    const Case cases[] = {
+        {25, 0, 120, false, 0},  {25, 3, 120, true, 2},   {25, 3, 960, true, 2},
+        {25, 5, -120, true, 6},  {25, 6, -120, false, 6}, // the last macro is on the last row
+        {25, 0, -960, true, 1},  {20, 0, -120, true, 1},  // the free slot scrolls into view
+        {19, 0, -120, false, 0}, {25, 3, 0, false, 3},    {0, 0, -120, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.count << " macros from " << c.top << ", delta " << c.delta);
+        auto lib = library(c.count);
+        lib->MacroListTop = c.top;
+        EXPECT_EQ(ScrollMacroList(*lib, c.delta), c.moved);
+        EXPECT_EQ(lib->MacroListTop, c.newTop);
+    }
+}
+
+TEST(MacroListWheel, WheelDownFrom0With25MacrosStopsWithTheFreeSlotOnTheLastRow)
+{
+    auto lib = library(25);
+    while (ScrollMacroList(*lib, -120)) {
+    }
+    EXPECT_EQ(lib->MacroListTop, 6);
+    EXPECT_EQ(lib->MacroListTop + kMacroListRows - 1, 25);
 }
 
 TEST(MacroListSelect, RowPastTheLastMacroShowsTheNewMacroText)

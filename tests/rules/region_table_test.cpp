@@ -20,7 +20,7 @@ TEST(RegionTable, ConvertsToRightAndBottomExclusive)
     EXPECT_EQ(ToRect(StoredRect{0, 0, 0, 0}), (Rect{0, 0, 0, 0}));
 
     const auto rects = ConvertRegionTable();
-    for (int r = 0; r < kRegionTableSize; ++r) {
+    for (int r = 0; r < kRegionCount; ++r) {
         EXPECT_EQ(rects[r], ToRect(RegionTable[r])) << "region " << r;
         EXPECT_EQ(rects[r], RegionRect(r)) << "region " << r;
     }
@@ -51,7 +51,7 @@ TEST(RegionTable, EmptyRegionsAreExactlyTheUnplacedOnes)
     const std::set<int> expected = {19, 40, 41, 42, 43, 44, 45,  48, 49,
                                     50, 52, 53, 54, 56, 87, 113, 127};
     std::set<int> empty;
-    for (int r = 0; r < kRegionTableSize; ++r) {
+    for (int r = 0; r < kRegionCount; ++r) {
         if (RegionRect(r).isEmpty()) {
             empty.insert(r);
             EXPECT_FALSE(RegionContains(r, 0, 0)) << r;
@@ -65,8 +65,8 @@ TEST(RegionTable, OnlyRegions70And79OverlapOnOnePage)
     // Catches a mistyped rectangle: any other overlap within a page shown would make a
     // region unreachable in part.
     std::set<std::pair<int, int>> overlaps;
-    for (int a = 0; a < kRegionTableSize; ++a) {
-        for (int b = a + 1; b < kRegionTableSize; ++b) {
+    for (int a = 0; a < kRegionCount; ++a) {
+        for (int b = a + 1; b < kRegionCount; ++b) {
             const Page pa = RegionPage(a);
             const Page pb = RegionPage(b);
             const bool samePage = pa == pb || pa == Page::All || pb == Page::All;
@@ -137,21 +137,23 @@ TEST(WindowRegions, MacroWindowsFindTheirRegions)
         {644, 456, 20, 8}, {100, 100, 20, 0}, {0, 0, 20, 8},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(EditorRegionAt(c.x, c.y), c.editor) << c.x << "," << c.y;
-        EXPECT_EQ(ChooserRegionAt(c.x, c.y), c.chooser) << c.x << "," << c.y;
+        EXPECT_EQ(RegionIndex(EditorRegionAt(c.x, c.y)), c.editor) << c.x << "," << c.y;
+        EXPECT_EQ(RegionIndex(ChooserRegionAt(c.x, c.y)), c.chooser) << c.x << "," << c.y;
     }
 }
 
 TEST(WindowRegions, KeyWindowButtons)
 {
-    EXPECT_EQ(KeyWindowRect(1), (Rect{312, 207, 370, 235}));
-    EXPECT_TRUE(KeyWindowRect(3).isEmpty());
+    EXPECT_EQ(KeyWindowRect(KeyWindowRegion::Ok), (Rect{312, 207, 370, 235}));
+    EXPECT_TRUE(KeyWindowRect(KeyWindowRegion::None).isEmpty());
+    using enum KeyWindowRegion;
     struct Case {
-        int x, y, button;
+        int x, y;
+        KeyWindowRegion button;
     };
     const Case cases[] = {
-        {312, 207, 1}, {369, 234, 1}, {370, 210, 0}, {379, 207, 2},
-        {438, 234, 2}, {439, 210, 0}, {100, 100, 0}, {312, 235, 0},
+        {312, 207, Ok},     {369, 234, Ok},   {370, 210, None}, {379, 207, Cancel},
+        {438, 234, Cancel}, {439, 210, None}, {100, 100, None}, {312, 235, None},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KeyWindowButtonAt(c.x, c.y), c.button) << c.x << "," << c.y;
@@ -163,7 +165,7 @@ TEST(WindowRegions, EveryRegionFitsItsWindow)
     const auto fits = [](const Rect& r, Size s) {
         return r.left >= 0 && r.top >= 0 && r.right <= s.width && r.bottom <= s.height;
     };
-    for (int r = 0; r < kRegionTableSize; ++r) {
+    for (int r = 0; r < kRegionCount; ++r) {
         EXPECT_TRUE(fits(RegionRect(r), kMainWindowSize)) << r;
     }
     for (const Rect& r : EditorRegionTable) {
@@ -173,7 +175,7 @@ TEST(WindowRegions, EveryRegionFitsItsWindow)
         EXPECT_TRUE(fits(r, kMacroWindowSize));
     }
     for (int i = 0; i < kKeyWindowRectCount; ++i) {
-        EXPECT_TRUE(fits(KeyWindowRect(i), kKeyWindowSize)) << i;
+        EXPECT_TRUE(fits(KeyWindowRect(static_cast<KeyWindowRegion>(i)), kKeyWindowSize)) << i;
     }
 }
 

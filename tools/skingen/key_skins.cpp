@@ -14,6 +14,7 @@
 namespace skingen {
 
 namespace pal = palette;
+using bexlan::KeyWindowRegion;
 
 namespace {
 
@@ -96,8 +97,8 @@ QImage drawKeyWindow(Look buttons)
     p.setRenderHint(QPainter::Antialiasing);
     drawBrand(p);
 
-    // The captured combination is drawn centred in rectangle 0; the field frames it.
-    const QRect text = toQRect(bexlan::KeyWindowRect(0));
+    // The captured combination is drawn centred in its rectangle; the field frames it.
+    const QRect text = toQRect(bexlan::KeyWindowRect(KeyWindowRegion::Combination));
     const QRect field = text.adjusted(-10, -12, 10, 12);
     drawCard(p, QRect(14, 70, 432, 94), 0);
     drawInset(p, field, Look::Normal);
@@ -111,8 +112,9 @@ QImage drawKeyWindow(Look buttons)
     drawKeyboardHint(p, QRectF(354, 86, 80, 60));
 
     drawDivider(p, 20, keySize().width() - 20, 196);
-    drawButton(p, toQRect(bexlan::KeyWindowRect(1)), buttons, ButtonStyle::Plain);
-    drawButton(p, toQRect(bexlan::KeyWindowRect(2)), buttons, ButtonStyle::Plain);
+    drawButton(p, toQRect(bexlan::KeyWindowRect(KeyWindowRegion::Ok)), buttons, ButtonStyle::Plain);
+    drawButton(p, toQRect(bexlan::KeyWindowRect(KeyWindowRegion::Cancel)), buttons,
+               ButtonStyle::Plain);
     p.end();
     finishEdges(image, drawMask(keySize()));
     return image;

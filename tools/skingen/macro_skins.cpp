@@ -11,8 +11,9 @@
 namespace skingen {
 
 namespace pal = palette;
-using bexlan::ChooserRegionTable;
-using bexlan::EditorRegionTable;
+using bexlan::ChooserRegion;
+using bexlan::EditorRegion;
+using bexlan::RegionIndex;
 
 namespace {
 
@@ -21,26 +22,26 @@ QSize macroSize()
     return QSize(bexlan::kMacroWindowSize.width, bexlan::kMacroWindowSize.height);
 }
 
-QRect editorRect(int region)
+QRect editorRect(EditorRegion region)
 {
-    return toQRect(EditorRegionTable[region]);
+    return toQRect(bexlan::EditorRegionRect(region));
 }
 
-QRect chooserRect(int region)
+QRect chooserRect(ChooserRegion region)
 {
-    return toQRect(ChooserRegionTable[region]);
+    return toQRect(bexlan::ChooserRegionRect(region));
 }
 
-// The editor's push buttons (4-13) and check-box rows (2, 3) all share one size each; the
-// frame pictures are cut to it.
+// The editor's push buttons (InsertDelayButton to WheelDown) and check-box rows all share one
+// size each; the frame pictures are cut to it.
 QSize buttonSize()
 {
-    return editorRect(4).size();
+    return editorRect(EditorRegion::InsertDelayButton).size();
 }
 
 QSize checkSize()
 {
-    return editorRect(2).size();
+    return editorRect(EditorRegion::DelayAfterPressCheck).size();
 }
 
 void drawButtonFrame(QPainter& p, const QRect& rect, Look look)
@@ -63,13 +64,13 @@ void drawCheckFrame(QPainter& p, const QRect& rect, Look look)
     drawOptionMark(p, rect, look, OptionMark::Check);
 }
 
-// Places 16-19 of the editor are also places 4-7 of the chooser.
+// The editor's minimise and close boxes, OK and cancel are in the same places in the chooser.
 void drawWindowButtons(QPainter& p, Look look)
 {
-    drawWindowBox(p, editorRect(16), look, WindowBox::Minimise);
-    drawWindowBox(p, editorRect(17), look, WindowBox::Close);
-    drawButton(p, editorRect(18), look, ButtonStyle::Plain);
-    drawButton(p, editorRect(19), look, ButtonStyle::Plain);
+    drawWindowBox(p, editorRect(EditorRegion::MinimiseBox), look, WindowBox::Minimise);
+    drawWindowBox(p, editorRect(EditorRegion::CloseBox), look, WindowBox::Close);
+    drawButton(p, editorRect(EditorRegion::Ok), look, ButtonStyle::Plain);
+    drawButton(p, editorRect(EditorRegion::Cancel), look, ButtonStyle::Plain);
 }
 
 QImage macroWindow(void (*content)(QPainter&))
@@ -90,16 +91,17 @@ void editorContent(QPainter& p, Look windowLook)
     drawDivider(p, 16, 238, 221);
     drawDivider(p, 16, 238, 273);
     drawCard(p, QRect(248, 100, 400, 272), 0);
-    drawList(p, editorRect(0), Look::Normal, bexlan::kListTop, bexlan::kListRowHeight);
-    drawNumberBox(p, editorRect(1), Look::On);
-    for (int r = 2; r <= 3; ++r) {
-        drawCheckFrame(p, editorRect(r), Look::Normal);
+    drawList(p, editorRect(EditorRegion::EventList), Look::Normal, bexlan::kListTop,
+             bexlan::kListRowHeight);
+    drawNumberBox(p, editorRect(EditorRegion::DelayField), Look::On);
+    drawCheckFrame(p, editorRect(EditorRegion::DelayAfterPressCheck), Look::Normal);
+    drawCheckFrame(p, editorRect(EditorRegion::DelayAfterReleaseCheck), Look::Normal);
+    for (int r = RegionIndex(EditorRegion::InsertDelayButton);
+         r <= RegionIndex(EditorRegion::WheelDown); ++r) {
+        drawButtonFrame(p, editorRect(static_cast<EditorRegion>(r)), Look::Normal);
     }
-    for (int r = 4; r <= 13; ++r) {
-        drawButtonFrame(p, editorRect(r), Look::Normal);
-    }
-    drawSpinArrow(p, editorRect(14), windowLook, Direction::Up);
-    drawSpinArrow(p, editorRect(15), windowLook, Direction::Down);
+    drawSpinArrow(p, editorRect(EditorRegion::DelayUpArrow), windowLook, Direction::Up);
+    drawSpinArrow(p, editorRect(EditorRegion::DelayDownArrow), windowLook, Direction::Down);
     drawWindowButtons(p, windowLook);
 }
 
@@ -145,8 +147,11 @@ QImage drawChooserBase()
     return macroWindow([](QPainter& p) {
         drawCard(p, QRect(8, 86, 199, 286), 24);
         drawCard(p, QRect(248, 86, 400, 286), 24);
-        drawList(p, chooserRect(2), Look::Normal, 113, bexlan::kListRowHeight);
-        drawList(p, chooserRect(3), Look::Normal, bexlan::kListTop, bexlan::kListRowHeight);
+        // The macro names sit one pixel lower than the events.
+        drawList(p, chooserRect(ChooserRegion::MacroList), Look::Normal, bexlan::kListTop + 1,
+                 bexlan::kListRowHeight);
+        drawList(p, chooserRect(ChooserRegion::EventPreview), Look::Normal, bexlan::kListTop,
+                 bexlan::kListRowHeight);
         drawWindowButtons(p, Look::Normal);
     });
 }

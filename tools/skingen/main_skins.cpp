@@ -4,7 +4,9 @@
 #include "mouse_art.h"
 #include "palette.h"
 
+#include "core/settings_record.h"
 #include "rules/region_table.h"
+#include "rules/slider_rules.h"
 #include "rules/window_regions.h"
 
 #include <QConicalGradient>
@@ -12,12 +14,14 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
 namespace skingen {
 
 namespace pal = palette;
+using enum bexlan::Region;
 using bexlan::Page;
 using bexlan::RegionRect;
 
@@ -46,52 +50,69 @@ Page pageOf(MainPage page)
     return Page::Basic;
 }
 
-// Slider geometry: where the thumb of value v is centred, relative to the track's left.
-// DPI: left + 30 + 40v for an 8-pixel thumb; pointer sliders: left + 4 + 23v.
-constexpr int kDpiFirstStop = 34;
-constexpr int kDpiStep = 40;
-constexpr int kDpiStops = 6;
-constexpr int kPointerFirstStop = 8;
-constexpr int kPointerStep = 23;
-constexpr int kPointerStops = 10;
-
 bool isOption(int r)
 {
     switch (r) {
-    case 14:
-    case 15:
-    case 24:
-    case 25:
-    case 28:
-    case 29:
-    case 32:
-    case 33:
-    case 71:
+    case SingleColor:
+    case Colorful:
+    case LightOff1:
+    case AlwaysOn1:
+    case LightOff2:
+    case AlwaysOn2:
+    case LightOff3:
+    case AlwaysOn3:
+    case WheelScreen:
         return true;
     default:
         return false;
     }
 }
 
+bool isPill(int r)
+{
+    return (r >= Rate125Hz && r <= Rate1000Hz) || (r >= BrightHigh && r <= BreathOff) ||
+           (r >= Settings1 && r <= Settings5);
+}
+
+std::optional<bexlan::StepperArrow> arrowOf(int r)
+{
+    return bexlan::FindStepperArrow(r);
+}
+
 bool isUpArrow(int r)
 {
-    return r == 17 || r == 26 || r == 30 || r == 34 || r == 46 || r == 72 || r == 74 || r == 76;
+    const auto arrow = arrowOf(r);
+    return arrow && arrow->direction == bexlan::StepDirection::Up;
 }
 
 bool isDownArrow(int r)
 {
-    return r == 18 || r == 27 || r == 31 || r == 35 || r == 47 || r == 73 || r == 75 || r == 77;
+    const auto arrow = arrowOf(r);
+    return arrow && arrow->direction == bexlan::StepDirection::Down;
 }
 
 bool isNumber(int r)
 {
-    return (r >= 36 && r <= 39) || r == 55 || (r >= 82 && r <= 84);
+    return (r >= HShine && r <= GLED) || r == XDpi || (r >= XSpeed && r <= XDblClk);
 }
 
 bool isPushButton(int r)
 {
-    return r == 61 || (r >= 64 && r <= 68) || r == 96 || r == 101 || r == 102 ||
-           (r >= 120 && r <= 122) || (r >= 128 && r <= 130);
+    return r == MacroNameButton || (r >= OpenMacroButton && r <= EditMacroButton) ||
+           r == ColorButton1 || r == ColorButton2 || r == ColorButton3 ||
+           (r >= LoadProfileButton && r <= FactoryButton) || (r >= OkButton && r <= CancelButton);
+}
+
+// A slider's track with a stop for each value its arrows reach, where the thumb's centre
+// stands at that value.
+void drawSlider(QPainter& p, const QRect& rect, Look look, int r, Ticks ticks)
+{
+    const bexlan::Slider slider = *bexlan::SliderOfTrack(r);
+    const auto stepper =
+        std::find_if(bexlan::Steppers.begin(), bexlan::Steppers.end(),
+                     [&](const bexlan::Stepper& s) { return s.value == slider.value; });
+    const int firstStop = slider.thumbOffset + bexlan::kSliderThumbWidth / 2;
+    drawTrack(p, rect, look, firstStop, slider.thumbSpacing, stepper->maximum + 1, ticks);
 }
 
 // Windows colour values are 0x00BBGGRR. A colour near the colour key is toned down: JPEG
@@ -144,16 +165,16 @@ void drawRegion(QPainter& p, int r, Look look)
     if (rect.isEmpty()) {
         return;
     }
-    if (r <= 9) {
+    if (r <= Button10) {
         // A button's function never shows an "on" look; its hot look is the only state.
-        drawSlot(p, rect, look == Look::On ? Look::Normal : look, r != 0);
+        drawSlot(p, rect, look == Look::On ? Look::Normal : look, r != Button1);
     } else if (isOption(r)) {
         drawOptionMark(p, rect, look, OptionMark::Radio);
-    } else if (r == 16) {
+    } else if (r == Breathing) {
         drawOptionMark(p, rect, look, OptionMark::Check);
-    } else if (r == 70) {
+    } else if (r == WheelLines) {
         drawOptionMark(p, rect.adjusted(-1, 0, 0, 0), look, OptionMark::Radio);
-    } else if ((r >= 20 && r <= 23) || (r >= 88 && r <= 95) || (r >= 115 && r <= 119)) {
+    } else if (isPill(r)) {
         drawPill(p, rect, look);
     } else if (isUpArrow(r)) {
         drawSpinArrow(p, rect, look, Direction::Up);
@@ -161,40 +182,36 @@ void drawRegion(QPainter& p, int r, Look look)
         drawSpinArrow(p, rect, look, Direction::Down);
     } else if (isNumber(r)) {
         drawNumberBox(p, rect, look);
-    } else if (r == 51) {
+    } else if (r == DpiSlider) {
         // No ticks here: the scale text above does not line up with the thumb's stops.
-        drawTrack(p, rect, look, kDpiFirstStop, kDpiStep, kDpiStops, Ticks::None);
-    } else if (r >= 78 && r <= 80) {
-        drawTrack(p, rect, look, kPointerFirstStop, kPointerStep, kPointerStops, Ticks::Shown);
-    } else if (r == 69) {
+        drawSlider(p, rect, look, r, Ticks::None);
+    } else if (r >= XSpeedSlider && r <= XDblClkSlider) {
+        drawSlider(p, rect, look, r, Ticks::Shown);
+    } else if (r == EnhancedPrecision) {
         drawChip(p, rect, look);
     } else if (isPushButton(r)) {
-        drawButton(p, rect, look, r == 128 ? ButtonStyle::Primary : ButtonStyle::Plain);
-    } else if (r == 85) {
+        drawButton(p, rect, look, r == OkButton ? ButtonStyle::Primary : ButtonStyle::Plain);
+    } else if (r == MacroStatus) {
         drawInset(p, rect, look);
-    } else if (r == 86) {
-        drawList(p, rect, look, rect.top() + 1, 12);
-    } else if (r == 81) {
+    } else if (r == MacroList) {
+        drawList(p, rect, look, rect.top() + 1, bexlan::kListRowHeight);
+    } else if (r == NameEditPlace) {
         drawField(p, rect);
-    } else if (r == 114) {
+    } else if (r == QuickSetupCaption) {
         drawUnderline(p, rect, look);
-    } else if (r == 123) {
+    } else if (r == MinimiseBox) {
         drawWindowBox(p, rect, look, WindowBox::Minimise);
-    } else if (r == 124) {
+    } else if (r == CloseBox) {
         drawWindowBox(p, rect, look, WindowBox::Close);
-    } else if (r == 125 || r == 126) {
+    } else if (r == BasicPage || r == AdvancedPage) {
         drawTab(p, rect, look);
-    } else if (r == 103) {
+    } else if (r == ColorRing) {
         drawColourRing(p, rect);
-    } else if (r == 104) {
-        drawSwatch(p, rect, look, fromColorRef(0x00FF0000));
-    } else if (r >= 105 && r <= 112) {
-        static constexpr std::array<uint32_t, 8> kPalette = {0x000000FF, 0x0000FF00, 0x00FF0000,
-                                                             0x00FF00FF, 0x0000FFFF, 0x00FFFF00,
-                                                             0x00FFFFFF, 0x00000000};
-        drawSwatch(p, rect, look, fromColorRef(kPalette[r - 105]));
+    } else if (r >= C0 && r <= C8) {
+        const bexlan::SettingEntry* colour = bexlan::FindSetting(r);
+        drawSwatch(p, rect, look, fromColorRef(static_cast<uint32_t>(colour->defaultValue)));
     }
-    // Captions (10-13, 57-60, 62, 63, 97-100) are plain: their text is drawn at run time.
+    // Captions are plain: their text is drawn at run time.
 }
 
 // The tab row's base line, and the profile panel with OK, Apply and Cancel at the bottom.
@@ -229,8 +246,8 @@ void drawBasicDecor(QPainter& p)
 {
     drawCard(p, QRect(13, 124, 404, 346), 0);
     drawMouseArt(p, 140, 150, 446);
-    for (int r = 0; r <= 9; ++r) {
-        drawSlotBadge(p, region(r), r + 1);
+    for (int button = 0; button < bexlan::kButtonCount; ++button) {
+        drawSlotBadge(p, region(bexlan::ButtonRegion(button)), button + 1);
     }
 
     drawCard(p, QRect(424, 86, 357, 196), 32);
@@ -323,7 +340,7 @@ QImage drawMainPage(MainPage page, Look look)
         drawColorDecor(p);
         break;
     }
-    for (int r = 0; r < bexlan::kRegionTableSize; ++r) {
+    for (int r = 0; r < bexlan::kRegionCount; ++r) {
         if (bexlan::RegionOnPage(r, pageOf(page))) {
             drawRegion(p, r, look);
         }

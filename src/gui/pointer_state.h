@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/regions.h"
+
+#include <QPoint>
+#include <QRect>
+
+namespace bexlan {
+
+enum class DragState { Idle, Dragging };
+
+// How a skinned window follows the pointer: the region under it, and the window's drag.
+struct PointerState {
+    // `noRegion` is the window's number for "no region", which the hot region starts at.
+    explicit PointerState(int noRegion = kNoRegion) : HotRegion(noRegion), LastHotRegion(noRegion)
+    {
+    }
+
+    // The window in screen coordinates; follows drags.
+    QRect WindowRect;
+    DragState Dragging = DragState::Idle;
+    // Where in the window the drag began.
+    QPoint DragAnchor;
+    // The region under the pointer at the last press, move or release inside the window.
+    int HotRegion;
+    // HotRegion as last repainted.
+    int LastHotRegion;
+};
+
+} // namespace bexlan
