@@ -29,6 +29,9 @@ bool sendWithRetries(TransferContext& context, std::span<const uint8_t> report)
         if (context.device.SetFeatureReport(report)) {
             return true;
         }
+        if (context.device.lastTransfer().status == TransferStatus::Disconnected) {
+            return false; // no mouse left to try again
+        }
         context.clock.sleepFor(kTransferWait);
     }
     return false;
@@ -40,6 +43,7 @@ void fail(Result& result, HidMouseDevice& device, TransferStep step, int message
     result.status = decltype(result.status)::Failed;
     result.failedStep = step;
     result.detail = device.lastTransfer().error;
+    result.disconnected = device.lastTransfer().status == TransferStatus::Disconnected;
     result.message = TableMessage(messageEntry, MessageFail, MessageIcon::Error);
     device.CloseDevice();
 }
@@ -69,7 +73,7 @@ ReadBackResult readSequence(TransferContext& context,
 
     context.clock.sleepFor(kTransferWait);
     device.CloseDevice();
-    if (!device.OpenDevice(kButtonMapInterfaceLength)) {
+    if (!device.OpenDevice(kButtonMapInterfaceLength, MouseChoice::Same)) {
         result.status = ReadBackStatus::NoButtonMapInterface;
         return result;
     }
@@ -113,7 +117,7 @@ ApplyResult UploadReports(TransferContext& context, const SettingsReport& report
     }
     device.CloseDevice();
 
-    if (!device.OpenDevice(kButtonMapInterfaceLength)) {
+    if (!device.OpenDevice(kButtonMapInterfaceLength, MouseChoice::Same)) {
         result.status = ApplyStatus::NoButtonMapInterface;
         return result;
     }

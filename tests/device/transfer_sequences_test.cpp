@@ -199,6 +199,29 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
     }
 }
 
+TEST_F(TransferTest, UnpluggedMouseIsNotTriedAgainAndTheResultSaysSo)
+{
+    // Report 4 is refused once; the mouse is gone by the retry.
+    mouse.refuseSets(4, 1);
+    mouse.disconnectAfter(3);
+    auto ctx = context();
+    const ApplyResult result = ApplySettings(ctx, changedSettings(), PointerMode::Leave);
+
+    EXPECT_EQ(result.status, ApplyStatus::Failed);
+    EXPECT_EQ(result.failedStep, TransferStep::SetReport4);
+    EXPECT_TRUE(result.disconnected);
+    EXPECT_EQ(waitsOf(clock), (std::vector<long>{300, 300})) << "no retries into the void";
+    EXPECT_FALSE(device.isOpen());
+
+    // A refusal alone is no disconnection.
+    VirtualMouse refusing;
+    refusing.refuseSets(3, VirtualMouse::kForever);
+    HidMouseDevice refusingDevice(refusing);
+    TransferContext refusingContext{refusingDevice, pointer, clock, {}, nullptr};
+    EXPECT_FALSE(
+        ApplySettings(refusingContext, changedSettings(), PointerMode::Leave).disconnected);
+}
+
 TEST_F(TransferTest, ApplyWithoutPointerLeavesTheDesktopAlone)
 {
     auto ctx = context();
