@@ -123,6 +123,11 @@ int reportApply(CliSession& session, const ApplyResult& result)
     case ApplyStatus::NoMouse:
         return session.fail(ExitDeviceFailure, noMouseText(session));
     case ApplyStatus::NoButtonMapInterface:
+        if (result.disconnected) {
+            return session.fail(ExitDeviceFailure,
+                                "the mouse took report 3 (general settings), then the mouse was "
+                                "disconnected: its buttons are unchanged");
+        }
         return session.fail(ExitDeviceFailure,
                             "the mouse took report 3 (general settings) but offers no interface "
                             "for report 4: its buttons are unchanged");
@@ -141,6 +146,10 @@ int reportReadFailure(CliSession& session, const ReadBackResult& result)
     case ReadBackStatus::NoMouse:
         return session.fail(ExitDeviceFailure, noMouseText(session));
     case ReadBackStatus::NoButtonMapInterface:
+        if (result.disconnected) {
+            return session.fail(ExitDeviceFailure, "report 3 was read, then the mouse was "
+                                                   "disconnected before report 4 (button map)");
+        }
         return session.fail(ExitDeviceFailure,
                             "the mouse offers no interface for report 4 (button map)");
     case ReadBackStatus::Done:

@@ -48,6 +48,15 @@ void fail(Result& result, HidMouseDevice& device, TransferStep step, int message
     device.CloseDevice();
 }
 
+// After report 3, when the mouse offers no interface for report 4: whether it is gone as a
+// whole (unplugged during the pause) rather than lacking that interface.
+bool goneSinceReport3(HidMouseDevice& device)
+{
+    const bool present = device.OpenDevice(kSettingsInterfaceLength, MouseChoice::Same);
+    device.CloseDevice();
+    return !present;
+}
+
 // Reads report 3, hands it to `onSettingsReport`, waits, and reads report 4.
 ReadBackResult readSequence(TransferContext& context,
                             const std::function<void(const SettingsReport&)>& onSettingsReport)
@@ -75,6 +84,7 @@ ReadBackResult readSequence(TransferContext& context,
     device.CloseDevice();
     if (!device.OpenDevice(kButtonMapInterfaceLength, MouseChoice::Same)) {
         result.status = ReadBackStatus::NoButtonMapInterface;
+        result.disconnected = goneSinceReport3(device);
         return result;
     }
     ButtonMapReport report4{};
@@ -119,6 +129,7 @@ ApplyResult UploadReports(TransferContext& context, const SettingsReport& report
 
     if (!device.OpenDevice(kButtonMapInterfaceLength, MouseChoice::Same)) {
         result.status = ApplyStatus::NoButtonMapInterface;
+        result.disconnected = goneSinceReport3(device);
         return result;
     }
     if (!context.downloadBin.empty()) {

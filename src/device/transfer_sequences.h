@@ -52,8 +52,10 @@ struct ApplyResult {
     std::optional<UserMessage> message;
     int overflowButton = 0; // with DoesNotFit: the first button (2..10) that does not fit
     TransferStep failedStep = TransferStep::None;
-    std::string detail;        // the backend's words about the failed transfer
-    bool disconnected = false; // the failed transfer found the mouse unplugged
+    std::string detail; // the backend's words about the failed transfer
+    // Failed: the failed transfer found the mouse unplugged. NoButtonMapInterface: the mouse
+    // was unplugged after report 3.
+    bool disconnected = false;
     // What was built for the mouse.
     SettingsReport report3{};
     ButtonMapReport report4{};
@@ -84,7 +86,7 @@ struct ReadBackResult {
     std::optional<UserMessage> message;
     TransferStep failedStep = TransferStep::None;
     std::string detail;
-    bool disconnected = false; // the failed transfer found the mouse unplugged
+    bool disconnected = false; // as in ApplyResult
     // The reports as read; report4 is all zero unless status is Done.
     SettingsReport report3{};
     ButtonMapReport report4{};

@@ -213,6 +213,21 @@ TEST_F(TransferTest, UnpluggedMouseIsNotTriedAgainAndTheResultSaysSo)
     EXPECT_EQ(waitsOf(clock), (std::vector<long>{300, 300})) << "no retries into the void";
     EXPECT_FALSE(device.isOpen());
 
+    // Gone during the pause between the reports: told apart from a mouse without the
+    // interface for report 4.
+    VirtualMouse leaving;
+    leaving.disconnectAfter(2);
+    HidMouseDevice leavingDevice(leaving);
+    TransferContext leavingContext{leavingDevice, pointer, clock, {}, nullptr};
+    const ApplyResult left = ApplySettings(leavingContext, changedSettings(), PointerMode::Leave);
+    EXPECT_EQ(left.status, ApplyStatus::NoButtonMapInterface);
+    EXPECT_TRUE(left.disconnected);
+    VirtualMouse partial;
+    partial.setButtonMapInterface(VirtualMouse::ButtonMapInterface::Absent);
+    HidMouseDevice partialDevice(partial);
+    TransferContext partialContext{partialDevice, pointer, clock, {}, nullptr};
+    EXPECT_FALSE(ApplySettings(partialContext, changedSettings(), PointerMode::Leave).disconnected);
+
     // A refusal alone is no disconnection.
     VirtualMouse refusing;
     refusing.refuseSets(3, VirtualMouse::kForever);

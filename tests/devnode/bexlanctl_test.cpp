@@ -121,10 +121,13 @@ TEST_F(BexlanctlTest, ReadApplyVerifyAndRestoreMoveExactlyTheBuiltReports)
     EXPECT_EQ(restore[2].bytes, bytesOf(BuildButtonMapReport(before).report));
 }
 
+enum class Unplug { At, After };
+
 struct UnplugCase {
     const char* name;
     std::vector<std::string> args;
-    int unplugAt; // the feature request that finds the mouse gone
+    Unplug when; // the feature request finds the mouse gone, or it goes after the answer
+    int request;
     std::vector<std::string> requests;
 };
 
@@ -135,21 +138,32 @@ TEST_F(BexlanctlTest, MouseUnpluggedMidTransferFailsSayingSo)
     const std::string profile = (kUserDir / "p.ini").string();
     const std::string output = (kUserDir / "out.ini").string();
     const UnplugCase cases[] = {
-        {"apply, at report 3", {"apply", profile}, 1, {"SET hidraw0 8 ENODEV"}},
+        {"apply, at report 3", {"apply", profile}, Unplug::At, 1, {"SET hidraw0 8 ENODEV"}},
+        {"apply, between the reports",
+         {"apply", profile},
+         Unplug::After,
+         2,
+         {"SET hidraw0 8", "GET hidraw0 8"}},
         {"apply, at report 4",
          {"apply", profile},
+         Unplug::At,
          3,
          {"SET hidraw0 8", "GET hidraw0 8", "SET hidraw1 2049 ENODEV"}},
-        {"read, at report 3", {"read", "-o", output}, 1, {"GET hidraw0 8 ENODEV"}},
+        {"read, at report 3", {"read", "-o", output}, Unplug::At, 1, {"GET hidraw0 8 ENODEV"}},
+        {"read, between the reports", {"read", "-o", output}, Unplug::After, 1, {"GET hidraw0 8"}},
         {"read, at report 4",
          {"read", "-o", output},
+         Unplug::At,
          2,
          {"GET hidraw0 8", "GET hidraw1 2049 ENODEV"}},
     };
     for (const UnplugCase& c : cases) {
         SCOPED_TRACE(c.name);
         FakeSystem system;
-        system.unplugAt(c.unplugAt);
+        if (c.when == Unplug::At)
+            system.unplugAt(c.request);
+        else
+            system.unplugAfter(c.request);
         const ProgramRun run = bexlanctl(c.args);
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(contains(run.err, "the mouse was disconnected")) << run.err;

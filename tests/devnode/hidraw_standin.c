@@ -24,6 +24,8 @@
 //   ctl/plugged    reads "1" or "0"; write 0 to unplug every node, 1 to plug them back in
 //   ctl/unplug_at  write N: the Nth feature request from now on finds the device unplugged
 //                  (0 cancels); reads what is left
+//   ctl/unplug_after  write N: the device is unplugged once the Nth feature request from now
+//                  on has been answered
 //   ctl/preload    write "NAME HEX" lines: stores feature reports as if they had been set
 //   ctl/input      write "NAME HEX" lines: an input report for every open handle of NAME
 //   ctl/log        one line per feature request: "SET|GET NAME LENGTH RESULT HEX", RESULT a
@@ -55,8 +57,17 @@
 #define MAX_REPORT 16384 /* HID_MAX_BUFFER_SIZE */
 
 enum { INO_ROOT = 1, INO_CTL = 2, INO_CTL_FIRST = 3, INO_NODE_FIRST = 32 };
-enum { CTL_PLUGGED, CTL_UNPLUG_AT, CTL_PRELOAD, CTL_INPUT, CTL_LOG, CTL_OPENS, CTL_COUNT };
-static const char* const ctl_names[CTL_COUNT] = {"plugged", "unplug_at", "preload",
+enum {
+    CTL_PLUGGED,
+    CTL_UNPLUG_AT,
+    CTL_UNPLUG_AFTER,
+    CTL_PRELOAD,
+    CTL_INPUT,
+    CTL_LOG,
+    CTL_OPENS,
+    CTL_COUNT
+};
+static const char* const ctl_names[CTL_COUNT] = {"plugged", "unplug_at", "unplug_after", "preload",
                                                  "input",   "log",       "opens"};
 
 struct input_report {
@@ -97,6 +108,7 @@ static const char* raw_name = "Stand-in Mouse";
 static int plugged = 1;
 static unsigned generation; // raised by every unplug
 static long unplug_countdown;
+static long unplug_after_countdown;
 static struct handle* handles;
 static char* log_text;
 static size_t log_length;
@@ -323,6 +335,13 @@ static void count_feature_request(void)
         unplug();
 }
 
+// And towards ctl/unplug_after once it has been answered.
+static void count_answered_request(void)
+{
+    if (unplug_after_countdown > 0 && --unplug_after_countdown == 0 && plugged)
+        unplug();
+}
+
 static void set_feature(fuse_req_t req, struct handle* h, const unsigned char* in, size_t count)
 {
     struct node* n = h->node;
@@ -345,6 +364,7 @@ static void set_feature(fuse_req_t req, struct handle* h, const unsigned char* i
         fuse_reply_err(req, error);
     else
         fuse_reply_ioctl(req, (int)count, NULL, 0);
+    count_answered_request();
 }
 
 static void get_feature(fuse_req_t req, struct handle* h, const unsigned char* in, size_t count)
@@ -362,6 +382,7 @@ static void get_feature(fuse_req_t req, struct handle* h, const unsigned char* i
         log_append("GET %s %zu %s ", n->name, count, errno_name(error));
         log_bytes(in, count > 0 ? 1 : 0);
         fuse_reply_err(req, error);
+        count_answered_request();
         return;
     }
     const size_t declared = n->feature_length[in[0]];
@@ -369,6 +390,7 @@ static void get_feature(fuse_req_t req, struct handle* h, const unsigned char* i
     log_append("GET %s %zu %zu ", n->name, count, moved);
     log_bytes(n->stored[in[0]], moved);
     fuse_reply_ioctl(req, (int)moved, n->stored[in[0]], moved);
+    count_answered_request();
 }
 
 static void reply_string(fuse_req_t req, const char* text, size_t room)
@@ -590,6 +612,8 @@ static char* ctl_text(int which)
         return asprintf(&text, "%d\n", plugged) < 0 ? NULL : text;
     case CTL_UNPLUG_AT:
         return asprintf(&text, "%ld\n", unplug_countdown) < 0 ? NULL : text;
+    case CTL_UNPLUG_AFTER:
+        return asprintf(&text, "%ld\n", unplug_after_countdown) < 0 ? NULL : text;
     case CTL_LOG:
         return strndup(log_text ? log_text : "", log_length);
     case CTL_OPENS: {
@@ -778,13 +802,16 @@ static void op_write(fuse_req_t req, fuse_ino_t ino, const char* buf, size_t siz
             error = EINVAL;
         }
         break;
-    case CTL_UNPLUG_AT: {
+    case CTL_UNPLUG_AT:
+    case CTL_UNPLUG_AFTER: {
         char* end = NULL;
         const long value = strtol(text, &end, 10);
         if (end == text || value < 0)
             error = EINVAL;
-        else
+        else if (ino - INO_CTL_FIRST == CTL_UNPLUG_AT)
             unplug_countdown = value;
+        else
+            unplug_after_countdown = value;
         break;
     }
     case CTL_PRELOAD:

@@ -199,18 +199,21 @@ TEST_F(StandinTest, UnpluggedNodeFailsEveryCallUntilReopenedAfterAReplug)
     EXPECT_EQ(report[1], 9) << "the mouse keeps its memory";
 }
 
-TEST_F(StandinTest, UnplugAtCountsFeatureRequestsOnly)
+TEST_F(StandinTest, UnplugAtAndAfterCountFeatureRequestsOnly)
 {
-    FakeSystem system;
-    OpenNode node(system, 0);
-    ASSERT_GE(node.fd(), 0);
-    system.unplugAt(2);
-    uint8_t report[8] = {3};
-    int size = 0;
-    EXPECT_EQ(call(node.fd(), HIDIOCGRDESCSIZE, &size), 0);
-    EXPECT_EQ(call(node.fd(), HIDIOCGFEATURE(8), report), 8);
-    EXPECT_EQ(call(node.fd(), HIDIOCGFEATURE(8), report), -ENODEV);
-    EXPECT_EQ(system.log().back().result, "ENODEV");
+    for (const bool after : {false, true}) {
+        SCOPED_TRACE(after ? "unplug_after" : "unplug_at");
+        FakeSystem system;
+        OpenNode node(system, 0);
+        ASSERT_GE(node.fd(), 0);
+        after ? system.unplugAfter(1) : system.unplugAt(2);
+        uint8_t report[8] = {3};
+        int size = 0;
+        EXPECT_EQ(call(node.fd(), HIDIOCGRDESCSIZE, &size), 0);
+        EXPECT_EQ(call(node.fd(), HIDIOCGFEATURE(8), report), 8);
+        EXPECT_EQ(call(node.fd(), HIDIOCGFEATURE(8), report), -ENODEV);
+        EXPECT_EQ(system.log().back().result, "ENODEV");
+    }
 }
 
 } // namespace

@@ -450,6 +450,11 @@ void FakeSystem::unplugAt(int request)
     writeControl("unplug_at", std::to_string(request));
 }
 
+void FakeSystem::unplugAfter(int request)
+{
+    writeControl("unplug_after", std::to_string(request));
+}
+
 int FakeSystem::openHandles(int node) const
 {
     std::istringstream lines(readControl("opens"));

@@ -85,6 +85,8 @@ public:
     void clearLog();
     // The `request`th feature request from now on finds the mouse unplugged.
     void unplugAt(int request);
+    // The mouse is unplugged once the `request`th feature request from now on is answered.
+    void unplugAfter(int request);
     // Handles open on `node` now.
     int openHandles(int node) const;
 
