@@ -200,7 +200,7 @@ TEST_F(BexlanctlTest, MouseTheUserMayNotOpenIsNamedWithTheUdevRule)
 
 struct TwoMiceCase {
     const char* name;
-    std::vector<MouseSpec> mice;
+    std::vector<FakeMouse> mice;
     std::string settingsNode;  // where report 3 must go
     std::string buttonMapNode; // and report 4
     std::string mouseOne;      // the port of the mouse list calls mouse 1
@@ -209,7 +209,7 @@ struct TwoMiceCase {
 TEST_F(BexlanctlTest, BothReportsGoToTheSameOfTwoMice)
 {
     const auto mouseAt = [](std::string port, std::vector<std::vector<uint8_t>> interfaces) {
-        MouseSpec mouse;
+        FakeMouse mouse;
         mouse.port = std::move(port);
         mouse.interfaces = std::move(interfaces);
         return mouse;

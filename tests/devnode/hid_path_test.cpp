@@ -139,7 +139,7 @@ struct EventCase {
 TEST_F(HidPathTest, UdevEventsOfTheMouseNodesAreReported)
 {
     FakeSystem::Options options;
-    MouseSpec other;
+    FakeMouse other;
     other.port = "1-2";
     other.vendorId = 0x046D;
     other.interfaces = {SettingsInterfaceDescriptor()};

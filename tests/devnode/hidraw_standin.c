@@ -869,12 +869,12 @@ static const struct fuse_lowlevel_ops operations = {
 
 // --- start-up --------------------------------------------------------------------------------
 
-static int parse_node(const char* spec, struct node* n)
+static int parse_node(const char* text, struct node* n)
 {
     char name[32];
     unsigned bus, vendor, product;
     int consumed = 0;
-    if (sscanf(spec, "%31[^:]:%x:%x:%x:%n", name, &bus, &vendor, &product, &consumed) != 4 ||
+    if (sscanf(text, "%31[^:]:%x:%x:%x:%n", name, &bus, &vendor, &product, &consumed) != 4 ||
         consumed == 0 || vendor > 0xFFFF || product > 0xFFFF)
         return -1;
     snprintf(n->name, sizeof n->name, "%s", name);
@@ -882,7 +882,7 @@ static int parse_node(const char* spec, struct node* n)
     n->vendor = (uint16_t)vendor;
     n->product = (uint16_t)product;
     const long length =
-        parse_hex(spec + consumed, strlen(spec + consumed), n->descriptor, sizeof n->descriptor);
+        parse_hex(text + consumed, strlen(text + consumed), n->descriptor, sizeof n->descriptor);
     if (length < 1)
         return -1;
     n->descriptor_length = (size_t)length;

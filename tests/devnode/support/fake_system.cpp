@@ -260,7 +260,7 @@ FakeSystem::FakeSystem(Options options) : m_options(std::move(options))
     static int instances = 0;
     static int hidDevices = 0;
     for (int m = 0; m < static_cast<int>(m_options.mice.size()); ++m) {
-        const MouseSpec& mouse = m_options.mice[static_cast<std::size_t>(m)];
+        const FakeMouse& mouse = m_options.mice[static_cast<std::size_t>(m)];
         for (int i = 0; i < static_cast<int>(mouse.interfaces.size()); ++i)
             m_nodes.push_back({m, i,
                                "0003:" + hex4(mouse.vendorId, true) + ":" +
@@ -274,7 +274,7 @@ FakeSystem::FakeSystem(Options options) : m_options(std::move(options))
     std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(m_options.nodeMode));
     args[2] = mode;
     for (std::size_t n = 0; n < m_nodes.size(); ++n) {
-        const MouseSpec& mouse = m_options.mice[static_cast<std::size_t>(m_nodes[n].mouse)];
+        const FakeMouse& mouse = m_options.mice[static_cast<std::size_t>(m_nodes[n].mouse)];
         args.push_back("hidraw" + std::to_string(n) + ":3:" + hex4(mouse.vendorId) + ":" +
                        hex4(mouse.productId) + ":" +
                        Hex(mouse.interfaces[static_cast<std::size_t>(m_nodes[n].interface)]));
@@ -334,7 +334,7 @@ fs::path FakeSystem::hidrawSysPath(int node) const
 void FakeSystem::layOut()
 {
     for (std::size_t m = 0; m < m_options.mice.size(); ++m) {
-        const MouseSpec& mouse = m_options.mice[m];
+        const FakeMouse& mouse = m_options.mice[m];
         const fs::path usb = kUsbBus / mouse.port;
         const std::string ids = hex4(mouse.vendorId) + "/" + hex4(mouse.productId) + "/100";
         fs::create_directories(usb);
@@ -350,7 +350,7 @@ void FakeSystem::layOut()
     }
     for (std::size_t n = 0; n < m_nodes.size(); ++n) {
         const Node& node = m_nodes[n];
-        const MouseSpec& mouse = m_options.mice[static_cast<std::size_t>(node.mouse)];
+        const FakeMouse& mouse = m_options.mice[static_cast<std::size_t>(node.mouse)];
         const fs::path hidraw = hidrawSysPath(static_cast<int>(n));
         const fs::path hid = hidraw.parent_path().parent_path();
         const fs::path interface = hid.parent_path();
@@ -395,7 +395,7 @@ void FakeSystem::takeAway()
         fs::remove(devnode);
         fs::remove(fs::path("/sys/class/hidraw") / ("hidraw" + std::to_string(n)));
     }
-    for (const MouseSpec& mouse : m_options.mice)
+    for (const FakeMouse& mouse : m_options.mice)
         fs::remove_all(kUsbBus / mouse.port);
     m_present = false;
 }

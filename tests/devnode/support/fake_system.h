@@ -39,7 +39,7 @@ protected:
 std::vector<uint8_t> SettingsInterfaceDescriptor();
 std::vector<uint8_t> ButtonMapInterfaceDescriptor();
 
-struct MouseSpec {
+struct FakeMouse {
     std::string port = "1-1"; // the USB device's name below usb1
     uint16_t vendorId = 0x258A;
     uint16_t productId = 0x1FF0;
@@ -60,7 +60,7 @@ struct LoggedRequest {
 class FakeSystem {
 public:
     struct Options {
-        std::vector<MouseSpec> mice = {MouseSpec{}};
+        std::vector<FakeMouse> mice = {FakeMouse{}};
         mode_t nodeMode = 0666;
         // Attached when the test starts; otherwise the first replug() attaches them.
         bool plugged = true;
