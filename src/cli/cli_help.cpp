@@ -21,7 +21,11 @@ constexpr std::string_view kListHelp = R"(Usage: bexlanctl list
 Lists every HID interface with the mouse's vendor and product IDs, one a line: its path,
 vendor:product, usage page, feature-report length (report 3 goes through the interface of
 8 bytes, report 4 through the one of 2049 bytes) and whether it can be opened. When the
-system refuses access, it says how to install the udev rule.
+system refuses access, it says how to install the udev rule and exits with status 1.
+
+With several mice attached, each line ends with the number of its mouse. The commands that
+read or write the mouse use mouse 1: of the mice that offer both interfaces, the one whose
+device path (its USB port in /sys) sorts first; both reports always go to that one mouse.
 )";
 
 constexpr std::string_view kReadHelp = R"(Usage: bexlanctl read -o PROFILE.ini [--macros OUT.mac]

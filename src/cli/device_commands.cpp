@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <string>
@@ -45,9 +46,13 @@ std::string stepText(TransferStep step)
 }
 
 std::string failureText(CliSession& session, const std::optional<UserMessage>& message,
-                        TransferStep step, const std::string& detail)
+                        TransferStep step, const std::string& detail, bool disconnected)
 {
     std::string text = message ? session.text(*message) + " (" : "(";
+    if (disconnected) {
+        const bool report3 = step == TransferStep::SetReport3 || step == TransferStep::GetReport3;
+        return text + (report3 ? "report 3" : "report 4") + ": the mouse was disconnected)";
+    }
     text += stepText(step);
     if (!detail.empty()) {
         text += ": " + detail;
@@ -118,6 +123,11 @@ int reportApply(CliSession& session, const ApplyResult& result)
     case ApplyStatus::NoMouse:
         return session.fail(ExitDeviceFailure, noMouseText(session));
     case ApplyStatus::NoButtonMapInterface:
+        if (result.disconnected) {
+            return session.fail(ExitDeviceFailure,
+                                "the mouse took report 3 (general settings), then the mouse was "
+                                "disconnected: its buttons are unchanged");
+        }
         return session.fail(ExitDeviceFailure,
                             "the mouse took report 3 (general settings) but offers no interface "
                             "for report 4: its buttons are unchanged");
@@ -126,8 +136,8 @@ int reportApply(CliSession& session, const ApplyResult& result)
     case ApplyStatus::Failed:
         break;
     }
-    return session.fail(ExitDeviceFailure,
-                        failureText(session, result.message, result.failedStep, result.detail));
+    return session.fail(ExitDeviceFailure, failureText(session, result.message, result.failedStep,
+                                                       result.detail, result.disconnected));
 }
 
 int reportReadFailure(CliSession& session, const ReadBackResult& result)
@@ -136,14 +146,18 @@ int reportReadFailure(CliSession& session, const ReadBackResult& result)
     case ReadBackStatus::NoMouse:
         return session.fail(ExitDeviceFailure, noMouseText(session));
     case ReadBackStatus::NoButtonMapInterface:
+        if (result.disconnected) {
+            return session.fail(ExitDeviceFailure, "report 3 was read, then the mouse was "
+                                                   "disconnected before report 4 (button map)");
+        }
         return session.fail(ExitDeviceFailure,
                             "the mouse offers no interface for report 4 (button map)");
     case ReadBackStatus::Done:
     case ReadBackStatus::Failed:
         break;
     }
-    return session.fail(ExitDeviceFailure,
-                        failureText(session, result.message, result.failedStep, result.detail));
+    return session.fail(ExitDeviceFailure, failureText(session, result.message, result.failedStep,
+                                                       result.detail, result.disconnected));
 }
 
 // Lists the bytes that came back different; returns how many.
@@ -181,7 +195,11 @@ int RunList(CliSession& session, const CommandArgs& args)
         return exitCode;
     }
     int found = 0;
-    for (const HidInterfaceInfo& info : backend->enumerate()) {
+    bool denied = false;
+    const std::vector<HidInterfaceInfo> interfaces = backend->enumerate();
+    // With several mice, each line names its mouse; transfers go to mouse 1.
+    const std::vector<std::string> mice = MouseOrder(interfaces);
+    for (const HidInterfaceInfo& info : interfaces) {
         if (!IsMouseId(info.vendorId, info.productId)) {
             continue;
         }
@@ -196,16 +214,31 @@ int RunList(CliSession& session, const CommandArgs& args)
         }
         std::string access = "can be opened";
         if (!backend->open(info.path)) {
-            access = permissionDenied(info.path) ? "permission denied: " + std::string(kUdevHint)
-                                                 : "cannot be opened";
+            const bool refused = permissionDenied(info.path);
+            denied = denied || (refused && !role.empty());
+            access = refused ? "permission denied" : "cannot be opened";
         }
         session.out() << info.path << '\t' << hex16(info.vendorId) << ':' << hex16(info.productId)
                       << "\tusage page " << hex16(info.usagePage) << "\tfeature reports "
-                      << info.featureReportByteLength << " bytes" << role << '\t' << access << '\n';
+                      << info.featureReportByteLength << " bytes" << role << '\t' << access;
+        if (mice.size() > 1) {
+            const auto mouse = std::find(mice.begin(), mice.end(), info.physicalDevice);
+            session.out() << "\tmouse " << (mouse - mice.begin()) + 1;
+        }
+        session.out() << '\n';
     }
     if (found == 0) {
         return session.fail(ExitDeviceFailure, "no mouse found: no HID interface with vendor "
                                                "258A or 1B80 and product 1FF0 or B412");
+    }
+    if (mice.size() > 1) {
+        session.out() << mice.size() << " mice attached: read, apply and restore use mouse 1 ("
+                      << mice.front() << ")\n";
+    }
+    if (denied) {
+        return session.fail(ExitDeviceFailure,
+                            "the mouse is there but cannot be opened (permission denied): " +
+                                std::string(kUdevHint));
     }
     return ExitSuccess;
 }

@@ -23,13 +23,17 @@ struct HidInterfaceInfo {
     // or its descriptor could not be read.
     std::size_t featureReportByteLength = 0;
     int interfaceNumber = -1; // USB interface number, -1 when unknown
+    // The physical device the interface belongs to (on Linux the sysfs path of its USB
+    // device): the interfaces of one mouse share it. Empty when unknown.
+    std::string physicalDevice;
 };
 
 enum class TransferStatus {
     Ok,
-    Failed,     // the device or the system refused the transfer
-    Short,      // fewer bytes moved than the report holds
-    BadRequest, // empty buffer, or a length the interface does not take
+    Failed,       // the device or the system refused the transfer
+    Short,        // fewer bytes moved than the report holds
+    BadRequest,   // empty buffer, or a length the interface does not take
+    Disconnected, // the interface went away (the mouse was unplugged); later calls fail too
 };
 
 // Outcome of one feature-report transfer. `bytes` counts the report ID byte.

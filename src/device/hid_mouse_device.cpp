@@ -3,7 +3,33 @@
 #include "device/device_monitor.h"
 #include "device/mouse_ids.h"
 
+#include <algorithm>
+#include <map>
+
 namespace bexlan {
+
+std::vector<std::string> MouseOrder(const std::vector<HidInterfaceInfo>& interfaces)
+{
+    // Per mouse: whether it offers the 8-byte and the 2049-byte interface.
+    std::map<std::string, std::pair<bool, bool>> mice;
+    for (const HidInterfaceInfo& info : interfaces) {
+        if (!IsMouseId(info.vendorId, info.productId))
+            continue;
+        auto& offers = mice[info.physicalDevice];
+        if (info.usagePage != kMouseUsagePage)
+            continue;
+        offers.first = offers.first || info.featureReportByteLength == kSettingsInterfaceLength;
+        offers.second = offers.second || info.featureReportByteLength == kButtonMapInterfaceLength;
+    }
+    std::vector<std::string> order;
+    for (const auto& [device, offers] : mice)
+        if (offers.first && offers.second)
+            order.push_back(device);
+    for (const auto& [device, offers] : mice)
+        if (!(offers.first && offers.second))
+            order.push_back(device);
+    return order;
+}
 
 HidMouseDevice::HidMouseDevice(HidBackend& backend) : m_backend(backend) {}
 
@@ -18,17 +44,29 @@ bool HidMouseDevice::qualifies(const HidInterfaceInfo& info, std::size_t length)
            info.featureReportByteLength == length;
 }
 
-bool HidMouseDevice::OpenDevice(std::size_t length)
+bool HidMouseDevice::OpenDevice(std::size_t length, MouseChoice choice)
 {
     CloseDevice();
-    for (const HidInterfaceInfo& info : m_backend.enumerate()) {
-        if (!qualifies(info, length))
-            continue;
-        // An interface we cannot open (gone meanwhile, no permission) is passed over.
-        if (auto connection = m_backend.open(info.path)) {
-            m_connection = std::move(connection);
-            m_interface = info;
-            return true;
+    const std::vector<HidInterfaceInfo> interfaces = m_backend.enumerate();
+    std::vector<std::string> mice;
+    if (choice == MouseChoice::Same) {
+        if (!m_lastMouse)
+            return false;
+        mice = {*m_lastMouse};
+    } else {
+        mice = MouseOrder(interfaces);
+    }
+    for (const std::string& mouse : mice) {
+        for (const HidInterfaceInfo& info : interfaces) {
+            if (info.physicalDevice != mouse || !qualifies(info, length))
+                continue;
+            // An interface we cannot open (gone meanwhile, no permission) is passed over.
+            if (auto connection = m_backend.open(info.path)) {
+                m_connection = std::move(connection);
+                m_interface = info;
+                m_lastMouse = mouse;
+                return true;
+            }
         }
     }
     return false;

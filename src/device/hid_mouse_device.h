@@ -6,8 +6,22 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace bexlan {
+
+// Which mouse OpenDevice may pick when several are attached.
+enum class MouseChoice {
+    Any,  // the first in MouseOrder whose interface opens
+    Same, // only the mouse of the previous successful OpenDevice
+};
+
+// The mice among `interfaces`, each named by its physicalDevice, in the order OpenDevice
+// prefers them: mice offering both vendor interfaces (8- and 2049-byte feature reports) before
+// the others, each group by device path, byte by byte. So with two complete mice attached,
+// the one on the lower USB path is configured, whatever order enumeration lists them in.
+std::vector<std::string> MouseOrder(const std::vector<HidInterfaceInfo>& interfaces);
 
 // The only way to the mouse. It finds the mouse's vendor interface whose feature reports
 // have the length the caller asks for (8 for report 3, 2049 for report 4), keeps it open for
@@ -20,10 +34,12 @@ public:
     HidMouseDevice(const HidMouseDevice&) = delete;
     HidMouseDevice& operator=(const HidMouseDevice&) = delete;
 
-    // Closes any open interface, then opens the first interface, in enumeration order, of the
-    // mouse's vendor/product IDs with usage page 0xFF00 and feature reports of exactly
-    // `length` bytes. False leaves the device closed.
-    bool OpenDevice(std::size_t length);
+    // Closes any open interface, then opens an interface of the mouse's vendor/product IDs
+    // with usage page 0xFF00 and feature reports of exactly `length` bytes: of the mice in
+    // MouseOrder, the first whose interface opens; with MouseChoice::Same, only one of the
+    // mouse opened last, so the two reports of a transfer reach the same mouse. Interfaces of
+    // one mouse are tried in enumeration order. False leaves the device closed.
+    bool OpenDevice(std::size_t length, MouseChoice choice = MouseChoice::Any);
     void CloseDevice();
     bool isOpen() const { return m_connection != nullptr; }
 
@@ -48,6 +64,8 @@ private:
     HidBackend& m_backend;
     std::unique_ptr<HidConnection> m_connection;
     std::optional<HidInterfaceInfo> m_interface;
+    // The physical device of the last interface opened; kept after closing.
+    std::optional<std::string> m_lastMouse;
     TransferResult m_lastTransfer;
 };
 

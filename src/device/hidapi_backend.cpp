@@ -4,8 +4,12 @@
 #include "device/report_descriptor.h"
 #include "formats/atomic_file.h"
 
+#include <fcntl.h>
 #include <hidapi/hidapi.h>
+#include <libudev.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <set>
 
 namespace bexlan {
@@ -43,9 +47,52 @@ std::string toUtf8(const wchar_t* text)
     return out;
 }
 
+// Whether the node of a failed transfer is gone: the kernel refuses to open a hidraw node whose
+// device was removed (ENODEV), and the node itself disappears soon after (ENOENT).
+bool nodeGone(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == ENODEV || errno == ENOENT || errno == ENXIO;
+}
+
+struct UdevDeleter {
+    void operator()(udev* context) const { udev_unref(context); }
+    void operator()(udev_device* device) const { udev_device_unref(device); }
+};
+
+// The sysfs path of the physical device behind a hidraw node: its USB device, or on other
+// buses the parent of its HID device. Empty when udev does not know the node.
+std::string physicalDeviceOf(udev* context, const std::string& devnode)
+{
+    if (context == nullptr || !ReportDescriptorFile(devnode))
+        return {};
+    const std::string sysname = devnode.substr(devnode.rfind('/') + 1);
+    const std::unique_ptr<udev_device, UdevDeleter> hidraw(
+        udev_device_new_from_subsystem_sysname(context, "hidraw", sysname.c_str()));
+    if (!hidraw)
+        return {};
+    // Parents belong to the child; they are not unreferenced here.
+    udev_device* parent =
+        udev_device_get_parent_with_subsystem_devtype(hidraw.get(), "usb", "usb_device");
+    if (parent == nullptr) {
+        if (udev_device* hid =
+                udev_device_get_parent_with_subsystem_devtype(hidraw.get(), "hid", nullptr))
+            parent = udev_device_get_parent(hid);
+    }
+    const char* syspath = parent != nullptr ? udev_device_get_syspath(parent) : nullptr;
+    return syspath != nullptr ? syspath : std::string();
+}
+
 class HidapiConnection : public HidConnection {
 public:
-    explicit HidapiConnection(hid_device* device) : m_device(device) {}
+    HidapiConnection(hid_device* device, std::string path)
+        : m_device(device), m_path(std::move(path))
+    {
+    }
     ~HidapiConnection() override { hid_close(m_device); }
     HidapiConnection(const HidapiConnection&) = delete;
     HidapiConnection& operator=(const HidapiConnection&) = delete;
@@ -71,8 +118,11 @@ private:
     // the length and in the returned byte count; -1 means failure, described by hid_error.
     TransferResult finish(int returned, std::size_t expected)
     {
-        if (returned < 0)
+        if (returned < 0) {
+            if (nodeGone(m_path))
+                return {TransferStatus::Disconnected, 0, "the mouse was disconnected"};
             return {TransferStatus::Failed, 0, toUtf8(hid_error(m_device))};
+        }
         const auto moved = static_cast<std::size_t>(returned);
         if (moved < expected)
             return {TransferStatus::Short, moved,
@@ -82,6 +132,7 @@ private:
     }
 
     hid_device* m_device;
+    std::string m_path;
 };
 
 } // namespace
@@ -107,6 +158,7 @@ HidapiBackend::HidapiBackend()
 std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
 {
     std::vector<HidInterfaceInfo> result;
+    const std::unique_ptr<udev, UdevDeleter> context(udev_new());
     hid_device_info* list = hid_enumerate(0, 0);
     std::set<std::string> seen;
     for (const hid_device_info* info = list; info != nullptr; info = info->next) {
@@ -117,6 +169,7 @@ std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
         base.vendorId = info->vendor_id;
         base.productId = info->product_id;
         base.interfaceNumber = info->interface_number;
+        base.physicalDevice = physicalDeviceOf(context.get(), base.path);
 
         // hidapi lists a node once per top-level collection, with the usage page but without
         // report lengths; our parser gives both for every collection of the node.
@@ -149,7 +202,7 @@ std::unique_ptr<HidConnection> HidapiBackend::open(const std::string& path)
     hid_device* device = hid_open_path(path.c_str());
     if (device == nullptr)
         return nullptr;
-    return std::make_unique<HidapiConnection>(device);
+    return std::make_unique<HidapiConnection>(device, path);
 }
 
 std::unique_ptr<DeviceEventSource> HidapiBackend::watchDevices()

@@ -29,6 +29,9 @@ bool sendWithRetries(TransferContext& context, std::span<const uint8_t> report)
         if (context.device.SetFeatureReport(report)) {
             return true;
         }
+        if (context.device.lastTransfer().status == TransferStatus::Disconnected) {
+            return false; // no mouse left to try again
+        }
         context.clock.sleepFor(kTransferWait);
     }
     return false;
@@ -40,8 +43,18 @@ void fail(Result& result, HidMouseDevice& device, TransferStep step, int message
     result.status = decltype(result.status)::Failed;
     result.failedStep = step;
     result.detail = device.lastTransfer().error;
+    result.disconnected = device.lastTransfer().status == TransferStatus::Disconnected;
     result.message = TableMessage(messageEntry, MessageFail, MessageIcon::Error);
     device.CloseDevice();
+}
+
+// After report 3, when the mouse offers no interface for report 4: whether it is gone as a
+// whole (unplugged during the pause) rather than lacking that interface.
+bool goneSinceReport3(HidMouseDevice& device)
+{
+    const bool present = device.OpenDevice(kSettingsInterfaceLength, MouseChoice::Same);
+    device.CloseDevice();
+    return !present;
 }
 
 // Reads report 3, hands it to `onSettingsReport`, waits, and reads report 4.
@@ -69,8 +82,9 @@ ReadBackResult readSequence(TransferContext& context,
 
     context.clock.sleepFor(kTransferWait);
     device.CloseDevice();
-    if (!device.OpenDevice(kButtonMapInterfaceLength)) {
+    if (!device.OpenDevice(kButtonMapInterfaceLength, MouseChoice::Same)) {
         result.status = ReadBackStatus::NoButtonMapInterface;
+        result.disconnected = goneSinceReport3(device);
         return result;
     }
     ButtonMapReport report4{};
@@ -113,8 +127,9 @@ ApplyResult UploadReports(TransferContext& context, const SettingsReport& report
     }
     device.CloseDevice();
 
-    if (!device.OpenDevice(kButtonMapInterfaceLength)) {
+    if (!device.OpenDevice(kButtonMapInterfaceLength, MouseChoice::Same)) {
         result.status = ApplyStatus::NoButtonMapInterface;
+        result.disconnected = goneSinceReport3(device);
         return result;
     }
     if (!context.downloadBin.empty()) {

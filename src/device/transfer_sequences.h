@@ -53,6 +53,9 @@ struct ApplyResult {
     int overflowButton = 0; // with DoesNotFit: the first button (2..10) that does not fit
     TransferStep failedStep = TransferStep::None;
     std::string detail; // the backend's words about the failed transfer
+    // Failed: the failed transfer found the mouse unplugged. NoButtonMapInterface: the mouse
+    // was unplugged after report 3.
+    bool disconnected = false;
     // What was built for the mouse.
     SettingsReport report3{};
     ButtonMapReport report4{};
@@ -60,9 +63,10 @@ struct ApplyResult {
 
 // Applies the pointer settings of `settings` (with PointerMode::Apply, whether or not a
 // mouse is there), then sends report 3 and report 4 built from it: each set is tried up to
-// five times with 300 ms after every refusal; report 3 is read back 300 ms after it was
-// taken; report 4 is copied to downloadBin before it is sent. Settings whose button records
-// do not fit are not sent at all.
+// five times with 300 ms after every refusal (a mouse that was unplugged is not tried again);
+// report 3 is read back 300 ms after it was taken; report 4 goes to the same mouse and is
+// copied to downloadBin before it is sent. Settings whose button records do not fit are not
+// sent at all.
 ApplyResult ApplySettings(TransferContext& context, const SettingsRecord& settings,
                           PointerMode pointerMode);
 
@@ -82,6 +86,7 @@ struct ReadBackResult {
     std::optional<UserMessage> message;
     TransferStep failedStep = TransferStep::None;
     std::string detail;
+    bool disconnected = false; // as in ApplyResult
     // The reports as read; report4 is all zero unless status is Done.
     SettingsReport report3{};
     ButtonMapReport report4{};

@@ -182,7 +182,7 @@ private:
     {
         VirtualMouse::State& s = *m_state;
         if (!s.pluggedIn || s.generation != m_generation)
-            return {TransferStatus::Failed, 0, "the virtual mouse is disconnected"};
+            return {TransferStatus::Disconnected, 0, "the virtual mouse is disconnected"};
         TransferResult result;
         if (length == 0)
             result = {TransferStatus::BadRequest, 0, "empty report"};

@@ -113,6 +113,76 @@ TEST(HidMouseDevice, FirstQualifyingInterfaceThatOpensWins)
     EXPECT_EQ(backend.opened, std::vector<std::string>{"first"});
 }
 
+HidInterfaceInfo onMouse(std::string path, std::string mouse, std::size_t length)
+{
+    HidInterfaceInfo info = iface(std::move(path), 0x258A, 0x1FF0, 0xFF00, length);
+    info.physicalDevice = std::move(mouse);
+    return info;
+}
+
+struct TwoMiceCase {
+    const char* name;
+    std::vector<HidInterfaceInfo> interfaces;
+    std::set<std::string> unopenable;
+    std::string settingsPath;  // where report 3 goes; empty: nowhere
+    std::string buttonMapPath; // where report 4 goes after it; empty: nowhere
+};
+
+TEST(HidMouseDevice, BothReportsGoToOneMouseChosenByItsPath)
+{
+    const TwoMiceCase cases[] = {
+        {"listed in reverse",
+         {onMouse("b8", "usb1/1-2", 8), onMouse("b2049", "usb1/1-2", 2049),
+          onMouse("a8", "usb1/1-1", 8), onMouse("a2049", "usb1/1-1", 2049)},
+         {},
+         "a8",
+         "a2049"},
+        {"a complete mouse before an incomplete one",
+         {onMouse("a8", "usb1/1-1", 8), onMouse("b8", "usb1/1-2", 8),
+          onMouse("b2049", "usb1/1-2", 2049)},
+         {},
+         "b8",
+         "b2049"},
+        {"settings interface of the first refused",
+         {onMouse("a8", "usb1/1-1", 8), onMouse("a2049", "usb1/1-1", 2049),
+          onMouse("b8", "usb1/1-2", 8), onMouse("b2049", "usb1/1-2", 2049)},
+         {"a8"},
+         "b8",
+         "b2049"},
+        {"button-map interface of the chosen one refused",
+         {onMouse("a8", "usb1/1-1", 8), onMouse("a2049", "usb1/1-1", 2049),
+          onMouse("b8", "usb1/1-2", 8), onMouse("b2049", "usb1/1-2", 2049)},
+         {"a2049"},
+         "a8",
+         ""},
+    };
+    for (const TwoMiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableBackend backend;
+        backend.interfaces = c.interfaces;
+        backend.unopenable = c.unopenable;
+        HidMouseDevice device(backend);
+        ASSERT_EQ(device.OpenDevice(8), !c.settingsPath.empty());
+        EXPECT_EQ(device.openInterface()->path, c.settingsPath);
+        EXPECT_EQ(device.OpenDevice(2049, MouseChoice::Same), !c.buttonMapPath.empty());
+        if (!c.buttonMapPath.empty()) {
+            EXPECT_EQ(device.openInterface()->path, c.buttonMapPath);
+        }
+    }
+}
+
+TEST(HidMouseDevice, SameMouseIsNothingOnceThatMouseIsGone)
+{
+    TableBackend backend;
+    backend.interfaces = {onMouse("a8", "usb1/1-1", 8), onMouse("a2049", "usb1/1-1", 2049)};
+    HidMouseDevice device(backend);
+    EXPECT_FALSE(device.OpenDevice(2049, MouseChoice::Same)) << "nothing opened before";
+    ASSERT_TRUE(device.OpenDevice(8));
+    backend.interfaces = {onMouse("b8", "usb1/1-2", 8), onMouse("b2049", "usb1/1-2", 2049)};
+    EXPECT_FALSE(device.OpenDevice(2049, MouseChoice::Same));
+    EXPECT_TRUE(device.OpenDevice(2049));
+}
+
 TEST(HidMouseDevice, OpeningClosesTheOpenInterfaceEvenWhenNothingQualifies)
 {
     TableBackend backend;

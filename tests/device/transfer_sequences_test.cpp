@@ -199,6 +199,44 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
     }
 }
 
+TEST_F(TransferTest, UnpluggedMouseIsNotTriedAgainAndTheResultSaysSo)
+{
+    // Report 4 is refused once; the mouse is gone by the retry.
+    mouse.refuseSets(4, 1);
+    mouse.disconnectAfter(3);
+    auto ctx = context();
+    const ApplyResult result = ApplySettings(ctx, changedSettings(), PointerMode::Leave);
+
+    EXPECT_EQ(result.status, ApplyStatus::Failed);
+    EXPECT_EQ(result.failedStep, TransferStep::SetReport4);
+    EXPECT_TRUE(result.disconnected);
+    EXPECT_EQ(waitsOf(clock), (std::vector<long>{300, 300})) << "no retries into the void";
+    EXPECT_FALSE(device.isOpen());
+
+    // Gone during the pause between the reports: told apart from a mouse without the
+    // interface for report 4.
+    VirtualMouse leaving;
+    leaving.disconnectAfter(2);
+    HidMouseDevice leavingDevice(leaving);
+    TransferContext leavingContext{leavingDevice, pointer, clock, {}, nullptr};
+    const ApplyResult left = ApplySettings(leavingContext, changedSettings(), PointerMode::Leave);
+    EXPECT_EQ(left.status, ApplyStatus::NoButtonMapInterface);
+    EXPECT_TRUE(left.disconnected);
+    VirtualMouse partial;
+    partial.setButtonMapInterface(VirtualMouse::ButtonMapInterface::Absent);
+    HidMouseDevice partialDevice(partial);
+    TransferContext partialContext{partialDevice, pointer, clock, {}, nullptr};
+    EXPECT_FALSE(ApplySettings(partialContext, changedSettings(), PointerMode::Leave).disconnected);
+
+    // A refusal alone is no disconnection.
+    VirtualMouse refusing;
+    refusing.refuseSets(3, VirtualMouse::kForever);
+    HidMouseDevice refusingDevice(refusing);
+    TransferContext refusingContext{refusingDevice, pointer, clock, {}, nullptr};
+    EXPECT_FALSE(
+        ApplySettings(refusingContext, changedSettings(), PointerMode::Leave).disconnected);
+}
+
 TEST_F(TransferTest, ApplyWithoutPointerLeavesTheDesktopAlone)
 {
     auto ctx = context();

@@ -186,7 +186,7 @@ TEST(VirtualMouse, ConnectionsAndWatchersOutliveTheMouseSafely)
     ASSERT_NE(events, nullptr);
     mouse.reset();
     SettingsReport report = someSettings();
-    EXPECT_EQ(connection->setFeatureReport(report).status, TransferStatus::Failed);
+    EXPECT_EQ(connection->setFeatureReport(report).status, TransferStatus::Disconnected);
     EXPECT_TRUE(events->readEvents().empty());
 }
 
