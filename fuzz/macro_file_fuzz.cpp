@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static auto library = std::make_unique<MacroLibrary>();
     static auto again = std::make_unique<MacroLibrary>();
     const std::span<const uint8_t> bytes(data, size);
-    if (ReadMacroFileBytes(bytes, *library) == MacroReadStatus::Read) {
-        if (ReadMacroFileBytes(BuildMacroFile(*library), *again) != MacroReadStatus::Read ||
+    if (ReadMacroFileBytes(bytes, *library).ok()) {
+        if (!ReadMacroFileBytes(BuildMacroFile(*library), *again).ok() ||
             again->MacroCount != library->MacroCount || again->MacroSlots != library->MacroSlots)
             std::abort();
     }

@@ -205,18 +205,18 @@ IniFile IniFile::Parse(std::span<const uint8_t> bytes, CodePage ansi)
     return file;
 }
 
-std::optional<IniFile> IniFile::Load(const std::filesystem::path& path, CodePage ansi)
+Result<IniFile> IniFile::Load(const std::filesystem::path& path, CodePage ansi)
 {
     const auto bytes = ReadFileBytes(path, kMaxIniFileBytes);
     if (!bytes) {
-        return std::nullopt;
+        return bytes.error();
     }
     return Parse(*bytes, ansi);
 }
 
-bool IniFile::Save(const std::filesystem::path& path, std::error_code* error) const
+Status IniFile::Save(const std::filesystem::path& path) const
 {
-    return WriteFileAtomically(path, Serialize(), error);
+    return WriteFileAtomically(path, Serialize());
 }
 
 std::size_t IniFile::findSection(std::string_view section) const

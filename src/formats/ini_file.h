@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/result.h"
 #include "text/text_codec.h"
 
 namespace bexlan {
@@ -44,12 +45,13 @@ public:
     // mark that is not valid UTF-8.
     static IniFile Parse(std::span<const uint8_t> bytes, CodePage ansi);
 
-    // nullopt when the file is missing, unreadable or larger than kMaxIniFileBytes.
-    static std::optional<IniFile> Load(const std::filesystem::path& path, CodePage ansi);
+    // An error when the file is missing, unreadable, not a regular file or larger than
+    // kMaxIniFileBytes.
+    static Result<IniFile> Load(const std::filesystem::path& path, CodePage ansi);
 
-    // Writes the whole document at once through WriteFileAtomically; false leaves the old
+    // Writes the whole document at once through WriteFileAtomically; a failure leaves the old
     // file as it was.
-    bool Save(const std::filesystem::path& path, std::error_code* error = nullptr) const;
+    Status Save(const std::filesystem::path& path) const;
 
     // The trimmed value as stored, quotes included; nullopt when the section or key is absent.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;

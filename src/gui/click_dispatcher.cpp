@@ -217,9 +217,9 @@ void ClickDispatcher::openMacroFile()
     // cannot overwrite it with the library.
     const std::string oldMacroPath = library.MacroFilePath;
     const std::string oldNamePath = library.MacroNameFilePath;
-    const MacroReadStatus status = LoadMacroLibrary(
-        library, path->string(), CodePageForLanguage(m_window.state().LanguageIndex));
-    if (status != MacroReadStatus::Read) {
+    const Status status = LoadMacroLibrary(library, path->string(),
+                                           CodePageForLanguage(m_window.state().LanguageIndex));
+    if (!status) {
         library.MacroFilePath = oldMacroPath;
         library.MacroNameFilePath = oldNamePath;
         ShowDispatchMessage(m_window, AppTextId::MacroFileUnreadable, {}, MessageError,
@@ -234,16 +234,15 @@ void ClickDispatcher::openMacroFile()
 
 void ClickDispatcher::saveMacroFile()
 {
-    switch (SaveMacroLibrary(m_window.state().library)) {
-    case MacroSaveStatus::NoPath:
+    const MacroLibrary& library = m_window.state().library;
+    if (library.MacroFilePath.empty()) {
         return;
-    case MacroSaveStatus::Saved:
+    }
+    // The macro file and its name file are replaced together or not at all.
+    if (const Status saved = SaveMacroLibrary(library); saved) {
         ShowTableMessage(m_window, MessageFileSaved, MessageFinish, MessageIcon::None);
-        break;
-    case MacroSaveStatus::MacroFileFailed:
-    case MacroSaveStatus::NameFileFailed:
-        ShowTableMessage(m_window, MessageFileSaveFailed, MessageError, MessageIcon::None);
-        break;
+    } else {
+        ShowSaveFailure(m_window, saved.error());
     }
     // The status area shows the file's name.
     m_window.invalidateRegion(kMacroStatusRegion);
@@ -327,6 +326,9 @@ ApplyResult ClickDispatcher::applySettings()
     if (result.message) {
         ShowMessage(m_window.services().prompts, &m_window, *result.message,
                     m_window.state().LanguageIndex);
+    }
+    if (result.warning) {
+        ShowFileWarningOnce(m_window, *result.warning);
     }
     return result;
 }

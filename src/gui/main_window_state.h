@@ -29,6 +29,8 @@ struct MainWindowState {
     int SelectedSwatch = 0;
     // Every text and worded picture is taken in this language when it is drawn.
     Language LanguageIndex = Language::Turkish;
+    // A backup or download.bin that could not be written has been reported once.
+    bool FileWarningShown = false;
 
     SettingsRecord settings;
     // HotMacroRow, SelectedMacro, MacroListTop, MacroCount and the macro file paths.

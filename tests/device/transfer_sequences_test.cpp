@@ -36,7 +36,8 @@ protected:
     }
     std::optional<std::vector<uint8_t>> downloadBin() const
     {
-        return ReadFileBytes(scratch.path() / "download.bin", 1 << 20);
+        auto bytes = ReadFileBytes(scratch.path() / "download.bin", 1 << 20);
+        return bytes ? std::optional(std::move(*bytes)) : std::nullopt;
     }
 
     ScratchDir scratch;
@@ -138,7 +139,7 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
          false},
         {"mouse gone after report 3",
          [](VirtualMouse& m) { m.disconnectAfter(1); },
-         ApplyStatus::Failed,
+         ApplyStatus::Disconnected,
          error(MessageGetDataFailed),
          {300},
          1,
@@ -185,7 +186,7 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
         EXPECT_EQ(sets3, c.report3Sets);
         EXPECT_EQ(sets4, c.report4Sets);
         const auto copy = ReadFileBytes(folder.path() / "download.bin", 1 << 20);
-        EXPECT_EQ(copy.has_value(), c.downloadBinWritten);
+        EXPECT_EQ(copy.ok(), c.downloadBinWritten);
         if (copy) {
             // Even a refused report 4 leaves the copy of what was attempted.
             EXPECT_EQ(*copy, std::vector<uint8_t>(result.report4.begin(), result.report4.end()));
