@@ -67,9 +67,9 @@ std::optional<LoadedProfile> LoadProfileFile(CliSession& session, const std::fil
     }
     LoadedProfile loaded;
     loaded.language = chosen ? *chosen : DetectProfileLanguage(*document);
-    if (!chosen && document->Encoding() == TextEncoding::Ansi &&
-        loaded.language != Language::English) {
-        // A file without byte-order mark is read again in the code page of its language.
+    if (!chosen && document->DecodedWithCodePage() && loaded.language != Language::English) {
+        // A file without byte-order mark that is not UTF-8 is read again in the code page of
+        // its language.
         document = IniFile::Load(path, CodePageForLanguage(loaded.language));
         if (!document) {
             exitCode = session.fail(ExitBadInput, "cannot read profile " + QuotePath(path) + ": " +

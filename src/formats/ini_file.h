@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "core/result.h"
@@ -77,13 +78,32 @@ public:
     // The whole file in its encoding: the byte-order mark, then every line followed by CRLF.
     std::vector<uint8_t> Serialize() const;
 
+    // The document was not UTF-8 and was decoded with the code page given to Parse, so the
+    // same bytes may read differently in another code page.
+    bool DecodedWithCodePage() const { return m_ansiCodePage.has_value(); }
+
 private:
-    enum class LineKind : uint8_t { Section, Entry, Comment, Other };
+    // Comments and lines that are neither sections nor entries are kept only to be written
+    // back: a run of them is one Verbatim line whose text holds them joined by CRLF, so a
+    // file of millions of such lines costs little more than its text.
+    enum class LineKind : uint8_t { Section, Entry, Verbatim };
     struct Line {
         LineKind kind;
-        std::string text;  // the line as written to the file, without its line break
-        std::string name;  // Section and Entry: the trimmed name
-        std::string value; // Entry: the trimmed value
+        std::string text; // the line as written to the file, without its line break
+        // Section and Entry: the trimmed name; Entry: the trimmed value; both inside text.
+        uint32_t nameStart = 0;
+        uint32_t nameLength = 0;
+        uint32_t valueStart = 0;
+        uint32_t valueLength = 0;
+
+        std::string_view name() const
+        {
+            return std::string_view(text).substr(nameStart, nameLength);
+        }
+        std::string_view value() const
+        {
+            return std::string_view(text).substr(valueStart, valueLength);
+        }
     };
 
     // Index of the first line of the first section named `section`, or npos.
@@ -92,12 +112,16 @@ private:
     std::size_t findEntry(std::size_t header, std::string_view key) const;
     // Index one past the last line of the section whose header is at `header`.
     std::size_t sectionEnd(std::size_t header) const;
+    void appendLine(std::string_view line);
 
     TextEncoding m_encoding;
     // Set when an Ansi file was decoded with a code page rather than as UTF-8, so it is
     // written back in that code page.
     std::optional<CodePage> m_ansiCodePage;
     std::vector<Line> m_lines;
+    // First header line of each section, by its name in lower case; rebuilt after lines move.
+    mutable std::unordered_map<std::string, std::size_t> m_sections;
+    mutable bool m_sectionsValid = false;
 };
 
 // The integer reading of the private-profile functions: leading white space, an optional

@@ -190,7 +190,7 @@ TEST_F(CliFaultsTest, DecodeFollowsLinksAndRefusesLoops)
 {
     const CliRun reports = run({"reports", profile(), "--report4", file("r4.bin")});
     ASSERT_EQ(reports.status, ExitSuccess) << reports.err;
-    const std::vector<std::string> decode = {"decode", "--report3", "0301030004010102",
+    const std::vector<std::string> decode = {"decode",    "--report3",    "0301030004010102",
                                              "--report4", file("r4.bin"), "-o"};
     fs::create_directory(file("real"));
     writeText(file("real/old.ini"), "old");
@@ -228,7 +228,7 @@ TEST_F(CliFaultsTest, MessagesGiveTheRealReason)
     ASSERT_EQ(::mkfifo(file("fifo").c_str(), 0600), 0);
     fs::create_directory(file("d"));
     fs::create_symlink("loop.ini", file("loop.ini"));
-    const std::vector<std::string> decode = {"decode", "--report3", "0301030004010102",
+    const std::vector<std::string> decode = {"decode",    "--report3",    "0301030004010102",
                                              "--report4", file("r4.bin"), "-o"};
     const auto with = [](std::vector<std::string> args, const std::string& last) {
         args.push_back(last);
@@ -294,11 +294,11 @@ TEST_F(CliFaultsTest, DecodeOntoAFullFileSystemKeepsTheOldMacroFiles)
     writeText(mount / "P.ini", std::string(30000, 'x'));
     writeText(mount / "M.mac", "old\n");
     writeText(mount / "M.name", "old\n");
-    const CliRun reports = run({"reports", BEXLAN_SOURCE_DIR "/data/DefSet.ini", "--report4",
-                                file("R4.bin")});
-    const CliRun decoded = run({"decode", "--report3", "0301030004010102", "--report4",
-                                file("R4.bin"), "-o", (mount / "P.ini").string(), "--macros",
-                                (mount / "M.mac").string()});
+    const CliRun reports =
+        run({"reports", BEXLAN_SOURCE_DIR "/data/DefSet.ini", "--report4", file("R4.bin")});
+    const CliRun decoded =
+        run({"decode", "--report3", "0301030004010102", "--report4", file("R4.bin"), "-o",
+             (mount / "P.ini").string(), "--macros", (mount / "M.mac").string()});
     const std::string macros = readText(mount / "M.mac");
     const std::string names = readText(mount / "M.name");
     const auto left = std::distance(fs::directory_iterator(mount), fs::directory_iterator());
