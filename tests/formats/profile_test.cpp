@@ -445,7 +445,7 @@ TEST(FactoryProfileTest, ShippedFileHoldsTheFactoryValuesInEveryLanguage)
         SCOPED_TRACE(static_cast<int>(language));
         SettingsRecord loaded = distinctRecord();
         auto library = std::make_unique<MacroLibrary>();
-        ApplyProfile(file, language, 0, loaded, *library);
+        EXPECT_TRUE(ApplyProfile(file, language, 0, loaded, *library));
         for (int region = 0; region < kRegionCount; ++region) {
             if (labelled(region, language)) {
                 EXPECT_EQ(loaded.RegionValues[region], DefaultSettings[region]) << region;
