@@ -418,6 +418,25 @@ TEST_F(DispatcherTest, ApplySendsTheSettingsAndSaysSoInTheCurrentLanguage)
     EXPECT_TRUE(m_test.window().isVisible());
 }
 
+// download.bin is only a copy: the upload goes on, and the window says so once, not on
+// every later Apply.
+TEST_F(DispatcherTest, AnUnwritableDownloadCopyIsReportedOnce)
+{
+    m_test.window().setLanguage(Language::English);
+    std::filesystem::create_directories(m_test.window().services().paths.downloadFile());
+    click(129);
+    click(129);
+
+    ASSERT_EQ(prompts().messages().size(), 3u);
+    EXPECT_EQ(prompts().messages()[0].text, QStringLiteral("Download the program to complete"));
+    EXPECT_EQ(prompts().messages()[1].caption, QStringLiteral("Warning"));
+    EXPECT_TRUE(
+        prompts().messages()[1].text.contains(QStringLiteral("download.bin: Is a directory")))
+        << prompts().messages()[1].text.toStdString();
+    EXPECT_EQ(prompts().messages()[2].text, QStringLiteral("Download the program to complete"));
+    EXPECT_EQ(m_test.mouse().memory().settings, BuildSettingsReport(settings()));
+}
+
 void fillEveryButtonWithAFullMacro(SettingsRecord& settings)
 {
     for (int button = 1; button < kButtonCount; ++button) {
