@@ -197,6 +197,7 @@ void IniFile::appendLine(std::string_view line)
     parsed.nameLength = static_cast<uint32_t>(name.size());
     m_lines.push_back(std::move(parsed));
     m_sectionsValid = false;
+    forgetLastQuery();
 }
 
 IniFile IniFile::Parse(std::span<const uint8_t> bytes, CodePage ansi)
@@ -257,8 +258,18 @@ Status IniFile::Save(const std::filesystem::path& path) const
     return WriteFileAtomically(path, Serialize());
 }
 
+void IniFile::forgetLastQuery() const
+{
+    // No section name holds a line break, so this query has no section.
+    m_lastQuery = "\n";
+    m_lastAnswer = npos;
+}
+
 std::size_t IniFile::findSection(std::string_view section) const
 {
+    if (m_sectionsValid && section == m_lastQuery) {
+        return m_lastAnswer;
+    }
     if (!m_sectionsValid) {
         m_sections.clear();
         for (std::size_t i = 0; i < m_lines.size(); ++i) {
@@ -269,7 +280,9 @@ std::size_t IniFile::findSection(std::string_view section) const
         m_sectionsValid = true;
     }
     const auto found = m_sections.find(lowerAscii(trim(section)));
-    return found == m_sections.end() ? npos : found->second;
+    m_lastQuery = section;
+    m_lastAnswer = found == m_sections.end() ? npos : found->second;
+    return m_lastAnswer;
 }
 
 std::size_t IniFile::findEntry(std::size_t header, std::string_view key) const
@@ -296,7 +309,8 @@ std::size_t IniFile::sectionEnd(std::size_t header) const
     return i;
 }
 
-std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const
+std::optional<std::string_view> IniFile::findValue(std::string_view section,
+                                                   std::string_view key) const
 {
     const std::size_t header = findSection(section);
     if (header == npos) {
@@ -306,19 +320,25 @@ std::optional<std::string> IniFile::Value(std::string_view section, std::string_
     if (entry == npos) {
         return std::nullopt;
     }
-    return std::string(m_lines[entry].value());
+    return m_lines[entry].value();
+}
+
+std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const
+{
+    const auto value = findValue(section, key);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
 std::string IniFile::GetString(std::string_view section, std::string_view key,
                                std::string_view fallback) const
 {
-    const auto value = Value(section, key);
-    return value ? std::string(stripQuotes(*value)) : std::string(fallback);
+    const auto value = findValue(section, key);
+    return std::string(value ? stripQuotes(*value) : fallback);
 }
 
 int32_t IniFile::GetInt(std::string_view section, std::string_view key, int32_t fallback) const
 {
-    const auto value = Value(section, key);
+    const auto value = findValue(section, key);
     return value ? ParseProfileInt(stripQuotes(*value), fallback) : fallback;
 }
 
@@ -342,6 +362,7 @@ bool IniFile::SetString(std::string_view section, std::string_view key, std::str
                                static_cast<uint32_t>(sectionName.size())});
         header = m_lines.size() - 1;
         m_sections.try_emplace(lowerAscii(sectionName), header);
+        forgetLastQuery();
     }
     // The value's offset: the text after '=' is stored as given, so the trimmed value sits
     // where its leading blanks end.
@@ -369,6 +390,7 @@ bool IniFile::SetString(std::string_view section, std::string_view key, std::str
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(end), entryLine(keyName));
     if (end + 1 != m_lines.size()) {
         m_sectionsValid = false; // later sections moved down
+        forgetLastQuery();
     }
     return true;
 }

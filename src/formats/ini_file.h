@@ -108,11 +108,14 @@ private:
 
     // Index of the first line of the first section named `section`, or npos.
     std::size_t findSection(std::string_view section) const;
+    // The trimmed value of a key, pointing into its line.
+    std::optional<std::string_view> findValue(std::string_view section, std::string_view key) const;
     // Index of the first entry `key` in the section whose header is at `header`, or npos.
     std::size_t findEntry(std::size_t header, std::string_view key) const;
     // Index one past the last line of the section whose header is at `header`.
     std::size_t sectionEnd(std::size_t header) const;
     void appendLine(std::string_view line);
+    void forgetLastQuery() const;
 
     TextEncoding m_encoding;
     // Set when an Ansi file was decoded with a code page rather than as UTF-8, so it is
@@ -122,6 +125,9 @@ private:
     // First header line of each section, by its name in lower case; rebuilt after lines move.
     mutable std::unordered_map<std::string, std::size_t> m_sections;
     mutable bool m_sectionsValid = false;
+    // The last section asked for, as asked: a profile asks for the same one ~160 times.
+    mutable std::string m_lastQuery = "\n";
+    mutable std::size_t m_lastAnswer = std::string::npos;
 };
 
 // The integer reading of the private-profile functions: leading white space, an optional

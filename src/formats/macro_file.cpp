@@ -1,7 +1,9 @@
 #include "formats/macro_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <type_traits>
 
 #include "formats/atomic_file.h"
 
@@ -29,7 +31,9 @@ void takeRecords(uint32_t count, std::span<const uint8_t> records, MacroLibrary&
     library.SelectedMacro = 0;
     library.MacroListTop = 0;
     library.MacroCount = std::min(count, kMaxMacroCount);
-    library.MacroSlots.fill(MacroRecord{});
+    // All 301 slots are cleared; as one block, since this runs for every file read.
+    static_assert(std::is_trivially_copyable_v<MacroRecord>);
+    std::memset(static_cast<void*>(library.MacroSlots.data()), 0, sizeof library.MacroSlots);
     for (uint32_t i = 0; i < library.MacroCount; ++i) {
         const std::size_t start = static_cast<std::size_t>(i) * kMacroRecordSize;
         if (start >= records.size())

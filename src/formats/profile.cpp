@@ -1,5 +1,6 @@
 #include "formats/profile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "formats/atomic_file.h"
@@ -56,15 +57,14 @@ std::string EncodeByteList(std::span<const uint8_t> bytes)
 
 void DecodeByteList(std::string_view text, std::span<uint8_t> bytes)
 {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    // Only the bytes whose three digits are all there are decoded; the rest are 0.
+    const std::size_t present = std::min(bytes.size(), (text.size() + 1) / 4);
+    for (std::size_t i = 0; i < present; ++i) {
         const std::size_t at = 4 * i;
-        if (at + 2 >= text.size()) {
-            bytes[i] = 0;
-            continue;
-        }
         const int value = (text[at] - '0') * 100 + (text[at + 1] - '0') * 10 + (text[at + 2] - '0');
         bytes[i] = static_cast<uint8_t>(value);
     }
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(present), bytes.end(), uint8_t{0});
 }
 
 int32_t MacroImageLengthOf(std::span<const uint8_t, kMacroImageSize> image)
