@@ -398,6 +398,10 @@ TEST_F(AtomicFileTest, StagedSaveOnAFullFileSystemKeepsEveryOldFile)
         {mount / "M.mac", macros}, {mount / "M.name", macros}, {mount / "P.ini", profile}};
 
     const Status saved = WriteFilesAtomically(files);
+    // The same folder made read-only says so, not "Permission denied".
+    const bool remounted =
+        ::mount(nullptr, mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=48k") == 0;
+    const Status readOnly = WriteFileAtomically(mount / "M.mac", macros);
     const std::string macroFile = readPlain(mount / "M.mac");
     const std::string profileFile = readPlain(mount / "P.ini");
     std::vector<std::string> left;
@@ -408,6 +412,10 @@ TEST_F(AtomicFileTest, StagedSaveOnAFullFileSystemKeepsEveryOldFile)
     ::umount2(mount.c_str(), MNT_DETACH);
 
     EXPECT_EQ(saved.code(), std::errc::no_space_on_device);
+    if (remounted) {
+        EXPECT_EQ(readOnly.code(), std::errc::read_only_file_system);
+        EXPECT_NE(readOnly.message().find("Read-only file system"), std::string::npos);
+    }
     EXPECT_EQ(macroFile, "old");
     EXPECT_EQ(profileFile, std::string(30000, 'p'));
     EXPECT_EQ(left, (std::vector<std::string>{"M.mac", "M.name", "P.ini"}));
