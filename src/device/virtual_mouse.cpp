@@ -314,15 +314,11 @@ void VirtualMouse::setMemory(const VirtualMouseMemory& memory)
 
 StateResult VirtualMouse::attachStateFile(const std::filesystem::path& path)
 {
-    std::error_code error;
-    const auto type = std::filesystem::symlink_status(path, error).type();
-    if (error && type != std::filesystem::file_type::not_found)
-        return {StateStatus::Unreadable,
-                "cannot look at " + QuotePath(path) + ": " + error.message()};
-    if (type != std::filesystem::file_type::not_found) {
-        const auto bytes = ReadFileBytes(path, kMaxStateFileBytes);
-        if (!bytes)
-            return {StateStatus::Unreadable, bytes.message()};
+    // A missing file (or a link to one) is created with the current memory.
+    const auto bytes = ReadFileBytes(path, kMaxStateFileBytes);
+    if (!bytes && bytes.code() != std::errc::no_such_file_or_directory)
+        return {StateStatus::Unreadable, bytes.message()};
+    if (bytes) {
         VirtualMouseMemory loaded;
         VirtualMouseFaults faults;
         StateResult result = ParseVirtualMouseState(*bytes, loaded, &faults);
