@@ -332,10 +332,11 @@ Status WriteFilesAtomically(std::span<const FileToWrite> files, FileOps& ops)
         if (!resolved) {
             return resolved.error();
         }
-        for (const ResolvedTarget& earlier : targets) {
-            if (earlier.real == resolved->real) {
-                return fileError("cannot write", file.target,
-                                 std::make_error_code(std::errc::file_exists));
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (targets[i].real == resolved->real) {
+                return MakeError(std::errc::invalid_argument,
+                                 "cannot write " + QuotePath(file.target) +
+                                     ": it is the same file as " + QuotePath(files[i].target));
             }
         }
         targets.push_back(std::move(*resolved));

@@ -99,6 +99,13 @@ TEST_F(AtomicFileTest, FollowsSymbolicLinksAndRefusesLoops)
     EXPECT_TRUE(fs::is_symlink(m_dir / "dangling.ini"));
     EXPECT_EQ(readPlain(m_dir / "real" / "new.ini"), "created");
 
+    // Two names of one file in one save would leave one of them unwritten.
+    const std::vector<uint8_t> twice = bytesOf("twice");
+    const FileToWrite same[] = {{m_dir / "real" / "p.ini", twice}, {m_dir / "chain.ini", twice}};
+    const Status sameFile = WriteFilesAtomically(same);
+    EXPECT_NE(sameFile.message().find("is the same file as"), std::string::npos);
+    EXPECT_EQ(readPlain(m_dir / "real" / "p.ini"), "new");
+
     const Status loop = WriteFileAtomically(m_dir / "la", bytesOf("never"));
     EXPECT_EQ(loop.code(), std::errc::too_many_symbolic_link_levels);
     EXPECT_NE(loop.message().find("Too many levels of symbolic links"), std::string::npos);
