@@ -68,7 +68,7 @@ void BM_SaveLibrary(benchmark::State& state)
     library->MacroFilePath = (folder.path() / "lib.mac").string();
     library->MacroNameFilePath = MacroNameFilePathFor(library->MacroFilePath);
     for (auto _ : state) {
-        if (SaveMacroLibrary(*library) != MacroSaveStatus::Saved)
+        if (!SaveMacroLibrary(*library))
             state.SkipWithError("save failed");
     }
 }
@@ -81,13 +81,13 @@ void BM_LoadLibrary(benchmark::State& state)
     auto library = fullLibrary();
     library->MacroFilePath = (folder.path() / "lib.mac").string();
     library->MacroNameFilePath = MacroNameFilePathFor(library->MacroFilePath);
-    if (SaveMacroLibrary(*library) != MacroSaveStatus::Saved) {
+    if (!SaveMacroLibrary(*library)) {
         state.SkipWithError("save failed");
         return;
     }
     auto loaded = std::make_unique<MacroLibrary>();
     for (auto _ : state) {
-        if (LoadMacroLibrary(*loaded, library->MacroFilePath) != MacroReadStatus::Read)
+        if (!LoadMacroLibrary(*loaded, library->MacroFilePath))
             state.SkipWithError("load failed");
     }
 }

@@ -47,7 +47,7 @@ void BM_ParseAndApplyProfile(benchmark::State& state)
     SettingsRecord record;
     for (auto _ : state) {
         const IniFile file = IniFile::Parse(bytes, CodePage::Windows1254);
-        ApplyProfile(file, Language::Turkish, 0, record, *library);
+        benchmark::DoNotOptimize(ApplyProfile(file, Language::Turkish, 0, record, *library));
         benchmark::DoNotOptimize(record);
     }
 }

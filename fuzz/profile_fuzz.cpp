@@ -1,5 +1,7 @@
 // Profile loader: any file content loads into a record without reading or writing out of
-// bounds, and the record saves again.
+// bounds, and what came from the file (the macro file's name) is written back. Writing the
+// whole record would cost the same ~30 KB for every input, so the profile writer is left to
+// the unit tests.
 #include <memory>
 
 #include "formats/profile.h"
@@ -12,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         IniFile::Parse(std::span<const uint8_t>(data, size), CodePageForLanguage(language));
     static auto library = std::make_unique<MacroLibrary>();
     SettingsRecord record;
-    ApplyProfile(file, language, static_cast<int>(size % 4), record, *library);
-    (void)BuildProfile(record, language).Serialize();
+    (void)ApplyProfile(file, language, static_cast<int>(size % 4), record, *library);
+    IniFile written(TextEncoding::Utf16Le);
+    written.SetString(kProfileSection, "Macros Files", record.MacroFilePath);
+    (void)written.Serialize();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/key_table.h"
+#include "text/text_codec.h"
 
 namespace bexlan {
 namespace {
@@ -97,24 +98,7 @@ std::optional<std::vector<uint8_t>> ParseHexBytes(std::string_view text)
 
 std::string EscapeText(std::string_view text)
 {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '\\':
-            escaped += "\\\\";
-            break;
-        case '\t':
-            escaped += "\\t";
-            break;
-        case '\n':
-            escaped += "\\n";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
+    return EscapeForMessage(text);
 }
 
 std::string DescribeMacroEvent(const MacroEvent& event)

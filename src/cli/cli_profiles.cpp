@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "formats/atomic_file.h"
 #include "formats/macro_file.h"
 #include "formats/profile.h"
 #include "text/text_codec.h"
@@ -51,39 +52,38 @@ Language DetectProfileLanguage(const IniFile& profile)
 std::optional<LoadedProfile> LoadProfileFile(CliSession& session, const std::filesystem::path& path,
                                              int& exitCode)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        exitCode = session.fail(
-            ExitBadInput,
-            "cannot read profile " + path.string() + ": " +
-                (std::filesystem::exists(path, error) ? "not a regular file" : "no such file"));
-        return std::nullopt;
-    }
     const std::optional<Language> chosen = session.options().language;
-    std::optional<IniFile> document =
+    Result<IniFile> document =
         IniFile::Load(path, CodePageForLanguage(chosen.value_or(Language::English)));
     if (!document) {
-        exitCode = session.fail(ExitBadInput, "cannot read profile " + path.string() +
-                                                  ": unreadable or too large");
+        exitCode = session.fail(ExitBadInput, "cannot read profile " + QuotePath(path) + ": " +
+                                                  document.error().code.message());
         return std::nullopt;
     }
     if (!document->HasSection(kProfileSection)) {
-        exitCode = session.fail(ExitBadInput, path.string() + " is not a profile: it has no [" +
+        exitCode = session.fail(ExitBadInput, QuotePath(path) + " is not a profile: it has no [" +
                                                   std::string(kProfileSection) + "] section");
         return std::nullopt;
     }
     LoadedProfile loaded;
     loaded.language = chosen ? *chosen : DetectProfileLanguage(*document);
-    if (!chosen && document->Encoding() == TextEncoding::Ansi &&
-        loaded.language != Language::English) {
-        // A file without byte-order mark is read again in the code page of its language.
-        if (auto again = IniFile::Load(path, CodePageForLanguage(loaded.language))) {
-            document = std::move(again);
+    if (!chosen && document->DecodedWithCodePage() && loaded.language != Language::English) {
+        // A file without byte-order mark that is not UTF-8 is read again in the code page of
+        // its language.
+        document = IniFile::Load(path, CodePageForLanguage(loaded.language));
+        if (!document) {
+            exitCode = session.fail(ExitBadInput, "cannot read profile " + QuotePath(path) + ": " +
+                                                      document.error().code.message());
+            return std::nullopt;
         }
     }
     ResetToDefaults(loaded.record);
     ClearKeysAndMacros(loaded.record);
-    ApplyProfile(*document, loaded.language, 0, loaded.record, loaded.library);
+    const Status macros =
+        ApplyProfile(*document, loaded.language, 0, loaded.record, loaded.library);
+    if (!macros.ok()) {
+        session.warn(QuotePath(path) + ": " + macros.message());
+    }
     return loaded;
 }
 
@@ -91,29 +91,33 @@ int SaveProfileFiles(CliSession& session, SettingsRecord& record, MacroLibrary& 
                      const std::filesystem::path& profilePath,
                      const std::optional<std::filesystem::path>& macrosPath)
 {
+    std::optional<MacroLibraryFiles> macroFiles;
     if (macrosPath) {
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(*macrosPath, error);
         const std::string macroFile = (error ? *macrosPath : absolute).string();
         library.MacroFilePath = macroFile;
         library.MacroNameFilePath = MacroNameFilePathFor(macroFile);
-        switch (SaveMacroLibrary(library)) {
-        case MacroSaveStatus::Saved:
-            break;
-        case MacroSaveStatus::NoPath:
-        case MacroSaveStatus::MacroFileFailed:
-            return session.fail(ExitDeviceFailure, "cannot write macro file " + macroFile);
-        case MacroSaveStatus::NameFileFailed:
-            return session.fail(ExitDeviceFailure,
-                                "cannot write name file " + library.MacroNameFilePath);
+        auto built = BuildMacroLibraryFiles(library);
+        if (!built) {
+            return session.fail(ExitDeviceFailure, built.message());
         }
+        macroFiles = std::move(*built);
         // The profile names its macro file, so loading it brings the macros back.
         record.MacroFilePath = macroFile;
     }
-    std::error_code error;
-    if (!SaveProfile(profilePath, record, session.profileWriteLanguage(), &error)) {
-        return session.fail(ExitDeviceFailure, "cannot write profile " + profilePath.string() +
-                                                   ": " + error.message());
+    const std::vector<uint8_t> profile =
+        BuildProfile(record, session.profileWriteLanguage()).Serialize();
+    // All or nothing: a profile must never point at macros that did not get written, nor
+    // new macros replace old ones under a profile that stayed old.
+    std::vector<FileToWrite> files;
+    if (macroFiles) {
+        files.push_back({*macrosPath, macroFiles->macroFile});
+        files.push_back({MacroNameFilePathFor(macrosPath->string()), macroFiles->nameFile});
+    }
+    files.push_back({profilePath, profile});
+    if (const Status saved = WriteFilesAtomically(files); !saved.ok()) {
+        return session.fail(ExitDeviceFailure, saved.message());
     }
     return ExitSuccess;
 }

@@ -21,6 +21,11 @@ int CliSession::fail(int code, std::string_view message)
     return code;
 }
 
+void CliSession::warn(std::string_view message)
+{
+    m_err << "bexlanctl: warning: " << message << '\n';
+}
+
 int CliSession::usage(std::string_view command, std::string_view message)
 {
     m_err << "bexlanctl: " << (command.empty() ? "" : std::string(command) + ": ") << message

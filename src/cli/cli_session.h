@@ -38,6 +38,8 @@ public:
     std::ostream& out() { return m_out; }
     // Prints "bexlanctl: <message>" on the error stream and returns `code`.
     int fail(int code, std::string_view message);
+    // Prints "bexlanctl: warning: <message>" on the error stream; the command goes on.
+    void warn(std::string_view message);
     // A usage error of `command`: the message and where to find help.
     int usage(std::string_view command, std::string_view message);
 

@@ -12,6 +12,8 @@
 #include "device/hid_mouse_device.h"
 #include "device/mouse_ids.h"
 #include "device/transfer_sequences.h"
+#include "formats/atomic_file.h"
+#include "text/text_codec.h"
 
 namespace bexlan {
 namespace {
@@ -46,16 +48,12 @@ std::string stepText(TransferStep step)
 }
 
 std::string failureText(CliSession& session, const std::optional<UserMessage>& message,
-                        TransferStep step, const std::string& detail, bool disconnected)
+                        TransferStep step, const std::string& detail)
 {
     std::string text = message ? session.text(*message) + " (" : "(";
-    if (disconnected) {
-        const bool report3 = step == TransferStep::SetReport3 || step == TransferStep::GetReport3;
-        return text + (report3 ? "report 3" : "report 4") + ": the mouse was disconnected)";
-    }
     text += stepText(step);
     if (!detail.empty()) {
-        text += ": " + detail;
+        text += ": " + EscapeForMessage(detail);
     }
     return text + ")";
 }
@@ -114,8 +112,32 @@ private:
     std::optional<TransferContext> m_context;
 };
 
+constexpr std::string_view kHalfApplied =
+    "the mouse now has the new general settings with its old button map";
+
+std::string disconnectedText(TransferStep step)
+{
+    switch (step) {
+    case TransferStep::SetReport3:
+        return "the mouse was disconnected while report 3 was sent";
+    case TransferStep::GetReport3:
+        return "the mouse was disconnected while report 3 was read";
+    case TransferStep::SetReport4:
+        return "the mouse was disconnected while report 4 was sent";
+    case TransferStep::GetReport4:
+        return "the mouse was disconnected while report 4 was read";
+    case TransferStep::None:
+        break;
+    }
+    return "the mouse was disconnected";
+}
+
 int reportApply(CliSession& session, const ApplyResult& result)
 {
+    if (result.warning) {
+        session.warn(result.warning->message);
+    }
+    std::string text;
     switch (result.status) {
     case ApplyStatus::Done:
         session.out() << session.text(*result.message) << '\n';
@@ -123,21 +145,23 @@ int reportApply(CliSession& session, const ApplyResult& result)
     case ApplyStatus::NoMouse:
         return session.fail(ExitDeviceFailure, noMouseText(session));
     case ApplyStatus::NoButtonMapInterface:
-        if (result.disconnected) {
-            return session.fail(ExitDeviceFailure,
-                                "the mouse took report 3 (general settings), then the mouse was "
-                                "disconnected: its buttons are unchanged");
-        }
         return session.fail(ExitDeviceFailure,
                             "the mouse took report 3 (general settings) but offers no interface "
-                            "for report 4: its buttons are unchanged");
+                            "for report 4: " +
+                                std::string(kHalfApplied));
     case ApplyStatus::DoesNotFit:
         return session.fail(ExitBadInput, session.text(*result.message));
+    case ApplyStatus::Disconnected:
+        text = disconnectedText(result.failedStep);
+        break;
     case ApplyStatus::Failed:
+        text = failureText(session, result.message, result.failedStep, result.detail);
         break;
     }
-    return session.fail(ExitDeviceFailure, failureText(session, result.message, result.failedStep,
-                                                       result.detail, result.disconnected));
+    if (result.settingsSent) {
+        text += "; " + std::string(kHalfApplied);
+    }
+    return session.fail(ExitDeviceFailure, text);
 }
 
 int reportReadFailure(CliSession& session, const ReadBackResult& result)
@@ -146,18 +170,16 @@ int reportReadFailure(CliSession& session, const ReadBackResult& result)
     case ReadBackStatus::NoMouse:
         return session.fail(ExitDeviceFailure, noMouseText(session));
     case ReadBackStatus::NoButtonMapInterface:
-        if (result.disconnected) {
-            return session.fail(ExitDeviceFailure, "report 3 was read, then the mouse was "
-                                                   "disconnected before report 4 (button map)");
-        }
         return session.fail(ExitDeviceFailure,
                             "the mouse offers no interface for report 4 (button map)");
+    case ReadBackStatus::Disconnected:
+        return session.fail(ExitDeviceFailure, disconnectedText(result.failedStep));
     case ReadBackStatus::Done:
     case ReadBackStatus::Failed:
         break;
     }
-    return session.fail(ExitDeviceFailure, failureText(session, result.message, result.failedStep,
-                                                       result.detail, result.disconnected));
+    return session.fail(ExitDeviceFailure,
+                        failureText(session, result.message, result.failedStep, result.detail));
 }
 
 // Lists the bytes that came back different; returns how many.
@@ -272,13 +294,17 @@ int RunRead(CliSession& session, const CommandArgs& args)
     if (exitCode != ExitSuccess) {
         return exitCode;
     }
-    session.out() << "read the mouse into " << *output;
+    session.out() << "read the mouse into " << EscapeForMessage(*output);
     if (macros) {
-        session.out() << " and " << library.MacroCount << " macros into " << macros->string();
+        session.out() << " and " << library.MacroCount << " macros into " << QuotePath(*macros);
     }
     session.out() << '\n';
     if (result.backup) {
         session.out() << "backup: " << result.backup->name << '\n';
+    }
+    if (result.warning) {
+        // The mouse was read all the same; only the copy of its reports is missing.
+        session.warn("no backup was kept: " + result.warning->message);
     }
     return ExitSuccess;
 }
@@ -343,24 +369,18 @@ int RunRestore(CliSession& session, const CommandArgs& args)
     const std::string& wanted = args.positionals[0];
     const BackupStore store(session.paths().stateDirectory() / "backups");
     std::filesystem::path path = wanted;
+    std::error_code error;
     if (const auto entry = store.find(wanted)) {
         path = entry->path;
-    } else if (std::error_code error; !std::filesystem::is_regular_file(path, error)) {
-        return session.fail(ExitBadInput,
-                            "no backup named '" + wanted + "' (see 'bexlanctl backups')");
+    } else if (std::filesystem::symlink_status(path, error).type() ==
+               std::filesystem::file_type::not_found) {
+        // Anything that is there (a FIFO, a folder, a link loop) is named and refused below.
+        return session.fail(ExitBadInput, "no backup named '" + EscapeForMessage(wanted) +
+                                              "' (see 'bexlanctl backups')");
     }
     const BackupLoad loaded = BackupStore::load(path);
-    switch (loaded.status) {
-    case BackupLoadStatus::Loaded:
-        break;
-    case BackupLoadStatus::Missing:
-    case BackupLoadStatus::Unreadable:
-        return session.fail(ExitBadInput, "cannot read backup " + path.string());
-    case BackupLoadStatus::WrongSize:
-    case BackupLoadStatus::NotReports:
-        return session.fail(ExitBadInput,
-                            path.string() + " is not a backup: it must hold report 3 and report 4 "
-                                            "(2057 bytes)");
+    if (loaded.status != BackupLoadStatus::Loaded) {
+        return session.fail(ExitBadInput, loaded.message);
     }
     DeviceSession device(session);
     int exitCode = ExitSuccess;

@@ -9,6 +9,7 @@
 #include "formats/device_reports.h"
 #include "formats/macro_file.h"
 #include "formats/report_decoder.h"
+#include "text/text_codec.h"
 
 namespace bexlan {
 namespace {
@@ -25,18 +26,14 @@ std::optional<ButtonMapReport> readButtonMapFile(CliSession& session,
                                                  const std::filesystem::path& path, int& exitCode)
 {
     const auto bytes = ReadFileBytes(path, kButtonMapReportSize);
-    if (!bytes) {
-        std::error_code error;
-        exitCode = session.fail(ExitBadInput, std::filesystem::is_regular_file(path, error)
-                                                  ? path.string() + " is not a report 4: it must "
-                                                                    "be 2049 bytes long"
-                                                  : "cannot read " + path.string());
+    if (!bytes && bytes.code() != std::errc::file_too_large) {
+        exitCode = session.fail(ExitBadInput, bytes.message());
         return std::nullopt;
     }
-    if (bytes->size() != kButtonMapReportSize || (*bytes)[0] != kButtonMapReportId) {
-        exitCode =
-            session.fail(ExitBadInput, path.string() + " is not a report 4: it must be 2049 bytes "
-                                                       "long and start with 04");
+    if (!bytes || bytes->size() != kButtonMapReportSize || (*bytes)[0] != kButtonMapReportId) {
+        exitCode = session.fail(ExitBadInput, QuotePath(path) +
+                                                  " is not a report 4: it must be 2049 bytes "
+                                                  "long and start with 04");
         return std::nullopt;
     }
     ButtonMapReport report;
@@ -64,10 +61,8 @@ int RunReports(CliSession& session, const CommandArgs& args)
     }
     session.out() << "report3: " << FormatHexBytes(BuildSettingsReport(profile->record)) << '\n';
     if (const auto output = args.value("--report4")) {
-        std::error_code error;
-        if (!WriteFileAtomically(*output, buttonMap.report, &error)) {
-            return session.fail(ExitDeviceFailure,
-                                "cannot write " + *output + ": " + error.message());
+        if (const Status written = WriteFileAtomically(*output, buttonMap.report); !written) {
+            return session.fail(ExitDeviceFailure, written.message());
         }
     }
     return ExitSuccess;
@@ -93,9 +88,10 @@ int RunDecode(CliSession& session, const CommandArgs& args)
         const BackupLoad loaded =
             BackupStore::load(entry ? entry->path : std::filesystem::path(wanted));
         if (loaded.status != BackupLoadStatus::Loaded) {
-            return session.fail(ExitBadInput, "'" + wanted +
-                                                  "' is no readable backup (see 'bexlanctl "
-                                                  "backups')");
+            return session.fail(ExitBadInput, loaded.status == BackupLoadStatus::Missing && !entry
+                                                  ? "no backup named '" + EscapeForMessage(wanted) +
+                                                        "' (see 'bexlanctl backups')"
+                                                  : loaded.message);
         }
         reports = loaded.backup;
     } else {
@@ -130,13 +126,11 @@ int RunMacros(CliSession& session, const CommandArgs& args)
     }
     const std::string& path = args.positionals[0];
     MacroLibrary library;
-    switch (LoadMacroLibrary(library, path)) {
-    case MacroReadStatus::Read:
-        break;
-    case MacroReadStatus::NotOpened:
-        return session.fail(ExitBadInput, "cannot read macro file " + path);
-    case MacroReadStatus::NotMacroFile:
-        return session.fail(ExitBadInput, path + " is not a macro file");
+    if (const Status loaded = LoadMacroLibrary(library, path); !loaded) {
+        return session.fail(ExitBadInput, loaded.code() == Errc::NotAMacroFile
+                                              ? loaded.message()
+                                              : "cannot read macro file " + QuotePath(path) + ": " +
+                                                    loaded.code().message());
     }
     for (uint32_t slot = 0; slot < library.MacroCount; ++slot) {
         const MacroRecord& macro = library.MacroSlots[slot];

@@ -31,6 +31,8 @@ public:
             return "the macro library is full";
         case Errc::PartlyWritten:
             return "only some of the files were written";
+        case Errc::NotRegularFile:
+            return "not a regular file";
         }
         return "unknown error";
     }

@@ -22,6 +22,7 @@ enum class Errc {
     Malformed,       // outside bytes that do not parse
     LibraryFull,     // the macro library has no free slot
     PartlyWritten,   // some files of a staged save are new, others old
+    NotRegularFile,  // a FIFO, device or socket where a file was wanted
 };
 
 const std::error_category& BexlanCategory();

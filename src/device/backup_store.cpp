@@ -16,12 +16,16 @@ using std::chrono::system_clock;
 constexpr std::string_view kPrefix = "reports-";
 constexpr std::string_view kSuffix = ".bin";
 
+constexpr std::size_t kNumberDigits = 8;
+
 struct ParsedName {
     system_clock::time_point time;
-    unsigned sequence = 0; // tells apart backups made in the same millisecond
+    uint64_t number = 0;   // the saving order; 0 in names from before it was kept
+    unsigned sequence = 0; // old names: tells apart backups made in the same millisecond
 };
 
-bool readDigits(std::string_view text, std::size_t count, unsigned& value)
+template <typename Number>
+bool readDigits(std::string_view text, std::size_t count, Number& value)
 {
     if (text.size() < count) {
         return false;
@@ -31,12 +35,13 @@ bool readDigits(std::string_view text, std::size_t count, unsigned& value)
         if (text[i] < '0' || text[i] > '9') {
             return false;
         }
-        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        value = static_cast<Number>(value * 10 + static_cast<Number>(text[i] - '0'));
     }
     return true;
 }
 
-// "reports-YYYYMMDD-HHMMSSmmm[-N].bin"
+// "reports-YYYYMMDD-HHMMSSmmm-NNNNNNNN.bin", or from before: "reports-YYYYMMDD-HHMMSSmmm[-N].bin"
+// with N of 1 to 5 digits.
 std::optional<ParsedName> parseName(std::string_view name)
 {
     if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) {
@@ -52,7 +57,11 @@ std::optional<ParsedName> parseName(std::string_view name)
     }
     rest.remove_prefix(18);
     ParsedName parsed;
-    if (!rest.empty()) {
+    if (rest.size() == kNumberDigits + 1) {
+        if (rest[0] != '-' || !readDigits(rest.substr(1), kNumberDigits, parsed.number)) {
+            return std::nullopt;
+        }
+    } else if (!rest.empty()) {
         if (rest.size() < 2 || rest.size() > 6 || rest[0] != '-' ||
             !readDigits(rest.substr(1), rest.size() - 1, parsed.sequence)) {
             return std::nullopt;
@@ -72,7 +81,7 @@ std::optional<ParsedName> parseName(std::string_view name)
     return parsed;
 }
 
-std::string formatName(system_clock::time_point when, unsigned sequence)
+std::string formatName(system_clock::time_point when, uint64_t number)
 {
     using namespace std::chrono;
     const auto ms = floor<milliseconds>(when);
@@ -85,11 +94,10 @@ std::string formatName(system_clock::time_point when, unsigned sequence)
         static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()),
         static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
         static_cast<int>(clock.seconds().count()), static_cast<int>(clock.subseconds().count()));
-    std::string name = text;
-    if (sequence > 0) {
-        name += '-' + std::to_string(sequence);
-    }
-    return name + std::string(kSuffix);
+    char numberText[24];
+    std::snprintf(numberText, sizeof numberText, "-%08llu",
+                  static_cast<unsigned long long>(number));
+    return std::string(text) + numberText + std::string(kSuffix);
 }
 
 } // namespace
@@ -118,32 +126,31 @@ BackupStore::BackupStore(std::filesystem::path folder, int keep)
 {
 }
 
-std::optional<BackupEntry> BackupStore::save(const DeviceBackup& backup,
-                                             system_clock::time_point when, std::error_code* error)
+Result<BackupEntry> BackupStore::save(const DeviceBackup& backup, system_clock::time_point when)
 {
     std::error_code ec;
     fs::create_directories(m_folder, ec);
     if (ec) {
-        if (error) {
-            *error = ec;
-        }
-        return std::nullopt;
+        return MakeError(ec, "cannot create the backup folder " + QuotePath(m_folder) + ": " +
+                                 ec.message());
     }
-    // Never replace an older backup, even if the clock went back.
-    std::string name;
-    for (unsigned sequence = 0;; ++sequence) {
-        name = formatName(when, sequence);
-        if (!fs::exists(m_folder / name, ec) || sequence >= 99999) {
-            break;
-        }
+    // Numbered after the newest, so the order of saving survives a clock that goes back.
+    uint64_t number = 1;
+    if (const auto entries = list(); !entries.empty()) {
+        number = entries.front().number + 1;
+    }
+    std::string name = formatName(when, number);
+    while (fs::exists(m_folder / name, ec)) {
+        name = formatName(when, ++number);
     }
     const std::vector<uint8_t> bytes = SerializeBackup(backup);
     const fs::path path = m_folder / name;
-    if (!WriteFileAtomically(path, bytes, error)) {
-        return std::nullopt;
+    if (Status written = WriteFileAtomically(path, bytes); !written) {
+        return written.error();
     }
-    prune();
-    return BackupEntry{name, path, parseName(name)->time};
+    prune(name);
+    const auto parsed = parseName(name);
+    return BackupEntry{name, path, parsed ? parsed->time : when, number};
 }
 
 std::vector<BackupEntry> BackupStore::list() const
@@ -161,10 +168,14 @@ std::vector<BackupEntry> BackupStore::list() const
         }
         const std::string name = it->path().filename().string();
         if (const auto parsed = parseName(name)) {
-            found.push_back({BackupEntry{name, it->path(), parsed->time}, parsed->sequence});
+            found.push_back(
+                {BackupEntry{name, it->path(), parsed->time, parsed->number}, parsed->sequence});
         }
     }
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.entry.number != b.entry.number) {
+            return a.entry.number > b.entry.number;
+        }
         if (a.entry.time != b.entry.time) {
             return a.entry.time > b.entry.time;
         }
@@ -188,10 +199,13 @@ std::optional<BackupEntry> BackupStore::find(std::string_view name) const
     return std::nullopt;
 }
 
-void BackupStore::prune() const
+void BackupStore::prune(std::string_view spare) const
 {
     const std::vector<BackupEntry> entries = list();
     for (std::size_t i = static_cast<std::size_t>(m_keep); i < entries.size(); ++i) {
+        if (entries[i].name == spare) {
+            continue;
+        }
         std::error_code ec;
         fs::remove(entries[i].path, ec);
     }
@@ -200,26 +214,27 @@ void BackupStore::prune() const
 BackupLoad BackupStore::load(const std::filesystem::path& path)
 {
     BackupLoad result;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        result.status = BackupLoadStatus::Missing;
+    const auto notABackup = [&](BackupLoadStatus status) {
+        result.status = status;
+        result.message =
+            QuotePath(path) + " is not a backup: it must hold report 3 and report 4 (2057 bytes)";
         return result;
-    }
-    const auto size = fs::file_size(path, ec);
-    if (!ec && size != kBackupFileSize) {
-        result.status = BackupLoadStatus::WrongSize;
-        return result;
-    }
+    };
     const auto bytes = ReadFileBytes(path, kBackupFileSize);
     if (!bytes) {
-        result.status = BackupLoadStatus::Unreadable;
+        if (bytes.code() == std::errc::file_too_large) {
+            return notABackup(BackupLoadStatus::WrongSize);
+        }
+        result.status = bytes.code() == std::errc::no_such_file_or_directory
+                            ? BackupLoadStatus::Missing
+                            : BackupLoadStatus::Unreadable;
+        result.message = bytes.message();
         return result;
     }
     const auto backup = ParseBackup(*bytes);
     if (!backup) {
-        result.status = bytes->size() == kBackupFileSize ? BackupLoadStatus::NotReports
-                                                         : BackupLoadStatus::WrongSize;
-        return result;
+        return notABackup(bytes->size() == kBackupFileSize ? BackupLoadStatus::NotReports
+                                                           : BackupLoadStatus::WrongSize);
     }
     result.status = BackupLoadStatus::Loaded;
     result.backup = *backup;

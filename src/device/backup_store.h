@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/result.h"
 #include "formats/device_reports.h"
 
 namespace bexlan {
@@ -28,9 +29,12 @@ inline constexpr std::size_t kBackupFileSize = kSettingsReportSize + kButtonMapR
 inline constexpr int kBackupsKept = 20;
 
 struct BackupEntry {
-    std::string name; // file name, e.g. "reports-20240501-093000123.bin"
+    std::string name; // file name, e.g. "reports-20240501-093000123-00000042.bin"
     std::filesystem::path path;
     std::chrono::system_clock::time_point time; // when it was read from the mouse
+    // Position in the order of saving: 1 + the highest number in the folder at the time.
+    // 0 for backups named before numbers were given.
+    uint64_t number = 0;
 };
 
 enum class BackupLoadStatus { Loaded, Missing, Unreadable, WrongSize, NotReports };
@@ -38,11 +42,15 @@ enum class BackupLoadStatus { Loaded, Missing, Unreadable, WrongSize, NotReports
 struct BackupLoad {
     BackupLoadStatus status = BackupLoadStatus::Missing;
     DeviceBackup backup;
+    std::string message; // unless Loaded: what is wrong, naming the file
 };
 
 // A folder of the last reports read from the mouse, newest kept. File names carry the UTC
-// time of the read, so the folder needs no index. Files that do not follow the naming are
-// neither listed nor deleted.
+// time of the read and a number that counts up with every save, so the folder needs no
+// index: "reports-YYYYMMDD-HHMMSSmmm-NNNNNNNN.bin". Newest means highest number, not latest
+// time, since the clock can go back; files named before numbers were given (no number, or a
+// short "-N" for the same millisecond) count as older than every numbered one, ordered by
+// time. Files that do not follow the naming are neither listed nor deleted.
 class BackupStore {
 public:
     explicit BackupStore(std::filesystem::path folder, int keep = kBackupsKept);
@@ -50,10 +58,9 @@ public:
     const std::filesystem::path& folder() const { return m_folder; }
 
     // Writes a new backup atomically (creating the folder), then deletes the oldest beyond
-    // the kept number. nullopt, with `error` set when given, if it could not be written.
-    std::optional<BackupEntry> save(const DeviceBackup& backup,
-                                    std::chrono::system_clock::time_point when,
-                                    std::error_code* error = nullptr);
+    // the kept number; the new one is never among them. The error names the file and why.
+    Result<BackupEntry> save(const DeviceBackup& backup,
+                             std::chrono::system_clock::time_point when);
 
     // Every backup, newest first.
     std::vector<BackupEntry> list() const;
@@ -61,8 +68,8 @@ public:
     // The backup whose file name is `name`, with or without ".bin".
     std::optional<BackupEntry> find(std::string_view name) const;
 
-    // Deletes all but the newest `keep` backups.
-    void prune() const;
+    // Deletes all but the newest `keep` backups, and never the one named `spare`.
+    void prune(std::string_view spare = {}) const;
 
     // Reads and checks one backup file.
     static BackupLoad load(const std::filesystem::path& path);

@@ -110,6 +110,15 @@ bool HidMouseDevice::GetFeatureReport(std::span<uint8_t> report)
     return m_lastTransfer.ok();
 }
 
+bool HidMouseDevice::MousePresent()
+{
+    for (const HidInterfaceInfo& info : m_backend.enumerate()) {
+        if (IsMouseId(info.vendorId, info.productId) && info.usagePage == kMouseUsagePage)
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<DeviceEventSource> HidMouseDevice::RegisterDeviceEvents()
 {
     return m_backend.watchDevices();

@@ -49,6 +49,10 @@ public:
     // On success the buffer holds the whole report named by its byte 0.
     bool GetFeatureReport(std::span<uint8_t> report);
 
+    // Whether any vendor interface of the mouse is listed now: after a failed transfer, false
+    // means the mouse was unplugged rather than that it refused.
+    bool MousePresent();
+
     // Arrival and removal of the mouse; null when the system cannot report them.
     std::unique_ptr<DeviceEventSource> RegisterDeviceEvents();
 

@@ -37,15 +37,18 @@ bool sendWithRetries(TransferContext& context, std::span<const uint8_t> report)
     return false;
 }
 
-template <typename Result>
-void fail(Result& result, HidMouseDevice& device, TransferStep step, int messageEntry)
+// A failed transfer, told apart from a mouse that went away meanwhile. The window shows the
+// same box either way; the command line says which.
+template <typename Outcome>
+void fail(Outcome& result, HidMouseDevice& device, TransferStep step, int messageEntry)
 {
-    result.status = decltype(result.status)::Failed;
+    using Status = decltype(result.status);
     result.failedStep = step;
     result.detail = device.lastTransfer().error;
-    result.disconnected = device.lastTransfer().status == TransferStatus::Disconnected;
+    const bool gone = device.lastTransfer().status == TransferStatus::Disconnected;
     result.message = TableMessage(messageEntry, MessageFail, MessageIcon::Error);
     device.CloseDevice();
+    result.status = gone || !device.MousePresent() ? Status::Disconnected : Status::Failed;
 }
 
 // After report 3, when the mouse offers no interface for report 4: whether it is gone as a
@@ -55,6 +58,22 @@ bool goneSinceReport3(HidMouseDevice& device)
     const bool present = device.OpenDevice(kSettingsInterfaceLength, MouseChoice::Same);
     device.CloseDevice();
     return !present;
+}
+
+// No interface for report 4 after report 3 went through: the mouse lacks it, or is gone.
+template <typename Outcome>
+void noButtonMapInterface(Outcome& result, HidMouseDevice& device, TransferStep step)
+{
+    using Status = decltype(result.status);
+    if (!goneSinceReport3(device)) {
+        result.status = Status::NoButtonMapInterface;
+        return;
+    }
+    result.status = Status::Disconnected;
+    result.failedStep = step;
+    result.message = TableMessage(step == TransferStep::SetReport4 ? MessageDownloadFailure
+                                                                   : MessageGetDataFailed,
+                                  MessageFail, MessageIcon::Error);
 }
 
 // Reads report 3, hands it to `onSettingsReport`, waits, and reads report 4.
@@ -83,8 +102,7 @@ ReadBackResult readSequence(TransferContext& context,
     context.clock.sleepFor(kTransferWait);
     device.CloseDevice();
     if (!device.OpenDevice(kButtonMapInterfaceLength, MouseChoice::Same)) {
-        result.status = ReadBackStatus::NoButtonMapInterface;
-        result.disconnected = goneSinceReport3(device);
+        noButtonMapInterface(result, device, TransferStep::GetReport4);
         return result;
     }
     ButtonMapReport report4{};
@@ -117,6 +135,7 @@ ApplyResult UploadReports(TransferContext& context, const SettingsReport& report
         fail(result, device, TransferStep::SetReport3, MessageSetDataFailed);
         return result;
     }
+    result.settingsSent = true;
     // The mouse needs a moment before it answers; what it answers is not compared.
     context.clock.sleepFor(kTransferWait);
     SettingsReport readBack{};
@@ -128,13 +147,14 @@ ApplyResult UploadReports(TransferContext& context, const SettingsReport& report
     device.CloseDevice();
 
     if (!device.OpenDevice(kButtonMapInterfaceLength, MouseChoice::Same)) {
-        result.status = ApplyStatus::NoButtonMapInterface;
-        result.disconnected = goneSinceReport3(device);
+        noButtonMapInterface(result, device, TransferStep::SetReport4);
         return result;
     }
     if (!context.downloadBin.empty()) {
         // Only a copy for the curious; a failed write must not stop the upload.
-        WriteFileAtomically(context.downloadBin, report4);
+        if (Status copied = WriteFileAtomically(context.downloadBin, report4); !copied) {
+            result.warning = copied.error();
+        }
     }
     if (!sendWithRetries(context, report4)) {
         fail(result, device, TransferStep::SetReport4, MessageDownloadFailure);
@@ -189,8 +209,13 @@ ReadBackResult ReadBackSettings(TransferContext& context, SettingsRecord& settin
     result.macrosDecoded = decoded.macroButtons > 0;
     if (context.backups) {
         // A backup that cannot be written does not make the read-back fail.
-        result.backup = context.backups->save(DeviceBackup{result.report3, result.report4},
-                                              std::chrono::system_clock::now());
+        auto saved = context.backups->save(DeviceBackup{result.report3, result.report4},
+                                           std::chrono::system_clock::now());
+        if (saved) {
+            result.backup = std::move(*saved);
+        } else {
+            result.warning = saved.error();
+        }
     }
     return result;
 }

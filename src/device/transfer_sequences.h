@@ -43,6 +43,7 @@ enum class ApplyStatus {
     NoButtonMapInterface, // report 3 sent, no interface for report 4: the button map is old
     Failed,               // a report was refused or could not be read back; see message
     DoesNotFit,           // the button records exceed the mouse's memory; nothing was sent
+    Disconnected,         // the mouse went away at failedStep
 };
 
 enum class TransferStep { None, SetReport3, GetReport3, SetReport4, GetReport4 };
@@ -53,9 +54,11 @@ struct ApplyResult {
     int overflowButton = 0; // with DoesNotFit: the first button (2..10) that does not fit
     TransferStep failedStep = TransferStep::None;
     std::string detail; // the backend's words about the failed transfer
-    // Failed: the failed transfer found the mouse unplugged. NoButtonMapInterface: the mouse
-    // was unplugged after report 3.
-    bool disconnected = false;
+    // The mouse took report 3: unless status is Done it has the new general settings with
+    // its old button map.
+    bool settingsSent = false;
+    // download.bin could not be written; the upload went on.
+    std::optional<Error> warning;
     // What was built for the mouse.
     SettingsReport report3{};
     ButtonMapReport report4{};
@@ -63,10 +66,10 @@ struct ApplyResult {
 
 // Applies the pointer settings of `settings` (with PointerMode::Apply, whether or not a
 // mouse is there), then sends report 3 and report 4 built from it: each set is tried up to
-// five times with 300 ms after every refusal (a mouse that was unplugged is not tried again);
-// report 3 is read back 300 ms after it was taken; report 4 goes to the same mouse and is
-// copied to downloadBin before it is sent. Settings whose button records do not fit are not
-// sent at all.
+// five times with 300 ms after every refusal; report 3 is read back 300 ms after it was
+// taken; report 4 is copied to downloadBin before it is sent (a failed copy is a warning).
+// Settings whose button records do not fit are not sent at all. A failure after which the
+// mouse is no longer listed is Disconnected.
 ApplyResult ApplySettings(TransferContext& context, const SettingsRecord& settings,
                           PointerMode pointerMode);
 
@@ -79,6 +82,7 @@ enum class ReadBackStatus {
     NoMouse,              // no interface for report 3
     NoButtonMapInterface, // report 3 read, no interface for report 4
     Failed,               // a report could not be read; see message
+    Disconnected,         // the mouse went away at failedStep
 };
 
 struct ReadBackResult {
@@ -86,12 +90,13 @@ struct ReadBackResult {
     std::optional<UserMessage> message;
     TransferStep failedStep = TransferStep::None;
     std::string detail;
-    bool disconnected = false; // as in ApplyResult
     // The reports as read; report4 is all zero unless status is Done.
     SettingsReport report3{};
     ButtonMapReport report4{};
     // Where the reports were kept, when a backup store was given and the write worked.
     std::optional<BackupEntry> backup;
+    // The backup could not be written; the read-back itself succeeded.
+    std::optional<Error> warning;
     // At least one button came back as a macro: the window's macro-name field shows the
     // text of a new macro afterwards.
     bool macrosDecoded = false;

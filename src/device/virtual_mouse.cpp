@@ -87,6 +87,8 @@ constexpr std::array<InterfaceSpec, 3> kInterfaces{{
 struct VirtualMouse::State {
     VirtualMouseMemory memory = FactoryMemory();
     std::optional<std::filesystem::path> stateFile;
+    // The fault lines of the state file, written back with every save.
+    VirtualMouseFaults fileFaults;
 
     uint16_t vendorId = kMouseVendorIds[0];
     uint16_t productId = kMouseProductIds[0];
@@ -206,14 +208,13 @@ private:
         VirtualMouseMemory next = s.memory;
         std::ranges::copy(report, s.reportMemory(next, m_spec.reportId).begin());
         if (s.stateFile) {
-            const std::string text = FormatVirtualMouseState(next);
-            std::error_code error;
-            if (!WriteFileAtomically(*s.stateFile,
-                                     {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
-                                     &error))
+            const std::string text = FormatVirtualMouseState(next, s.fileFaults);
+            if (const Status saved = WriteFileAtomically(
+                    *s.stateFile, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+                !saved)
                 return {TransferStatus::Failed, 0,
                         "cannot save the virtual mouse to " + s.stateFile->string() + ": " +
-                            error.message()};
+                            saved.code().message()};
         }
         s.memory = next;
         return {TransferStatus::Ok, report.size(), {}};
@@ -313,31 +314,34 @@ void VirtualMouse::setMemory(const VirtualMouseMemory& memory)
 
 StateResult VirtualMouse::attachStateFile(const std::filesystem::path& path)
 {
-    std::error_code error;
-    const bool exists = std::filesystem::exists(path, error);
-    if (error)
-        return {StateStatus::Unreadable,
-                "cannot look at " + path.string() + ": " + error.message()};
-    if (exists) {
-        const auto bytes = ReadFileBytes(path, kMaxStateFileBytes);
-        if (!bytes)
-            return {StateStatus::Unreadable,
-                    "cannot read " + path.string() +
-                        " (not a regular file, no permission, or larger than " +
-                        std::to_string(kMaxStateFileBytes / 1024) + " KiB)"};
+    // A missing file (or a link to one) is created with the current memory.
+    const auto bytes = ReadFileBytes(path, kMaxStateFileBytes);
+    if (!bytes && bytes.code() != std::errc::no_such_file_or_directory)
+        return {StateStatus::Unreadable, bytes.message()};
+    if (bytes) {
         VirtualMouseMemory loaded;
-        StateResult result = ParseVirtualMouseState(*bytes, loaded);
+        VirtualMouseFaults faults;
+        StateResult result = ParseVirtualMouseState(*bytes, loaded, &faults);
         if (!result.ok()) {
-            result.message = path.string() + ": " + result.message;
+            result.message = QuotePath(path) + ": " + result.message;
             return result;
         }
         m_state->memory = loaded;
+        for (const auto& [report, count] : faults.refusedSets)
+            refuseSets(report, count);
+        for (const auto& [report, count] : faults.failedGets)
+            failGets(report, count);
+        if (faults.noButtonMapInterface)
+            setButtonMapInterface(ButtonMapInterface::Absent);
+        if (faults.disconnectAfter)
+            disconnectAfter(*faults.disconnectAfter);
+        m_state->fileFaults = std::move(faults);
     } else {
         const std::string text = FormatVirtualMouseState(m_state->memory);
-        if (!WriteFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
-                                 &error))
-            return {StateStatus::WriteFailed,
-                    "cannot create " + path.string() + ": " + error.message()};
+        if (const Status created = WriteFileAtomically(
+                path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+            !created)
+            return {StateStatus::WriteFailed, created.message()};
     }
     m_state->stateFile = path;
     return {};

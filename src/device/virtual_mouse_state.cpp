@@ -2,6 +2,9 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "text/text_codec.h"
 
 namespace bexlan {
 
@@ -32,6 +35,41 @@ std::optional<uint8_t> hexDigit(char c)
     return std::nullopt;
 }
 
+// A count of a fault line: a whole number up to a million, or "always".
+std::optional<int> parseCount(std::string_view text, bool allowAlways)
+{
+    if (allowAlways && text == "always")
+        return kAlwaysFaults;
+    if (text.empty() || text.size() > 7)
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::string countText(int count)
+{
+    return count == kAlwaysFaults ? "always" : std::to_string(count);
+}
+
+// The words of a line after its keyword, split at single spaces.
+std::vector<std::string_view> words(std::string_view text)
+{
+    std::vector<std::string_view> out;
+    while (!text.empty() && out.size() < 4) {
+        const std::size_t space = text.find(' ');
+        out.push_back(text.substr(0, space));
+        if (space == std::string_view::npos)
+            break;
+        text.remove_prefix(space + 1);
+    }
+    return out;
+}
+
 StateResult malformed(std::size_t line, const std::string& what)
 {
     return {StateStatus::Malformed, "line " + std::to_string(line) + ": " + what};
@@ -59,20 +97,31 @@ StateResult decodeReport(std::string_view digits, uint8_t reportId, std::span<ui
 
 } // namespace
 
-std::string FormatVirtualMouseState(const VirtualMouseMemory& memory)
+std::string FormatVirtualMouseState(const VirtualMouseMemory& memory,
+                                    const VirtualMouseFaults& faults)
 {
     std::string text(kHeader);
     text += "\n# Memory of the virtual mouse: the last report 3 and report 4 it accepted,\n"
             "# in hexadecimal, report ID first.\n";
     text += "report3 " + hex(memory.settings) + "\n";
     text += "report4 " + hex(memory.buttonMap) + "\n";
+    for (const auto& [report, count] : faults.refusedSets)
+        text += "refuse-sets " + std::to_string(report) + " " + countText(count) + "\n";
+    for (const auto& [report, count] : faults.failedGets)
+        text += "fail-gets " + std::to_string(report) + " " + countText(count) + "\n";
+    if (faults.disconnectAfter)
+        text += "disconnect-after " + std::to_string(*faults.disconnectAfter) + "\n";
+    if (faults.noButtonMapInterface)
+        text += "no-button-map-interface\n";
     return text;
 }
 
-StateResult ParseVirtualMouseState(std::span<const uint8_t> bytes, VirtualMouseMemory& memory)
+StateResult ParseVirtualMouseState(std::span<const uint8_t> bytes, VirtualMouseMemory& memory,
+                                   VirtualMouseFaults* faults)
 {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     VirtualMouseMemory parsed;
+    VirtualMouseFaults parsedFaults;
     bool headerSeen = false;
     bool settingsSeen = false;
     bool buttonMapSeen = false;
@@ -106,9 +155,38 @@ StateResult ParseVirtualMouseState(std::span<const uint8_t> bytes, VirtualMouseM
         } else if (keyword == "report4") {
             seen = &buttonMapSeen;
             result = decodeReport(value, kButtonMapReportId, parsed.buttonMap, lineNumber);
+        } else if (keyword == "refuse-sets" || keyword == "fail-gets") {
+            const auto args = words(value);
+            auto& table =
+                keyword == "refuse-sets" ? parsedFaults.refusedSets : parsedFaults.failedGets;
+            const auto report = args.size() == 2 ? parseCount(args[0], false) : std::nullopt;
+            const auto count = args.size() == 2 ? parseCount(args[1], true) : std::nullopt;
+            if (!report || (*report != kSettingsReportId && *report != kButtonMapReportId) ||
+                !count)
+                return malformed(lineNumber, std::string(keyword) +
+                                                 " takes a report (3 or 4) and a count or "
+                                                 "\"always\"");
+            if (!table.emplace(static_cast<uint8_t>(*report), *count).second)
+                return malformed(lineNumber, std::string(keyword) + " " + std::to_string(*report) +
+                                                 " appears twice");
+            continue;
+        } else if (keyword == "disconnect-after") {
+            const auto args = words(value);
+            const auto count = args.size() == 1 ? parseCount(args[0], false) : std::nullopt;
+            if (!count)
+                return malformed(lineNumber, "disconnect-after takes a number of transfers");
+            if (parsedFaults.disconnectAfter)
+                return malformed(lineNumber, "disconnect-after appears twice");
+            parsedFaults.disconnectAfter = *count;
+            continue;
+        } else if (keyword == "no-button-map-interface") {
+            if (!value.empty())
+                return malformed(lineNumber, "no-button-map-interface takes nothing after it");
+            parsedFaults.noButtonMapInterface = true;
+            continue;
         } else {
             return malformed(lineNumber,
-                             "unknown entry \"" + std::string(keyword.substr(0, 32)) + "\"");
+                             "unknown entry \"" + EscapeForMessage(keyword.substr(0, 32)) + "\"");
         }
         if (*seen)
             return malformed(lineNumber, std::string(keyword) + " appears twice");
@@ -122,6 +200,8 @@ StateResult ParseVirtualMouseState(std::span<const uint8_t> bytes, VirtualMouseM
         return {StateStatus::Malformed,
                 std::string("the file lacks ") + (settingsSeen ? "report4" : "report3")};
     memory = parsed;
+    if (faults)
+        *faults = std::move(parsedFaults);
     return {};
 }
 

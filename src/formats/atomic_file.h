@@ -1,27 +1,72 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
-#include <system_error>
+#include <string>
 #include <vector>
+
+#include "core/result.h"
 
 namespace bexlan {
 
+// The system calls a save goes through. The product always uses SystemFileOps(); tests
+// derive from it to make any one call fail and check that the old files survive.
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+    virtual int open(const char* path, int flags, mode_t mode);
+    virtual ssize_t write(int fd, const void* data, std::size_t size);
+    virtual int fchmod(int fd, mode_t mode);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char* from, const char* to);
+    virtual int unlink(const char* path);
+};
+
+FileOps& SystemFileOps();
+
+struct FileToWrite {
+    std::filesystem::path target;
+    std::span<const uint8_t> bytes;
+};
+
 // Replaces the file at `target` by `bytes` so that a reader sees either the old file or the
 // whole new one: the bytes go to a temporary file in the same folder, are flushed to disk and
-// then renamed over the target. A symbolic link is followed and the file it names replaced;
-// an existing file keeps its permission bits, and one without write permission is refused. Returns
-// false on any failure, with the old file untouched and no temporary file left behind; `error`,
-// when given, says why.
-bool WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes,
-                         std::error_code* error = nullptr);
+// then renamed over the target. A symbolic link is followed and the file it names replaced
+// (a dangling link creates its target; a loop is an error); an existing file keeps its
+// permission bits, and one without write permission is refused. A FIFO, device or folder is
+// never written to. On failure the old file is untouched, no temporary is left, and the
+// error names the file and the system's reason.
+Status WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                           FileOps& ops = SystemFileOps());
 
-// The whole content of a regular file, or nullopt when it is missing, unreadable, not a
-// regular file, or larger than `maxBytes`.
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path,
-                                                  std::size_t maxBytes);
+// The same for files that belong together (a macro file, its name file and the profile that
+// names them): every file is written and flushed to its temporary first, and only when all
+// are there are they renamed into place, in the given order. A failure before the renames
+// removes every temporary and leaves every old file; a rename that fails after others
+// succeeded gives Errc::PartlyWritten with a message that says which files are new and
+// which old.
+Status WriteFilesAtomically(std::span<const FileToWrite> files, FileOps& ops = SystemFileOps());
+
+// The whole content of a regular file of at most `maxBytes`. A FIFO or device is refused
+// without being read (Errc::NotRegularFile), a larger file with EFBIG; every other failure
+// carries the system's errno. The message names the file.
+Result<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes);
+
+// The first `maxBytes` bytes of a regular file, or all of a shorter one, with the same
+// refusals and messages as ReadFileBytes.
+Result<std::vector<uint8_t>> ReadFileStart(const std::filesystem::path& path, std::size_t maxBytes);
+
+// Removes the temporaries that interrupted saves of ours left in `folder`: files named
+// ".<name>.<pid>.<n>.tmp" whose writing process no longer runs. Saves do this on their own;
+// returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
+// `path` as messages quote it: control characters and bytes that are not UTF-8 escaped.
+std::string QuotePath(const std::filesystem::path& path);
 
 } // namespace bexlan

@@ -147,6 +147,59 @@ int32_t ParseProfileInt(std::string_view text, int32_t fallback)
 
 IniFile::IniFile(TextEncoding encoding) : m_encoding(encoding) {}
 
+namespace {
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), asciiLower);
+    return out;
+}
+
+uint32_t offsetIn(std::string_view whole, std::string_view part)
+{
+    return static_cast<uint32_t>(part.data() - whole.data());
+}
+
+} // namespace
+
+void IniFile::appendLine(std::string_view line)
+{
+    const std::string_view content = trim(line);
+    if (content.empty()) {
+        return;
+    }
+    const bool section = content.front() == '[';
+    const std::size_t equals = section || content.front() == ';' ? npos : content.find('=');
+    if (!section && equals == npos) {
+        if (!m_lines.empty() && m_lines.back().kind == LineKind::Verbatim) {
+            m_lines.back().text += "\r\n";
+            m_lines.back().text += line;
+        } else {
+            m_lines.push_back(Line{LineKind::Verbatim, std::string(line)});
+        }
+        return;
+    }
+    Line parsed{section ? LineKind::Section : LineKind::Entry, std::string(line)};
+    const std::string_view stored = parsed.text;
+    const std::string_view body = trim(stored);
+    std::string_view name;
+    if (section) {
+        const std::size_t close = body.find(']');
+        name = trim(body.substr(1, close == npos ? npos : close - 1));
+    } else {
+        name = trim(body.substr(0, equals));
+        const std::string_view value = trim(body.substr(equals + 1));
+        parsed.valueStart = offsetIn(stored, value);
+        parsed.valueLength = static_cast<uint32_t>(value.size());
+    }
+    parsed.nameStart = offsetIn(stored, name);
+    parsed.nameLength = static_cast<uint32_t>(name.size());
+    m_lines.push_back(std::move(parsed));
+    m_sectionsValid = false;
+    forgetLastQuery();
+}
+
 IniFile IniFile::Parse(std::span<const uint8_t> bytes, CodePage ansi)
 {
     IniFile file(TextEncoding::Ansi);
@@ -183,52 +236,53 @@ IniFile IniFile::Parse(std::span<const uint8_t> bytes, CodePage ansi)
         if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') {
             ++start;
         }
-
-        const std::string_view content = trim(line);
-        if (content.empty()) {
-            continue;
-        }
-        Line parsed{LineKind::Other, std::string(line), {}, {}};
-        if (content.front() == '[') {
-            const std::size_t close = content.find(']');
-            parsed.kind = LineKind::Section;
-            parsed.name = trim(content.substr(1, close == npos ? npos : close - 1));
-        } else if (content.front() == ';') {
-            parsed.kind = LineKind::Comment;
-        } else if (const std::size_t equals = content.find('='); equals != npos) {
-            parsed.kind = LineKind::Entry;
-            parsed.name = trim(content.substr(0, equals));
-            parsed.value = trim(content.substr(equals + 1));
-        }
-        file.m_lines.push_back(std::move(parsed));
+        file.appendLine(line);
     }
+    // The text is no longer needed once it is split; give its memory back before the caller
+    // goes on.
+    std::string().swap(text);
     return file;
 }
 
-std::optional<IniFile> IniFile::Load(const std::filesystem::path& path, CodePage ansi)
+Result<IniFile> IniFile::Load(const std::filesystem::path& path, CodePage ansi)
 {
     const auto bytes = ReadFileBytes(path, kMaxIniFileBytes);
     if (!bytes) {
-        return std::nullopt;
+        return bytes.error();
     }
     return Parse(*bytes, ansi);
 }
 
-bool IniFile::Save(const std::filesystem::path& path, std::error_code* error) const
+Status IniFile::Save(const std::filesystem::path& path) const
 {
-    return WriteFileAtomically(path, Serialize(), error);
+    return WriteFileAtomically(path, Serialize());
+}
+
+void IniFile::forgetLastQuery() const
+{
+    // No section name holds a line break, so this query has no section.
+    m_lastQuery = "\n";
+    m_lastAnswer = npos;
 }
 
 std::size_t IniFile::findSection(std::string_view section) const
 {
-    const std::string_view wanted = trim(section);
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == LineKind::Section &&
-            EqualIgnoringAsciiCase(m_lines[i].name, wanted)) {
-            return i;
-        }
+    if (m_sectionsValid && section == m_lastQuery) {
+        return m_lastAnswer;
     }
-    return npos;
+    if (!m_sectionsValid) {
+        m_sections.clear();
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            if (m_lines[i].kind == LineKind::Section) {
+                m_sections.try_emplace(lowerAscii(m_lines[i].name()), i);
+            }
+        }
+        m_sectionsValid = true;
+    }
+    const auto found = m_sections.find(lowerAscii(trim(section)));
+    m_lastQuery = section;
+    m_lastAnswer = found == m_sections.end() ? npos : found->second;
+    return m_lastAnswer;
 }
 
 std::size_t IniFile::findEntry(std::size_t header, std::string_view key) const
@@ -239,7 +293,7 @@ std::size_t IniFile::findEntry(std::size_t header, std::string_view key) const
         if (line.kind == LineKind::Section) {
             break;
         }
-        if (line.kind == LineKind::Entry && EqualIgnoringAsciiCase(line.name, wanted)) {
+        if (line.kind == LineKind::Entry && EqualIgnoringAsciiCase(line.name(), wanted)) {
             return i;
         }
     }
@@ -255,7 +309,8 @@ std::size_t IniFile::sectionEnd(std::size_t header) const
     return i;
 }
 
-std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const
+std::optional<std::string_view> IniFile::findValue(std::string_view section,
+                                                   std::string_view key) const
 {
     const std::size_t header = findSection(section);
     if (header == npos) {
@@ -265,19 +320,25 @@ std::optional<std::string> IniFile::Value(std::string_view section, std::string_
     if (entry == npos) {
         return std::nullopt;
     }
-    return m_lines[entry].value;
+    return m_lines[entry].value();
+}
+
+std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const
+{
+    const auto value = findValue(section, key);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
 std::string IniFile::GetString(std::string_view section, std::string_view key,
                                std::string_view fallback) const
 {
-    const auto value = Value(section, key);
-    return value ? std::string(stripQuotes(*value)) : std::string(fallback);
+    const auto value = findValue(section, key);
+    return std::string(value ? stripQuotes(*value) : fallback);
 }
 
 int32_t IniFile::GetInt(std::string_view section, std::string_view key, int32_t fallback) const
 {
-    const auto value = Value(section, key);
+    const auto value = findValue(section, key);
     return value ? ParseProfileInt(stripQuotes(*value), fallback) : fallback;
 }
 
@@ -297,17 +358,40 @@ bool IniFile::SetString(std::string_view section, std::string_view key, std::str
 
     std::size_t header = findSection(sectionName);
     if (header == npos) {
-        m_lines.push_back({LineKind::Section, "[" + sectionName + "]", sectionName, {}});
+        m_lines.push_back(Line{LineKind::Section, "[" + sectionName + "]", 1,
+                               static_cast<uint32_t>(sectionName.size())});
         header = m_lines.size() - 1;
+        m_sections.try_emplace(lowerAscii(sectionName), header);
+        forgetLastQuery();
     }
+    // The value's offset: the text after '=' is stored as given, so the trimmed value sits
+    // where its leading blanks end.
+    const auto entryLine = [&](std::string_view name) {
+        std::string line(name);
+        line += '=';
+        const std::size_t lead = text.find_first_not_of(" \t\v\f");
+        const auto valueStart =
+            static_cast<uint32_t>(line.size() + (lead == npos ? text.size() : lead));
+        line += text;
+        return Line{LineKind::Entry,
+                    std::move(line),
+                    0,
+                    static_cast<uint32_t>(name.size()),
+                    valueStart,
+                    static_cast<uint32_t>(trimmedValue.size())};
+    };
     if (const std::size_t entry = findEntry(header, keyName); entry != npos) {
         Line& line = m_lines[entry];
-        line.text = line.name + "=" + text;
-        line.value = trimmedValue;
+        const std::string name(line.name());
+        line = entryLine(name);
         return true;
     }
-    const auto at = m_lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd(header));
-    m_lines.insert(at, Line{LineKind::Entry, keyName + "=" + text, keyName, trimmedValue});
+    const std::size_t end = sectionEnd(header);
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(end), entryLine(keyName));
+    if (end + 1 != m_lines.size()) {
+        m_sectionsValid = false; // later sections moved down
+        forgetLastQuery();
+    }
     return true;
 }
 

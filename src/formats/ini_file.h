@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
+#include "core/result.h"
 #include "text/text_codec.h"
 
 namespace bexlan {
@@ -44,12 +46,13 @@ public:
     // mark that is not valid UTF-8.
     static IniFile Parse(std::span<const uint8_t> bytes, CodePage ansi);
 
-    // nullopt when the file is missing, unreadable or larger than kMaxIniFileBytes.
-    static std::optional<IniFile> Load(const std::filesystem::path& path, CodePage ansi);
+    // An error when the file is missing, unreadable, not a regular file or larger than
+    // kMaxIniFileBytes.
+    static Result<IniFile> Load(const std::filesystem::path& path, CodePage ansi);
 
-    // Writes the whole document at once through WriteFileAtomically; false leaves the old
+    // Writes the whole document at once through WriteFileAtomically; a failure leaves the old
     // file as it was.
-    bool Save(const std::filesystem::path& path, std::error_code* error = nullptr) const;
+    Status Save(const std::filesystem::path& path) const;
 
     // The trimmed value as stored, quotes included; nullopt when the section or key is absent.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
@@ -75,27 +78,56 @@ public:
     // The whole file in its encoding: the byte-order mark, then every line followed by CRLF.
     std::vector<uint8_t> Serialize() const;
 
+    // The document was not UTF-8 and was decoded with the code page given to Parse, so the
+    // same bytes may read differently in another code page.
+    bool DecodedWithCodePage() const { return m_ansiCodePage.has_value(); }
+
 private:
-    enum class LineKind : uint8_t { Section, Entry, Comment, Other };
+    // Comments and lines that are neither sections nor entries are kept only to be written
+    // back: a run of them is one Verbatim line whose text holds them joined by CRLF, so a
+    // file of millions of such lines costs little more than its text.
+    enum class LineKind : uint8_t { Section, Entry, Verbatim };
     struct Line {
         LineKind kind;
-        std::string text;  // the line as written to the file, without its line break
-        std::string name;  // Section and Entry: the trimmed name
-        std::string value; // Entry: the trimmed value
+        std::string text; // the line as written to the file, without its line break
+        // Section and Entry: the trimmed name; Entry: the trimmed value; both inside text.
+        uint32_t nameStart = 0;
+        uint32_t nameLength = 0;
+        uint32_t valueStart = 0;
+        uint32_t valueLength = 0;
+
+        std::string_view name() const
+        {
+            return std::string_view(text).substr(nameStart, nameLength);
+        }
+        std::string_view value() const
+        {
+            return std::string_view(text).substr(valueStart, valueLength);
+        }
     };
 
     // Index of the first line of the first section named `section`, or npos.
     std::size_t findSection(std::string_view section) const;
+    // The trimmed value of a key, pointing into its line.
+    std::optional<std::string_view> findValue(std::string_view section, std::string_view key) const;
     // Index of the first entry `key` in the section whose header is at `header`, or npos.
     std::size_t findEntry(std::size_t header, std::string_view key) const;
     // Index one past the last line of the section whose header is at `header`.
     std::size_t sectionEnd(std::size_t header) const;
+    void appendLine(std::string_view line);
+    void forgetLastQuery() const;
 
     TextEncoding m_encoding;
     // Set when an Ansi file was decoded with a code page rather than as UTF-8, so it is
     // written back in that code page.
     std::optional<CodePage> m_ansiCodePage;
     std::vector<Line> m_lines;
+    // First header line of each section, by its name in lower case; rebuilt after lines move.
+    mutable std::unordered_map<std::string, std::size_t> m_sections;
+    mutable bool m_sectionsValid = false;
+    // The last section asked for, as asked: a profile asks for the same one ~160 times.
+    mutable std::string m_lastQuery = "\n";
+    mutable std::size_t m_lastAnswer = std::string::npos;
 };
 
 // The integer reading of the private-profile functions: leading white space, an optional

@@ -1,8 +1,9 @@
 #include "formats/macro_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <type_traits>
 
 #include "formats/atomic_file.h"
 
@@ -30,7 +31,9 @@ void takeRecords(uint32_t count, std::span<const uint8_t> records, MacroLibrary&
     library.SelectedMacro = 0;
     library.MacroListTop = 0;
     library.MacroCount = std::min(count, kMaxMacroCount);
-    library.MacroSlots.fill(MacroRecord{});
+    // All 301 slots are cleared; as one block, since this runs for every file read.
+    static_assert(std::is_trivially_copyable_v<MacroRecord>);
+    std::memset(static_cast<void*>(library.MacroSlots.data()), 0, sizeof library.MacroSlots);
     for (uint32_t i = 0; i < library.MacroCount; ++i) {
         const std::size_t start = static_cast<std::size_t>(i) * kMacroRecordSize;
         if (start >= records.size())
@@ -82,36 +85,29 @@ std::string MacroNameFilePathFor(std::string_view macroFilePath)
     return std::string(macroFilePath.substr(0, dot + 1)) + "name";
 }
 
-MacroReadStatus ReadMacroFileBytes(std::span<const uint8_t> bytes, MacroLibrary& library)
+Status ReadMacroFileBytes(std::span<const uint8_t> bytes, MacroLibrary& library)
 {
     if (bytes.size() < kMacroHeadSize || !hasSignature(bytes))
-        return MacroReadStatus::NotMacroFile;
+        return MakeError(Errc::NotAMacroFile, "not a macro file");
     takeRecords(readUint32(bytes, kMacroCountOffset), bytes.subspan(kMacroHeadSize), library);
-    return MacroReadStatus::Read;
+    return {};
 }
 
-MacroReadStatus ReadMacroFile(MacroLibrary& library)
+Status ReadMacroFile(MacroLibrary& library)
 {
     const std::filesystem::path path(library.MacroFilePath);
-    std::error_code error;
-    if (library.MacroFilePath.empty() || !std::filesystem::is_regular_file(path, error))
-        return MacroReadStatus::NotOpened;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return MacroReadStatus::NotOpened;
-
-    std::array<uint8_t, kMacroHeadSize> head{};
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    if (static_cast<std::size_t>(in.gcount()) < head.size() || !hasSignature(head))
-        return MacroReadStatus::NotMacroFile;
-
     // Only the records that are used are read, however large the file or its count.
-    const uint32_t count = std::min(readUint32(head, kMacroCountOffset), kMaxMacroCount);
-    std::vector<uint8_t> records(static_cast<std::size_t>(count) * kMacroRecordSize);
-    in.read(reinterpret_cast<char*>(records.data()), static_cast<std::streamsize>(records.size()));
-    records.resize(static_cast<std::size_t>(in.gcount()));
-    takeRecords(count, records, library);
-    return MacroReadStatus::Read;
+    const auto bytes = ReadFileStart(path, kMacroHeadSize + kMaxMacroCount * kMacroRecordSize);
+    if (!bytes)
+        return bytes.error();
+    if (bytes->size() < kMacroHeadSize || !hasSignature(*bytes))
+        return MakeError(Errc::NotAMacroFile, QuotePath(path) + " is not a macro file");
+    const std::span<const uint8_t> all(*bytes);
+    const uint32_t count = std::min(readUint32(all, kMacroCountOffset), kMaxMacroCount);
+    const std::size_t used =
+        std::min(all.size() - kMacroHeadSize, static_cast<std::size_t>(count) * kMacroRecordSize);
+    takeRecords(count, all.subspan(kMacroHeadSize, used), library);
+    return {};
 }
 
 void ReadMacroNames(const IniFile& names, MacroLibrary& library)
@@ -128,17 +124,19 @@ void ReadMacroNames(const IniFile& names, MacroLibrary& library)
 
 void ReadMacroNames(MacroLibrary& library, CodePage ansi)
 {
-    std::optional<IniFile> names;
-    if (!library.MacroNameFilePath.empty())
-        names = IniFile::Load(std::filesystem::path(library.MacroNameFilePath), ansi);
+    if (library.MacroNameFilePath.empty()) {
+        ReadMacroNames(IniFile(), library);
+        return;
+    }
+    const auto names = IniFile::Load(std::filesystem::path(library.MacroNameFilePath), ansi);
     ReadMacroNames(names ? *names : IniFile(), library);
 }
 
-MacroReadStatus LoadMacroLibrary(MacroLibrary& library, std::string_view path, CodePage ansi)
+Status LoadMacroLibrary(MacroLibrary& library, std::string_view path, CodePage ansi)
 {
     library.MacroFilePath = std::string(path);
     library.MacroNameFilePath = MacroNameFilePathFor(path);
-    const MacroReadStatus status = ReadMacroFile(library);
+    Status status = ReadMacroFile(library);
     ReadMacroNames(library, ansi);
     return status;
 }
@@ -169,18 +167,27 @@ IniFile BuildMacroNameFile(const MacroLibrary& library)
     return names;
 }
 
-MacroSaveStatus SaveMacroLibrary(const MacroLibrary& library)
+Result<MacroLibraryFiles> BuildMacroLibraryFiles(const MacroLibrary& library)
 {
     if (library.MacroFilePath.empty())
-        return MacroSaveStatus::NoPath;
-    if (!WriteFileAtomically(std::filesystem::path(library.MacroFilePath), BuildMacroFile(library)))
-        return MacroSaveStatus::MacroFileFailed;
-    // Written from scratch, so names of deleted macros disappear; the rename replaces the
-    // old name file only once the new one is complete.
-    if (library.MacroNameFilePath.empty() ||
-        !BuildMacroNameFile(library).Save(std::filesystem::path(library.MacroNameFilePath)))
-        return MacroSaveStatus::NameFileFailed;
-    return MacroSaveStatus::Saved;
+        return MakeError(std::errc::invalid_argument, "no macro file is open");
+    if (library.MacroNameFilePath.empty())
+        return MakeError(std::errc::invalid_argument,
+                         "no name file for " + QuotePath(library.MacroFilePath));
+    // The name file is written from scratch, so names of deleted macros disappear.
+    return MacroLibraryFiles{BuildMacroFile(library), BuildMacroNameFile(library).Serialize()};
+}
+
+Status SaveMacroLibrary(const MacroLibrary& library)
+{
+    const auto files = BuildMacroLibraryFiles(library);
+    if (!files)
+        return files.error();
+    const FileToWrite staged[] = {
+        {std::filesystem::path(library.MacroFilePath), files->macroFile},
+        {std::filesystem::path(library.MacroNameFilePath), files->nameFile},
+    };
+    return WriteFilesAtomically(staged);
 }
 
 } // namespace bexlan

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/macro_library.h"
+#include "core/result.h"
 #include "formats/ini_file.h"
 #include "text/text_codec.h"
 
@@ -35,12 +36,6 @@ inline constexpr std::string_view kMacroNameSection = "MacroName";
 // Longest name read from a name file, in UTF-16 units.
 inline constexpr std::size_t kMaxMacroNameLength = 255;
 
-enum class MacroReadStatus {
-    Read,         // the library now holds the file's macros
-    NotOpened,    // missing or unreadable; the library is unchanged
-    NotMacroFile, // no MacroSignature or no whole header; the library is unchanged
-};
-
 // The name file that belongs to a macro file: the file name's extension is replaced by
 // "name" (/m/set.mac -> /m/set.name); a file name without a full stop gets ".name"
 // appended, so the name file always sits beside its macro file.
@@ -48,10 +43,12 @@ std::string MacroNameFilePathFor(std::string_view macroFilePath);
 
 // Fills MacroSlots and MacroCount from the file at MacroFilePath and resets the selection.
 // A count above 300 reads 300 records; a file cut short leaves the missing bytes zero. Only
-// read access is requested, so a read-only file loads.
-MacroReadStatus ReadMacroFile(MacroLibrary& library);
+// read access is requested, so a read-only file loads. A file that cannot be read (with the
+// system's reason) or has no MacroSignature or no whole header (Errc::NotAMacroFile) leaves
+// the library unchanged.
+Status ReadMacroFile(MacroLibrary& library);
 // The same on the file's bytes.
-MacroReadStatus ReadMacroFileBytes(std::span<const uint8_t> bytes, MacroLibrary& library);
+Status ReadMacroFileBytes(std::span<const uint8_t> bytes, MacroLibrary& library);
 
 // Fills MacroNames from the name file at MacroNameFilePath: all names empty, then
 // "Number" names (at most 301) from [MacroName]. A missing file leaves every name empty.
@@ -62,8 +59,8 @@ void ReadMacroNames(const IniFile& names, MacroLibrary& library);
 
 // Sets MacroFilePath to `path` and MacroNameFilePath by MacroNameFilePathFor, then reads
 // the macro file and the name file.
-MacroReadStatus LoadMacroLibrary(MacroLibrary& library, std::string_view path,
-                                 CodePage ansi = CodePage::Windows1252);
+Status LoadMacroLibrary(MacroLibrary& library, std::string_view path,
+                        CodePage ansi = CodePage::Windows1252);
 
 // The bytes of the macro file of slots 0..MacroCount - 1 (MacroCount capped at 300).
 std::vector<uint8_t> BuildMacroFile(const MacroLibrary& library);
@@ -71,15 +68,16 @@ std::vector<uint8_t> BuildMacroFile(const MacroLibrary& library);
 // so that names in every script survive.
 IniFile BuildMacroNameFile(const MacroLibrary& library);
 
-enum class MacroSaveStatus {
-    Saved,
-    NoPath,          // MacroFilePath is empty: nothing is written
-    MacroFileFailed, // the old macro file and name file are untouched
-    NameFileFailed,  // the macro file is written; the old name file is untouched
-};
+// Writes the macro file at MacroFilePath and the name file at MacroNameFilePath together:
+// both are replaced, or (on any failure before the final renames) neither is.
+Status SaveMacroLibrary(const MacroLibrary& library);
 
-// Writes the macro file at MacroFilePath, then the name file at MacroNameFilePath. Each is
-// replaced whole or not at all.
-MacroSaveStatus SaveMacroLibrary(const MacroLibrary& library);
+// The two files of a save, for a caller that stages them with more files of its own.
+// An error when MacroFilePath or MacroNameFilePath is empty.
+struct MacroLibraryFiles {
+    std::vector<uint8_t> macroFile;
+    std::vector<uint8_t> nameFile;
+};
+Result<MacroLibraryFiles> BuildMacroLibraryFiles(const MacroLibrary& library);
 
 } // namespace bexlan

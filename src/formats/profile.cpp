@@ -1,5 +1,6 @@
 #include "formats/profile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "formats/atomic_file.h"
@@ -56,15 +57,14 @@ std::string EncodeByteList(std::span<const uint8_t> bytes)
 
 void DecodeByteList(std::string_view text, std::span<uint8_t> bytes)
 {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    // Only the bytes whose three digits are all there are decoded; the rest are 0.
+    const std::size_t present = std::min(bytes.size(), (text.size() + 1) / 4);
+    for (std::size_t i = 0; i < present; ++i) {
         const std::size_t at = 4 * i;
-        if (at + 2 >= text.size()) {
-            bytes[i] = 0;
-            continue;
-        }
         const int value = (text[at] - '0') * 100 + (text[at + 1] - '0') * 10 + (text[at + 2] - '0');
         bytes[i] = static_cast<uint8_t>(value);
     }
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(present), bytes.end(), uint8_t{0});
 }
 
 int32_t MacroImageLengthOf(std::span<const uint8_t, kMacroImageSize> image)
@@ -102,14 +102,14 @@ IniFile BuildProfile(const SettingsRecord& record, Language language)
     return file;
 }
 
-bool SaveProfile(const std::filesystem::path& path, const SettingsRecord& record, Language language,
-                 std::error_code* error)
+Status SaveProfile(const std::filesystem::path& path, const SettingsRecord& record,
+                   Language language)
 {
-    return BuildProfile(record, language).Save(path, error);
+    return BuildProfile(record, language).Save(path);
 }
 
-void ApplyProfile(const IniFile& profile, Language language, int currentPage,
-                  SettingsRecord& record, MacroLibrary& library)
+Status ApplyProfile(const IniFile& profile, Language language, int currentPage,
+                    SettingsRecord& record, MacroLibrary& library)
 {
     for (int region = 0; region < kRegionCount; ++region) {
         const std::string_view key = label(region, language);
@@ -119,10 +119,14 @@ void ApplyProfile(const IniFile& profile, Language language, int currentPage,
     }
 
     record.MacroFilePath = profile.GetString(kProfileSection, label(kMacroFileLabel, language), "");
+    Status macros;
     std::error_code ec;
-    if (!record.MacroFilePath.empty() &&
-        std::filesystem::exists(std::filesystem::path(record.MacroFilePath), ec)) {
-        LoadMacroLibrary(library, record.MacroFilePath, CodePageForLanguage(language));
+    const auto type = std::filesystem::symlink_status(record.MacroFilePath, ec).type();
+    if (!record.MacroFilePath.empty() && type != std::filesystem::file_type::not_found) {
+        macros = LoadMacroLibrary(library, record.MacroFilePath, CodePageForLanguage(language));
+        if (macros.ok() || macros.code() == std::errc::no_such_file_or_directory) {
+            macros = {}; // a dangling link is a missing file
+        }
     }
 
     for (int button = 0; button < kButtonCount; ++button) {
@@ -137,6 +141,11 @@ void ApplyProfile(const IniFile& profile, Language language, int currentPage,
     }
     restoreMacroLengths(record);
     setPageEntries(record, currentPage);
+    if (!macros.ok()) {
+        return MakeError(macros.code(),
+                         "the macros of the profile were not loaded: " + macros.message());
+    }
+    return {};
 }
 
 ProfileLoadResult LoadProfile(const std::filesystem::path& path, Language language, int currentPage,
@@ -157,7 +166,9 @@ ProfileLoadResult LoadProfile(const std::filesystem::path& path, Language langua
     if (!profile) {
         return ProfileLoadResult::Unreadable;
     }
-    ApplyProfile(*profile, language, currentPage, record, library);
+    // The window shows the library as it is; a macro file it could not take stays unloaded.
+    [[maybe_unused]] const Status macros =
+        ApplyProfile(*profile, language, currentPage, record, library);
     return ProfileLoadResult::Loaded;
 }
 

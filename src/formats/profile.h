@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/macro_library.h"
+#include "core/result.h"
 #include "core/settings_record.h"
 #include "formats/ini_file.h"
 #include "text/language_tables.h"
@@ -36,10 +37,10 @@ void WriteProfileKeys(IniFile& file, const SettingsRecord& record, Language lang
 // A fresh profile document holding the record.
 IniFile BuildProfile(const SettingsRecord& record, Language language);
 
-// Replaces the file at `path` by the profile of `record`, whole or not at all: false leaves
-// an existing file as it was.
-bool SaveProfile(const std::filesystem::path& path, const SettingsRecord& record, Language language,
-                 std::error_code* error = nullptr);
+// Replaces the file at `path` by the profile of `record`, whole or not at all: a failure
+// leaves an existing file as it was.
+Status SaveProfile(const std::filesystem::path& path, const SettingsRecord& record,
+                   Language language);
 
 enum class ProfileLoadResult {
     Loaded,     // the record holds the file's values
@@ -60,9 +61,12 @@ enum class ProfileLoadResult {
 ProfileLoadResult LoadProfile(const std::filesystem::path& path, Language language, int currentPage,
                               SettingsRecord& record, MacroLibrary& library);
 
-// The file branch of LoadProfile on a parsed document.
-void ApplyProfile(const IniFile& profile, Language language, int currentPage,
-                  SettingsRecord& record, MacroLibrary& library);
+// The file branch of LoadProfile on a parsed document. The record is always applied; the
+// error says that the macro file the profile names is there but could not be loaded (a
+// FIFO, a device, a link loop, not a macro file), so the caller can warn. A macro file that
+// does not exist is no error: the button's macros travel in the profile itself.
+Status ApplyProfile(const IniFile& profile, Language language, int currentPage,
+                    SettingsRecord& record, MacroLibrary& library);
 
 // "000," per byte.
 std::string EncodeByteList(std::span<const uint8_t> bytes);

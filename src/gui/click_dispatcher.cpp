@@ -214,8 +214,8 @@ void ClickDispatcher::openMacroFile()
         return;
     }
     MainWindowState& state = m_window.state();
-    if (OpenMacroFile(state.library, state.settings, path->string(),
-                      CodePageForLanguage(state.LanguageIndex)) != MacroReadStatus::Read) {
+    if (!OpenMacroFile(state.library, state.settings, path->string(),
+                       CodePageForLanguage(state.LanguageIndex))) {
         ShowDispatchMessage(m_window, AppTextId::MacroFileUnreadable, {}, MessageError,
                             MessageIcon::None);
         return;
@@ -226,16 +226,15 @@ void ClickDispatcher::openMacroFile()
 
 void ClickDispatcher::saveMacroFile()
 {
-    switch (SaveMacroLibrary(m_window.state().library)) {
-    case MacroSaveStatus::NoPath:
+    const MacroLibrary& library = m_window.state().library;
+    if (library.MacroFilePath.empty()) {
         return;
-    case MacroSaveStatus::Saved:
+    }
+    // The macro file and its name file are replaced together or not at all.
+    if (const Status saved = SaveMacroLibrary(library); saved) {
         ShowTableMessage(m_window, MessageFileSaved, MessageFinish, MessageIcon::None);
-        break;
-    case MacroSaveStatus::MacroFileFailed:
-    case MacroSaveStatus::NameFileFailed:
-        ShowTableMessage(m_window, MessageFileSaveFailed, MessageError, MessageIcon::None);
-        break;
+    } else {
+        ShowSaveFailure(m_window, saved.error());
     }
     // The status area shows the file's name.
     m_window.invalidateRegion(MacroStatus);
@@ -308,6 +307,9 @@ ApplyResult ClickDispatcher::applySettings()
     if (result.message) {
         ShowMessage(m_window.services().prompts, &m_window, *result.message,
                     m_window.state().LanguageIndex);
+    }
+    if (result.warning) {
+        ShowFileWarningOnce(m_window, *result.warning);
     }
     return result;
 }

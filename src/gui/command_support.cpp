@@ -72,12 +72,35 @@ FileDialogRequest MacroDialogRequest(FileDialogFlags flags)
     return dialogRequest(kMacroFileType, flags);
 }
 
+void ShowSaveFailure(CBexlanDlg& window, const Error& error)
+{
+    const Language language = window.state().LanguageIndex;
+    const std::string text =
+        std::string(LookupText(TextTable::MessageTable, MessageFileSaveFailed, language)) + "\n" +
+        error.message;
+    window.services().prompts.message(&window, QString::fromStdString(text),
+                                      QString::fromStdString(std::string(LookupText(
+                                          TextTable::MessageTable, MessageError, language))),
+                                      MessageIcon::None);
+}
+
+void ShowFileWarningOnce(CBexlanDlg& window, const Error& error)
+{
+    if (window.state().FileWarningShown) {
+        return;
+    }
+    window.state().FileWarningShown = true;
+    ShowDispatchMessage(window, AppTextId::FileNotWritten, error.message, AppTextId::WarningCaption,
+                        MessageIcon::Warning);
+}
+
 bool SaveProfileAt(CBexlanDlg& window, const std::filesystem::path& path)
 {
-    if (SaveProfile(path, window.state().settings, window.state().LanguageIndex)) {
+    const Status saved = SaveProfile(path, window.state().settings, window.state().LanguageIndex);
+    if (saved) {
         return true;
     }
-    ShowTableMessage(window, MessageFileSaveFailed, MessageError, MessageIcon::None);
+    ShowSaveFailure(window, saved.error());
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "gui/prompts.h"
 #include "gui/skinned_dialog.h"
 #include "text/app_texts.h"
@@ -25,6 +26,13 @@ void ShowDispatchMessage(CBexlanDlg& window, AppTextId text, std::string_view ar
                          AppTextId caption, MessageIcon icon);
 void ShowDispatchMessage(CBexlanDlg& window, AppTextId text, std::string_view argument,
                          int captionEntry, MessageIcon icon);
+
+// "The file save failed", followed by what failed and why.
+void ShowSaveFailure(CBexlanDlg& window, const Error& error);
+
+// A file the program keeps on the side (a backup, download.bin) could not be written: says
+// so the first time in this window's life, and is quiet afterwards.
+void ShowFileWarningOnce(CBexlanDlg& window, const Error& error);
 
 // Profile files: "INI File (*.ini)" dialogs with these flags.
 FileDialogRequest ProfileDialogRequest(FileDialogFlags flags);

@@ -1,5 +1,7 @@
 #include "gui/main_window.h"
 
+#include "gui/command_support.h"
+
 #include "device/device_monitor.h"
 #include "formats/profile.h"
 #include "gui/busy_cursor.h"
@@ -127,6 +129,9 @@ bool CBexlanDlg::readMouse(SettingsRecord& settings, MacroLibrary& library, Read
     if (result.ok() && result.macrosDecoded) {
         m_nameEdit->setText(
             QString::fromUtf8(kNewMacroName.data(), static_cast<qsizetype>(kNewMacroName.size())));
+    }
+    if (result.warning) {
+        ShowFileWarningOnce(*this, *result.warning);
     }
     return result.ok();
 }

@@ -19,6 +19,8 @@ struct MainWindowState : PointerState {
     int SelectedSwatch = 0;
     // Every text and worded picture is taken in this language when it is drawn.
     Language LanguageIndex = Language::Turkish;
+    // A backup or download.bin that could not be written has been reported once.
+    bool FileWarningShown = false;
 
     SettingsRecord settings;
     // HotMacroRow, SelectedMacro, MacroListTop, MacroCount and the macro file paths.

@@ -2,13 +2,13 @@
 
 namespace bexlan {
 
-MacroReadStatus OpenMacroFile(MacroLibrary& library, SettingsRecord& settings,
-                              const std::string& path, CodePage ansi)
+Status OpenMacroFile(MacroLibrary& library, SettingsRecord& settings, const std::string& path,
+                     CodePage ansi)
 {
     const std::string oldMacroPath = library.MacroFilePath;
     const std::string oldNamePath = library.MacroNameFilePath;
-    const MacroReadStatus status = LoadMacroLibrary(library, path, ansi);
-    if (status != MacroReadStatus::Read) {
+    Status status = LoadMacroLibrary(library, path, ansi);
+    if (!status) {
         library.MacroFilePath = oldMacroPath;
         library.MacroNameFilePath = oldNamePath;
         return status;

@@ -27,8 +27,8 @@ inline constexpr FileType kProfileFileType{"ini", "*.ini", "INI File (*.ini)", "
 // library's file, with its name file beside it, and the one a profile saved from now on
 // names. A file that cannot be read or is no macro file changes nothing, its paths included,
 // so a later Save cannot overwrite it with the library.
-MacroReadStatus OpenMacroFile(MacroLibrary& library, SettingsRecord& settings,
-                              const std::string& path, CodePage ansi);
+Status OpenMacroFile(MacroLibrary& library, SettingsRecord& settings, const std::string& path,
+                     CodePage ansi);
 
 // "Save as": `path` becomes the library's macro file, with its name file beside it, and the
 // one a profile saved from now on names.

@@ -30,6 +30,10 @@ constexpr AppTextRow kAppTexts[] = {
       "The file could not be opened as a macro file."}},
     {AppTextId::ProfileUnreadable,
      {"Ayar dosyası okunamadı.", "無法讀取配置文件。", "The settings file could not be read."}},
+    {AppTextId::FileNotWritten,
+     {"Fareyle aktarım tamamlandı, ancak bir yan dosya yazılamadı: %1",
+      "與滑鼠的傳輸已完成，但無法寫入附屬文件：%1",
+      "The transfer with the mouse is done, but a file kept on the side could not be written: %1"}},
 };
 
 } // namespace

@@ -16,6 +16,7 @@ enum class AppTextId {
     WarningCaption,
     MacroFileUnreadable,
     ProfileUnreadable,
+    FileNotWritten, // %1: the file and the reason
 };
 
 // UTF-8 text of `id` in `language`; "" for a value outside the enums.

@@ -257,4 +257,46 @@ std::optional<std::string> EncodeCodePage(std::string_view utf8, CodePage codePa
     return out;
 }
 
+std::string EscapeForMessage(std::string_view text)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const auto hexByte = [](std::string& out, unsigned char byte) {
+        out += "\\x";
+        out += kDigits[byte >> 4];
+        out += kDigits[byte & 0x0F];
+    };
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    char32_t codePoint = 0;
+    while (pos < text.size()) {
+        const std::size_t length = decodeUtf8(text, pos, codePoint);
+        if (length == 0) {
+            hexByte(out, static_cast<unsigned char>(text[pos]));
+            ++pos;
+            continue;
+        }
+        if (codePoint == '\n') {
+            out += "\\n";
+        } else if (codePoint == '\t') {
+            out += "\\t";
+        } else if (codePoint == '\r') {
+            out += "\\r";
+        } else if (codePoint == '\\') {
+            out += "\\\\";
+        } else if (codePoint < 0x20 || codePoint == 0x7F) {
+            hexByte(out, static_cast<unsigned char>(codePoint));
+        } else if (codePoint >= 0x80 && codePoint <= 0x9F) {
+            // C1 controls: a terminal may act on them as on ESC sequences.
+            out += "\\u00";
+            out += kDigits[codePoint >> 4];
+            out += kDigits[codePoint & 0x0F];
+        } else {
+            out.append(text.substr(pos, length));
+        }
+        pos += length;
+    }
+    return out;
+}
+
 } // namespace bexlan

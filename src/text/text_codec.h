@@ -37,4 +37,9 @@ std::string DecodeCodePage(std::span<const uint8_t> bytes, CodePage codePage);
 // can fall back to an encoding that loses nothing.
 std::optional<std::string> EncodeCodePage(std::string_view utf8, CodePage codePage);
 
+// `text` made safe to quote in a one-line message: control characters become "\n", "\t",
+// "\r" or "\x1b", a backslash "\\", and bytes that are not well-formed UTF-8 "\xNN".
+// Letters of every script stay as they are.
+std::string EscapeForMessage(std::string_view text);
+
 } // namespace bexlan

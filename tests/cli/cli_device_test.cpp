@@ -114,8 +114,9 @@ TEST_F(CliTest, ApplyUploadsAProfileInAnyLanguage)
     EXPECT_EQ(mouse.memory().settings, BuildSettingsReport(settings));
     EXPECT_EQ(mouse.memory().buttonMap, BuildButtonMapReport(settings).report);
     EXPECT_EQ(pointer.read().speed, 2 * 7 + 2);
-    EXPECT_EQ(ReadFileBytes(file("download.bin"), 4096).value_or(std::vector<uint8_t>{}).size(),
-              static_cast<std::size_t>(kButtonMapReportSize));
+    const auto downloadBin = ReadFileBytes(file("download.bin"), 4096);
+    ASSERT_TRUE(downloadBin) << downloadBin.message();
+    EXPECT_EQ(downloadBin->size(), static_cast<std::size_t>(kButtonMapReportSize));
 
     const CliRun turkish = run({"--lang", "tr", "apply", file("en.ini"), "--no-pointer"});
     EXPECT_EQ(turkish.status, ExitSuccess);
@@ -167,8 +168,8 @@ TEST_F(CliTest, ApplyRefusesFilesThatAreNoUsableProfile)
         std::string path;
         const char* says;
     } cases[] = {
-        {file("missing.ini"), "no such file"},
-        {dir.path().string(), "not a regular file"},
+        {file("missing.ini"), "No such file or directory"},
+        {dir.path().string(), "Is a directory"},
         {file("notes.txt"), "is not a profile"},
         {file("big.ini"), "Button 10 does not fit"},
     };

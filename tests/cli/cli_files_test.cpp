@@ -171,7 +171,7 @@ TEST_F(CliTest, MacrosListsEveryMacroWithItsEvents)
     library.MacroCount = 2;
     library.MacroFilePath = file("lib.mac");
     library.MacroNameFilePath = MacroNameFilePathFor(library.MacroFilePath);
-    ASSERT_EQ(SaveMacroLibrary(library), MacroSaveStatus::Saved);
+    ASSERT_TRUE(SaveMacroLibrary(library));
 
     const CliRun listed = run({"macros", file("lib.mac")});
     EXPECT_EQ(listed.status, ExitSuccess) << listed.err;

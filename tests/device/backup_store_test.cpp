@@ -43,17 +43,18 @@ TEST(BackupStore, SavedBackupsListNewestFirstAndLoadBack)
     ASSERT_TRUE(store.save(sampleBackup(2), at(10, 0, 0)));
     ASSERT_TRUE(store.save(sampleBackup(3), at(8, 0, 0)));
 
+    // Newest is the last one saved, whatever the clock said.
     const auto entries = store.list();
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0].name, "reports-20240501-100000000.bin");
-    EXPECT_EQ(entries[1].name, "reports-20240501-093000123.bin");
-    EXPECT_EQ(entries[1].time, at(9, 30, 0, 123));
-    EXPECT_EQ(entries[2].time, at(8, 0, 0));
+    EXPECT_EQ(entries[0].name, "reports-20240501-080000000-00000003.bin");
+    EXPECT_EQ(entries[1].name, "reports-20240501-100000000-00000002.bin");
+    EXPECT_EQ(entries[2].name, "reports-20240501-093000123-00000001.bin");
+    EXPECT_EQ(entries[2].time, at(9, 30, 0, 123));
 
-    const BackupLoad loaded = BackupStore::load(entries[1].path);
+    const BackupLoad loaded = BackupStore::load(entries[2].path);
     ASSERT_EQ(loaded.status, BackupLoadStatus::Loaded);
     EXPECT_EQ(loaded.backup, sampleBackup(1));
-    EXPECT_EQ(fs::file_size(entries[1].path), kBackupFileSize);
+    EXPECT_EQ(fs::file_size(entries[2].path), kBackupFileSize);
 }
 
 TEST(BackupStore, KeepsOnlyTheNewestAndLeavesForeignFilesAlone)
@@ -87,14 +88,41 @@ TEST(BackupStore, BackupsOfTheSameMillisecondAreAllKept)
     EXPECT_FALSE(store.find("reports-19990101-000000000"));
 }
 
+// The clock behind the kept backups (a dead RTC battery, a wrong time zone) must not make the
+// store delete what it has just written, nor keep old ones in its place.
+TEST(BackupStore, ABackupWrittenWhileTheClockIsBehindIsKeptAsTheNewest)
+{
+    ScratchDir dir;
+    BackupStore store(dir.path(), 3);
+    // Backups from before numbering, and numbered ones from a later clock.
+    writeBytes(dir.path() / "reports-20300101-000000000.bin", SerializeBackup(sampleBackup(1)));
+    writeBytes(dir.path() / "reports-20300101-000000000-1.bin", SerializeBackup(sampleBackup(2)));
+    for (uint8_t i = 3; i <= 4; ++i) {
+        ASSERT_TRUE(store.save(sampleBackup(i), at(12, i, 0)));
+    }
+    const auto behind = store.save(sampleBackup(5), at(1, 0, 0) - std::chrono::hours(24 * 365));
+    ASSERT_TRUE(behind) << behind.message();
+    EXPECT_TRUE(fs::exists(behind->path));
+
+    const auto entries = store.list();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, behind->name);
+    EXPECT_EQ(BackupStore::load(entries[1].path).backup, sampleBackup(4));
+    EXPECT_EQ(BackupStore::load(entries[2].path).backup, sampleBackup(3));
+    EXPECT_EQ(store.find(behind->name)->path, behind->path);
+    // The unnumbered ones went first, the later of them last.
+    EXPECT_FALSE(fs::exists(dir.path() / "reports-20300101-000000000.bin"));
+    EXPECT_FALSE(fs::exists(dir.path() / "reports-20300101-000000000-1.bin"));
+}
+
 TEST(BackupStore, SaveIntoAnUnusableFolderFailsWithAReason)
 {
     ScratchDir dir;
     writeBytes(dir.path() / "file", {0});
     BackupStore store(dir.path() / "file" / "backups");
-    std::error_code error;
-    EXPECT_FALSE(store.save(sampleBackup(1), at(1, 0, 0), &error));
-    EXPECT_TRUE(error);
+    const auto saved = store.save(sampleBackup(1), at(1, 0, 0));
+    EXPECT_EQ(saved.code(), std::errc::not_a_directory);
+    EXPECT_NE(saved.message().find("file/backups"), std::string::npos) << saved.message();
     EXPECT_TRUE(store.list().empty());
 }
 
@@ -125,7 +153,9 @@ TEST(BackupStore, LoadRejectsFilesThatAreNoBackup)
         EXPECT_EQ(BackupStore::load(path).status, c.expected) << c.name;
     }
     EXPECT_EQ(BackupStore::load(dir.path() / "missing").status, BackupLoadStatus::Missing);
-    EXPECT_EQ(BackupStore::load(dir.path()).status, BackupLoadStatus::Missing);
+    const BackupLoad folder = BackupStore::load(dir.path());
+    EXPECT_EQ(folder.status, BackupLoadStatus::Unreadable);
+    EXPECT_NE(folder.message.find("Is a directory"), std::string::npos) << folder.message;
 }
 
 } // namespace

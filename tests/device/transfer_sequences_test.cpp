@@ -36,7 +36,8 @@ protected:
     }
     std::optional<std::vector<uint8_t>> downloadBin() const
     {
-        return ReadFileBytes(scratch.path() / "download.bin", 1 << 20);
+        auto bytes = ReadFileBytes(scratch.path() / "download.bin", 1 << 20);
+        return bytes ? std::optional(std::move(*bytes)) : std::nullopt;
     }
 
     ScratchDir scratch;
@@ -138,7 +139,7 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
          false},
         {"mouse gone after report 3",
          [](VirtualMouse& m) { m.disconnectAfter(1); },
-         ApplyStatus::Failed,
+         ApplyStatus::Disconnected,
          error(MessageGetDataFailed),
          {300},
          1,
@@ -185,7 +186,7 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
         EXPECT_EQ(sets3, c.report3Sets);
         EXPECT_EQ(sets4, c.report4Sets);
         const auto copy = ReadFileBytes(folder.path() / "download.bin", 1 << 20);
-        EXPECT_EQ(copy.has_value(), c.downloadBinWritten);
+        EXPECT_EQ(copy.ok(), c.downloadBinWritten);
         if (copy) {
             // Even a refused report 4 leaves the copy of what was attempted.
             EXPECT_EQ(*copy, std::vector<uint8_t>(result.report4.begin(), result.report4.end()));
@@ -207,9 +208,8 @@ TEST_F(TransferTest, UnpluggedMouseIsNotTriedAgainAndTheResultSaysSo)
     auto ctx = context();
     const ApplyResult result = ApplySettings(ctx, changedSettings(), PointerMode::Leave);
 
-    EXPECT_EQ(result.status, ApplyStatus::Failed);
+    EXPECT_EQ(result.status, ApplyStatus::Disconnected);
     EXPECT_EQ(result.failedStep, TransferStep::SetReport4);
-    EXPECT_TRUE(result.disconnected);
     EXPECT_EQ(waitsOf(clock), (std::vector<long>{300, 300})) << "no retries into the void";
     EXPECT_FALSE(device.isOpen());
 
@@ -220,21 +220,21 @@ TEST_F(TransferTest, UnpluggedMouseIsNotTriedAgainAndTheResultSaysSo)
     HidMouseDevice leavingDevice(leaving);
     TransferContext leavingContext{leavingDevice, pointer, clock, {}, nullptr};
     const ApplyResult left = ApplySettings(leavingContext, changedSettings(), PointerMode::Leave);
-    EXPECT_EQ(left.status, ApplyStatus::NoButtonMapInterface);
-    EXPECT_TRUE(left.disconnected);
+    EXPECT_EQ(left.status, ApplyStatus::Disconnected);
     VirtualMouse partial;
     partial.setButtonMapInterface(VirtualMouse::ButtonMapInterface::Absent);
     HidMouseDevice partialDevice(partial);
     TransferContext partialContext{partialDevice, pointer, clock, {}, nullptr};
-    EXPECT_FALSE(ApplySettings(partialContext, changedSettings(), PointerMode::Leave).disconnected);
+    EXPECT_EQ(ApplySettings(partialContext, changedSettings(), PointerMode::Leave).status,
+              ApplyStatus::NoButtonMapInterface);
 
     // A refusal alone is no disconnection.
     VirtualMouse refusing;
     refusing.refuseSets(3, VirtualMouse::kForever);
     HidMouseDevice refusingDevice(refusing);
     TransferContext refusingContext{refusingDevice, pointer, clock, {}, nullptr};
-    EXPECT_FALSE(
-        ApplySettings(refusingContext, changedSettings(), PointerMode::Leave).disconnected);
+    EXPECT_EQ(ApplySettings(refusingContext, changedSettings(), PointerMode::Leave).status,
+              ApplyStatus::Failed);
 }
 
 TEST_F(TransferTest, ApplyWithoutPointerLeavesTheDesktopAlone)

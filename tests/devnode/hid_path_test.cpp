@@ -95,9 +95,8 @@ TEST_F(HidPathTest, UnplugDuringATransferEndsItClosed)
 
     system.unplugAt(3); // set report 3, read it back, then report 4 finds no mouse
     const ApplyResult applied = ApplySettings(context, settings, PointerMode::Leave);
-    EXPECT_EQ(applied.status, ApplyStatus::Failed);
+    EXPECT_EQ(applied.status, ApplyStatus::Disconnected);
     EXPECT_EQ(applied.failedStep, TransferStep::SetReport4);
-    EXPECT_TRUE(applied.disconnected);
     EXPECT_FALSE(device.isOpen());
     EXPECT_TRUE(allClosed(system, 2));
     const std::vector<LoggedRequest> log = system.log();
@@ -109,9 +108,8 @@ TEST_F(HidPathTest, UnplugDuringATransferEndsItClosed)
     system.unplugAt(2);
     MacroLibrary library;
     const ReadBackResult read = ReadBackSettings(context, settings, library, PointerMode::Leave);
-    EXPECT_EQ(read.status, ReadBackStatus::Failed);
+    EXPECT_EQ(read.status, ReadBackStatus::Disconnected);
     EXPECT_EQ(read.failedStep, TransferStep::GetReport4);
-    EXPECT_TRUE(read.disconnected);
     EXPECT_FALSE(device.isOpen());
     EXPECT_TRUE(allClosed(system, 2));
 }

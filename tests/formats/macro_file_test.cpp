@@ -1,6 +1,7 @@
 #include "formats/macro_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -124,7 +125,7 @@ TEST_F(MacroFileTest, ReadsTheRecordsTheHeaderCounts)
         fillLibrary();
         m_library->MacroFilePath = (m_dir / "set.mac").string();
 
-        ASSERT_EQ(ReadMacroFile(*m_library), MacroReadStatus::Read);
+        ASSERT_TRUE(ReadMacroFile(*m_library));
         EXPECT_EQ(m_library->MacroCount, c.count);
         EXPECT_EQ(m_library->SelectedMacro, 0);
         EXPECT_EQ(m_library->HotMacroRow, 0);
@@ -139,7 +140,7 @@ TEST_F(MacroFileTest, KeepsTheBytesOfARecordCutShort)
 {
     std::vector<uint8_t> bytes = macroFile(2, 2);
     bytes.resize(kMacroHeadSize + kMacroRecordSize + 27); // the second record's first two events
-    ASSERT_EQ(ReadMacroFileBytes(bytes, *m_library), MacroReadStatus::Read);
+    ASSERT_TRUE(ReadMacroFileBytes(bytes, *m_library));
 
     MacroRecord expected;
     expected.eventCount = 4;
@@ -168,16 +169,26 @@ TEST_F(MacroFileTest, FilesThatAreNoMacroFileLeaveTheLibraryAlone)
         write(m_dir / "x.mac", bytes);
         fillLibrary();
         m_library->MacroFilePath = (m_dir / "x.mac").string();
-        EXPECT_EQ(ReadMacroFile(*m_library), MacroReadStatus::NotMacroFile);
+        EXPECT_EQ(ReadMacroFile(*m_library).code(), Errc::NotAMacroFile);
         EXPECT_EQ(m_library->MacroCount, 1u);
         EXPECT_EQ(m_library->SelectedMacro, 1);
         EXPECT_EQ(m_library->MacroSlots[0], clicks(9));
     }
 
     fs::create_directory(m_dir / "folder.mac");
-    for (const fs::path& path : {m_dir / "missing.mac", m_dir / "folder.mac", fs::path()}) {
+    ASSERT_EQ(::mkfifo((m_dir / "fifo.mac").c_str(), 0600), 0);
+    fs::create_symlink("loop.mac", m_dir / "loop.mac");
+    const std::pair<fs::path, std::error_code> unopened[] = {
+        {m_dir / "missing.mac", std::make_error_code(std::errc::no_such_file_or_directory)},
+        {m_dir / "folder.mac", std::make_error_code(std::errc::is_a_directory)},
+        {m_dir / "fifo.mac", make_error_code(Errc::NotRegularFile)},
+        {m_dir / "loop.mac", std::make_error_code(std::errc::too_many_symbolic_link_levels)},
+        {"/dev/zero", make_error_code(Errc::NotRegularFile)},
+        {fs::path(), std::make_error_code(std::errc::no_such_file_or_directory)},
+    };
+    for (const auto& [path, code] : unopened) {
         m_library->MacroFilePath = path.string();
-        EXPECT_EQ(ReadMacroFile(*m_library), MacroReadStatus::NotOpened) << path;
+        EXPECT_EQ(ReadMacroFile(*m_library).code(), code) << path;
         EXPECT_EQ(m_library->MacroSlots[0], clicks(9));
     }
 }
@@ -186,7 +197,7 @@ TEST_F(MacroFileTest, ReadOnlyFilesLoad)
 {
     write(m_dir / "ro.mac", macroFile(2, 2));
     fs::permissions(m_dir / "ro.mac", fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_EQ(LoadMacroLibrary(*m_library, (m_dir / "ro.mac").string()), MacroReadStatus::Read);
+    EXPECT_TRUE(LoadMacroLibrary(*m_library, (m_dir / "ro.mac").string()));
     EXPECT_EQ(m_library->MacroCount, 2u);
 }
 
@@ -228,8 +239,7 @@ TEST_F(MacroFileTest, NamesComeFromTheNameFileBesideTheMacroFile)
             write(m_dir / "set.name", c.nameFile);
         m_library->MacroNames.fill("stale");
 
-        ASSERT_EQ(LoadMacroLibrary(*m_library, (m_dir / "set.mac").string()),
-                  MacroReadStatus::Read);
+        ASSERT_TRUE(LoadMacroLibrary(*m_library, (m_dir / "set.mac").string()));
         EXPECT_EQ(m_library->MacroNameFilePath, (m_dir / "set.name").string());
         for (const auto& [slot, name] : c.expected)
             EXPECT_EQ(m_library->MacroNames[static_cast<std::size_t>(slot)], name) << slot;
@@ -252,7 +262,7 @@ TEST_F(MacroFileTest, SavedLibrariesLoadBackWithNamesInAnyScript)
     m_library->MacroFilePath = (m_dir / "lib.mac").string();
     m_library->MacroNameFilePath = (m_dir / "lib.name").string();
 
-    ASSERT_EQ(SaveMacroLibrary(*m_library), MacroSaveStatus::Saved);
+    ASSERT_TRUE(SaveMacroLibrary(*m_library));
     const std::vector<uint8_t> names = read(m_dir / "lib.name");
     ASSERT_GE(names.size(), 2u);
     EXPECT_EQ(names[0], 0xFF); // UTF-16LE byte-order mark
@@ -260,7 +270,7 @@ TEST_F(MacroFileTest, SavedLibrariesLoadBackWithNamesInAnyScript)
     EXPECT_EQ(fs::file_size(m_dir / "lib.mac"), kMacroHeadSize + 3 * kMacroRecordSize);
 
     auto loaded = std::make_unique<MacroLibrary>();
-    ASSERT_EQ(LoadMacroLibrary(*loaded, m_library->MacroFilePath), MacroReadStatus::Read);
+    ASSERT_TRUE(LoadMacroLibrary(*loaded, m_library->MacroFilePath));
     EXPECT_EQ(loaded->MacroCount, 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(loaded->MacroSlots[i], m_library->MacroSlots[i]) << i;
@@ -277,9 +287,9 @@ TEST_F(MacroFileTest, SavingRewritesTheNameFileFromScratch)
     m_library->MacroFilePath = (m_dir / "lib.mac").string();
     m_library->MacroNameFilePath = (m_dir / "lib.name").string();
 
-    ASSERT_EQ(SaveMacroLibrary(*m_library), MacroSaveStatus::Saved);
+    ASSERT_TRUE(SaveMacroLibrary(*m_library));
     EXPECT_EQ(read(m_dir / "lib.mac"), macroFile(0, 0));
-    const std::optional<IniFile> names = IniFile::Load(m_dir / "lib.name", CodePage::Windows1252);
+    const Result<IniFile> names = IniFile::Load(m_dir / "lib.name", CodePage::Windows1252);
     ASSERT_TRUE(names);
     EXPECT_EQ(names->Value(kMacroNumSection, kMacroNumberKey), "0");
     EXPECT_FALSE(names->HasSection(kMacroNameSection));
@@ -303,24 +313,26 @@ TEST_F(MacroFileTest, FailedSavesReportFailureAndLeaveTheOldFilesWhole)
     rlimit small = saved;
     small.rlim_cur = 100'000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const MacroSaveStatus status = SaveMacroLibrary(*m_library);
+    const Status status = SaveMacroLibrary(*m_library);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_EQ(status, MacroSaveStatus::MacroFileFailed);
+    EXPECT_EQ(status.code(), std::errc::file_too_large);
     EXPECT_EQ(read(m_dir / "lib.mac"), oldMacros);
     const std::vector<uint8_t> names = read(m_dir / "lib.name");
     EXPECT_EQ(std::string(names.begin(), names.end()), oldNames);
 
-    // A name file that cannot be replaced is reported although the macros were written.
+    // A name file that cannot be replaced keeps the macro file old too.
     fs::remove(m_dir / "lib.name");
     fs::create_directory(m_dir / "lib.name");
     m_library->MacroCount = 1;
-    EXPECT_EQ(SaveMacroLibrary(*m_library), MacroSaveStatus::NameFileFailed);
-    EXPECT_EQ(fs::file_size(m_dir / "lib.mac"), kMacroHeadSize + kMacroRecordSize);
+    const Status nameFileInTheWay = SaveMacroLibrary(*m_library);
+    EXPECT_EQ(nameFileInTheWay.code(), std::errc::is_a_directory);
+    EXPECT_NE(nameFileInTheWay.message().find("lib.name"), std::string::npos);
+    EXPECT_EQ(read(m_dir / "lib.mac"), oldMacros);
 
     m_library->MacroFilePath.clear();
-    EXPECT_EQ(SaveMacroLibrary(*m_library), MacroSaveStatus::NoPath);
+    EXPECT_FALSE(SaveMacroLibrary(*m_library));
 }
 
 } // namespace

@@ -78,7 +78,8 @@ protected:
 
     static std::vector<uint8_t> readBytes(const fs::path& path)
     {
-        return ReadFileBytes(path, kMaxIniFileBytes).value_or(std::vector<uint8_t>{});
+        auto bytes = ReadFileBytes(path, kMaxIniFileBytes);
+        return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
     }
 
     fs::path m_dir;
@@ -405,13 +406,11 @@ TEST_F(ProfileTest, FailedSaveLeavesTheOldFileWhole)
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::error_code error;
-    const bool written = SaveProfile(path, distinctRecord(), Language::English, &error);
+    const Status written = SaveProfile(path, distinctRecord(), Language::English);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_FALSE(written);
-    EXPECT_TRUE(error);
+    EXPECT_EQ(written.code(), std::errc::file_too_large);
     EXPECT_EQ(readBytes(path), oldBytes);
     EXPECT_FALSE(SaveProfile(m_dir / "missing" / "p.ini", old, Language::English));
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
@@ -429,7 +428,7 @@ namespace {
 TEST(FactoryProfileTest, ShippedFileHoldsTheFactoryValuesInEveryLanguage)
 {
     const auto bytes = ReadFileBytes(BEXLAN_SOURCE_DIR "/data/DefSet.ini", kMaxIniFileBytes);
-    ASSERT_TRUE(bytes.has_value());
+    ASSERT_TRUE(bytes.ok()) << bytes.message();
 
     SettingsRecord factory;
     ResetToDefaults(factory);
@@ -446,7 +445,7 @@ TEST(FactoryProfileTest, ShippedFileHoldsTheFactoryValuesInEveryLanguage)
         SCOPED_TRACE(static_cast<int>(language));
         SettingsRecord loaded = distinctRecord();
         auto library = std::make_unique<MacroLibrary>();
-        ApplyProfile(file, language, 0, loaded, *library);
+        EXPECT_TRUE(ApplyProfile(file, language, 0, loaded, *library));
         for (int region = 0; region < kRegionCount; ++region) {
             if (labelled(region, language)) {
                 EXPECT_EQ(loaded.RegionValues[region], DefaultSettings[region]) << region;

@@ -291,7 +291,7 @@ TEST_F(DispatcherTest, SaveAsThenSaveWritesBothFiles)
     dispatch(65);
     EXPECT_EQ(prompts().dialogs().size(), 1u);
     auto reread = std::make_unique<MacroLibrary>();
-    EXPECT_EQ(LoadMacroLibrary(*reread, macroFile.string()), MacroReadStatus::Read);
+    EXPECT_TRUE(LoadMacroLibrary(*reread, macroFile.string()));
     EXPECT_EQ(reread->MacroCount, 2u);
     EXPECT_EQ(reread->MacroNames[0], "renamed");
     EXPECT_EQ(prompts().messages().size(), 2u);
@@ -305,15 +305,20 @@ TEST_F(DispatcherTest, FailedSavesSayTheFileSaveFailed)
     prompts().answerNextDialog(scratch() / "missing-folder" / "a.mac");
     dispatch(66);
     ASSERT_EQ(prompts().messages().size(), 1u);
-    EXPECT_EQ(prompts().messages()[0].text, QStringLiteral("The file save failed"));
+    // The table's text, then what failed and why.
+    EXPECT_TRUE(prompts().messages()[0].text.startsWith(QStringLiteral("The file save failed\n")));
+    EXPECT_TRUE(prompts().messages()[0].text.contains(QStringLiteral("missing-folder/a.mac")));
+    EXPECT_TRUE(prompts().messages()[0].text.contains(QStringLiteral("No such file or directory")));
     EXPECT_EQ(prompts().messages()[0].caption, QStringLiteral("Error"));
 
-    // The macro file can be written but the name file cannot: still no success.
+    // The macro file could be written but the name file cannot: neither is.
     std::filesystem::create_directory(scratch() / "b.name");
     prompts().answerNextDialog(scratch() / "b.mac");
     dispatch(66);
     ASSERT_EQ(prompts().messages().size(), 2u);
-    EXPECT_EQ(prompts().messages()[1].text, QStringLiteral("The file save failed"));
+    EXPECT_TRUE(prompts().messages()[1].text.startsWith(QStringLiteral("The file save failed\n")));
+    EXPECT_TRUE(prompts().messages()[1].text.contains(QStringLiteral("b.name: Is a directory")));
+    EXPECT_FALSE(std::filesystem::exists(scratch() / "b.mac"));
 }
 
 TEST_F(DispatcherTest, OpeningAMacroFileLoadsItAndShowsTheFirstName)
@@ -322,7 +327,7 @@ TEST_F(DispatcherTest, OpeningAMacroFileLoadsItAndShowsTheFirstName)
     FillLibrary(*source, 3);
     source->MacroFilePath = (scratch() / "set.mac").string();
     source->MacroNameFilePath = (scratch() / "set.name").string();
-    ASSERT_EQ(SaveMacroLibrary(*source), MacroSaveStatus::Saved);
+    ASSERT_TRUE(SaveMacroLibrary(*source));
 
     prompts().answerNextDialog(scratch() / "set.mac");
     dispatch(64);
@@ -411,6 +416,25 @@ TEST_F(DispatcherTest, ApplySendsTheSettingsAndSaysSoInTheCurrentLanguage)
     EXPECT_EQ(m_test.mouse().memory().settings, BuildSettingsReport(settings()));
     EXPECT_EQ(m_test.mouse().memory().buttonMap, BuildButtonMapReport(settings()).report);
     EXPECT_TRUE(m_test.window().isVisible());
+}
+
+// download.bin is only a copy: the upload goes on, and the window says so once, not on
+// every later Apply.
+TEST_F(DispatcherTest, AnUnwritableDownloadCopyIsReportedOnce)
+{
+    m_test.window().setLanguage(Language::English);
+    std::filesystem::create_directories(m_test.window().services().paths.downloadFile());
+    click(129);
+    click(129);
+
+    ASSERT_EQ(prompts().messages().size(), 3u);
+    EXPECT_EQ(prompts().messages()[0].text, QStringLiteral("Download the program to complete"));
+    EXPECT_EQ(prompts().messages()[1].caption, QStringLiteral("Warning"));
+    EXPECT_TRUE(
+        prompts().messages()[1].text.contains(QStringLiteral("download.bin: Is a directory")))
+        << prompts().messages()[1].text.toStdString();
+    EXPECT_EQ(prompts().messages()[2].text, QStringLiteral("Download the program to complete"));
+    EXPECT_EQ(m_test.mouse().memory().settings, BuildSettingsReport(settings()));
 }
 
 void fillEveryButtonWithAFullMacro(SettingsRecord& settings)

@@ -353,7 +353,10 @@ TEST_F(MenuCommandTest, FailedProfileSaveSaysSo)
     m_test.window().setLanguage(Language::English);
     m_commands->OnMenuCommand(5040, 121);
     ASSERT_EQ(m_test.prompts().messages().size(), 1u);
-    EXPECT_EQ(m_test.prompts().messages()[0].text, QStringLiteral("The file save failed"));
+    EXPECT_TRUE(
+        m_test.prompts().messages()[0].text.startsWith(QStringLiteral("The file save failed\n")));
+    EXPECT_TRUE(
+        m_test.prompts().messages()[0].text.contains(QStringLiteral("/nonexistent-folder/x.ini")));
 }
 
 TEST_F(MenuCommandTest, KeyboardTakesTheCapturedCombination)

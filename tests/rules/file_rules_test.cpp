@@ -33,7 +33,7 @@ protected:
         library->MacroCount = 2;
         library->MacroFilePath = path(name);
         library->MacroNameFilePath = MacroNameFilePathFor(library->MacroFilePath);
-        EXPECT_EQ(SaveMacroLibrary(*library), MacroSaveStatus::Saved);
+        EXPECT_TRUE(SaveMacroLibrary(*library).ok());
         return library->MacroFilePath;
     }
 
@@ -45,8 +45,7 @@ protected:
 TEST_F(MacroFilePathsTest, OpenedFileBecomesTheLibrarysAndTheProfilesFile)
 {
     const std::string file = writeMacroFile("set.mac");
-    EXPECT_EQ(OpenMacroFile(*m_library, m_settings, file, CodePage::Windows1252),
-              MacroReadStatus::Read);
+    EXPECT_TRUE(OpenMacroFile(*m_library, m_settings, file, CodePage::Windows1252).ok());
     EXPECT_EQ(m_library->MacroCount, 2u);
     EXPECT_EQ(m_library->MacroFilePath, file);
     EXPECT_EQ(m_library->MacroNameFilePath, path("set.name"));
@@ -58,16 +57,16 @@ TEST_F(MacroFilePathsTest, FileThatCannotBeReadChangesNoPath)
     std::ofstream(path("notes.mac")) << "not a macro file";
     struct Case {
         const char* name;
-        MacroReadStatus status;
+        std::error_code code;
     };
     const Case cases[] = {
-        {"notes.mac", MacroReadStatus::NotMacroFile},
-        {"missing.mac", MacroReadStatus::NotOpened},
+        {"notes.mac", Errc::NotAMacroFile},
+        {"missing.mac", std::make_error_code(std::errc::no_such_file_or_directory)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(OpenMacroFile(*m_library, m_settings, path(c.name), CodePage::Windows1252),
-                  c.status);
+        EXPECT_EQ(OpenMacroFile(*m_library, m_settings, path(c.name), CodePage::Windows1252).code(),
+                  c.code);
         EXPECT_EQ(m_library->MacroFilePath, path("old.mac"));
         EXPECT_EQ(m_library->MacroNameFilePath, path("old.name"));
         EXPECT_EQ(m_settings.MacroFilePath, path("old.mac"));
