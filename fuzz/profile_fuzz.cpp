@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         IniFile::Parse(std::span<const uint8_t>(data, size), CodePageForLanguage(language));
     static auto library = std::make_unique<MacroLibrary>();
     SettingsRecord record;
-    ApplyProfile(file, language, static_cast<int>(size % 4), record, *library);
+    ApplyProfile(file, DetectProfileLanguage(file, language), static_cast<int>(size % 4), record,
+                 *library);
     (void)BuildProfile(record, language).Serialize();
     return 0;
 }
