@@ -94,7 +94,7 @@ void BM_LoadLibrary(benchmark::State& state)
 BENCHMARK(BM_LoadLibrary)->Unit(benchmark::kMillisecond);
 
 // A report 4 as full as it gets: eight buttons with 25-record macros fill the data area,
-// and one more macro of no records closes it.
+// and one more macro, of no records, is sent as no function.
 ButtonMapReport fullReport()
 {
     SettingsRecord settings;

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         IniFile::Parse(std::span<const uint8_t>(data, size), CodePageForLanguage(language));
     static auto library = std::make_unique<MacroLibrary>();
     SettingsRecord record;
-    (void)ApplyProfile(file, language, static_cast<int>(size % 4), record, *library);
+    (void)ApplyProfile(file, DetectProfileLanguage(file, language), static_cast<int>(size % 4),
+                       record, *library);
     IniFile written(TextEncoding::Utf16Le);
     written.SetString(kProfileSection, "Macros Files", record.MacroFilePath);
     (void)written.Serialize();

@@ -22,10 +22,10 @@ Options (before or after the command):
   --virtual-mouse[=STATE]  use the built-in virtual mouse instead of the real one; it keeps
                            its memory in STATE (default: virtual-mouse.state in the state
                            folder)
-  --lang tr|zh|en|auto     language of profile keys and of messages. auto (the default)
-                           reads a profile in the language whose labels match the most of
-                           its keys, writes profiles in Turkish, and shows messages in
-                           English
+  --lang tr|zh|en|auto     language of the profiles written and of messages. A profile
+                           is read in the language whose labels match the most of its
+                           keys, this one on a tie. auto (the default) writes profiles in
+                           Turkish and shows messages in English
   --data-dir DIR           read-only program data from DIR
   --user-dir DIR           user files and state (download.bin, backups, pointer settings,
                            the virtual mouse) in DIR

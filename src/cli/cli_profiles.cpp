@@ -1,86 +1,28 @@
 #include "cli/cli_profiles.h"
 
-#include <array>
 #include <string>
 
 #include "formats/atomic_file.h"
 #include "formats/macro_file.h"
 #include "formats/profile.h"
-#include "text/text_codec.h"
 
 namespace bexlan {
-namespace {
-
-constexpr std::array<Language, kLanguageCount> kLanguageOrder{
-    Language::Turkish, Language::TraditionalChinese, Language::English};
-
-int countKnownKeys(const IniFile& profile, Language language)
-{
-    int known = 0;
-    const auto has = [&](const std::string& key) {
-        return !key.empty() && profile.Value(kProfileSection, key).has_value();
-    };
-    for (int region = 0; region < kRegionCount; ++region) {
-        known += has(std::string(LookupText(TextTable::RegionLabelTable, region, language)));
-    }
-    known += has(std::string(LookupText(TextTable::RegionLabelTable, kMacroFileLabel, language)));
-    for (const int label : {kKeyComboLabel, kMacroImageLabel}) {
-        const std::string base(LookupText(TextTable::RegionLabelTable, label, language));
-        for (int button = 1; button <= kButtonCount; ++button) {
-            known += has(base + std::to_string(button));
-        }
-    }
-    return known;
-}
-
-} // namespace
-
-Language DetectProfileLanguage(const IniFile& profile)
-{
-    Language best = kLanguageOrder[0];
-    int bestCount = -1;
-    for (const Language language : kLanguageOrder) {
-        const int count = countKnownKeys(profile, language);
-        if (count > bestCount) {
-            best = language;
-            bestCount = count;
-        }
-    }
-    return best;
-}
 
 std::optional<LoadedProfile> LoadProfileFile(CliSession& session, const std::filesystem::path& path,
                                              int& exitCode)
 {
-    const std::optional<Language> chosen = session.options().language;
-    Result<IniFile> document =
-        IniFile::Load(path, CodePageForLanguage(chosen.value_or(Language::English)));
-    if (!document) {
-        exitCode = session.fail(ExitBadInput, "cannot read profile " + QuotePath(path) + ": " +
-                                                  document.error().code.message());
-        return std::nullopt;
-    }
-    if (!document->HasSection(kProfileSection)) {
-        exitCode = session.fail(ExitBadInput, QuotePath(path) + " is not a profile: it has no [" +
-                                                  std::string(kProfileSection) + "] section");
+    // Read like the window reads it: in the language of its keys, --lang on a tie.
+    const Result<ProfileDocument> profile = ReadProfile(path, session.profileWriteLanguage());
+    if (!profile) {
+        exitCode = session.fail(ExitBadInput, profile.message());
         return std::nullopt;
     }
     LoadedProfile loaded;
-    loaded.language = chosen ? *chosen : DetectProfileLanguage(*document);
-    if (!chosen && document->DecodedWithCodePage() && loaded.language != Language::English) {
-        // A file without byte-order mark that is not UTF-8 is read again in the code page of
-        // its language.
-        document = IniFile::Load(path, CodePageForLanguage(loaded.language));
-        if (!document) {
-            exitCode = session.fail(ExitBadInput, "cannot read profile " + QuotePath(path) + ": " +
-                                                      document.error().code.message());
-            return std::nullopt;
-        }
-    }
+    loaded.language = profile->language;
     ResetToDefaults(loaded.record);
     ClearKeysAndMacros(loaded.record);
     const Status macros =
-        ApplyProfile(*document, loaded.language, 0, loaded.record, loaded.library);
+        ApplyProfile(profile->document, loaded.language, 0, loaded.record, loaded.library);
     if (!macros.ok()) {
         session.warn(QuotePath(path) + ": " + macros.message());
     }

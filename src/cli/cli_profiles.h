@@ -6,13 +6,8 @@
 #include "cli/cli_session.h"
 #include "core/macro_library.h"
 #include "core/settings_record.h"
-#include "formats/ini_file.h"
 
 namespace bexlan {
-
-// The language whose region labels name the most keys of the profile; a tie goes to the
-// earlier of Turkish, Traditional Chinese, English.
-Language DetectProfileLanguage(const IniFile& profile);
 
 struct LoadedProfile {
     SettingsRecord record;
@@ -20,9 +15,10 @@ struct LoadedProfile {
     Language language = Language::Turkish;
 };
 
-// Reads a profile for a command, in the --lang language or the detected one. A missing,
-// unreadable or foreign file is an error here (the program would fall back to the
-// defaults): it is reported and nullopt returned with the exit status in `exitCode`.
+// Reads a profile for a command in the language whose labels name the most of its keys
+// (ReadProfile; the --lang language, Turkish with "auto", on a tie). A missing, unreadable
+// or foreign file is an error here (the program would fall back to the defaults): it is
+// reported and nullopt returned with the exit status in `exitCode`.
 std::optional<LoadedProfile> LoadProfileFile(CliSession& session, const std::filesystem::path& path,
                                              int& exitCode);
 

@@ -60,12 +60,13 @@ const std::array<SettingEntry, kSettingEntryCount> SettingEntries{{
     radio(Rate250Hz, "Rate250Hz", G::ReportRate, 0),
     radio(Rate500Hz, "Rate500Hz", G::ReportRate, 1),
     radio(Rate1000Hz, "Rate1000Hz", G::ReportRate, 0),
-    radio(LightOff1, "LightOff1", G::Light1, 1),
-    radio(AlwaysOn1, "AlwaysOn1", G::Light1, 0),
-    radio(LightOff2, "LightOff2", G::Light2, 1),
-    radio(AlwaysOn2, "AlwaysOn2", G::Light2, 0),
-    radio(LightOff3, "LightOff3", G::Light3, 1),
-    radio(AlwaysOn3, "AlwaysOn3", G::Light3, 0),
+    // The lights start on at level 1, as their levels say.
+    radio(LightOff1, "LightOff1", G::Light1, 0),
+    radio(AlwaysOn1, "AlwaysOn1", G::Light1, 1),
+    radio(LightOff2, "LightOff2", G::Light2, 0),
+    radio(AlwaysOn2, "AlwaysOn2", G::Light2, 1),
+    radio(LightOff3, "LightOff3", G::Light3, 0),
+    radio(AlwaysOn3, "AlwaysOn3", G::Light3, 1),
     level(HShine, "HShine", 7, 1),
     level(RLED, "RLED", 16, 1),
     level(YLED, "YLED", 16, 1),
@@ -265,6 +266,36 @@ EditResult Step(SettingsRecord& record, int valueRegion, StepDirection direction
         return EditResult::Changed;
     }
     return EditResult::Unchanged;
+}
+
+const std::array<Light, 3> Lights{{
+    {RLED, LightOff1, AlwaysOn1},
+    {YLED, LightOff2, AlwaysOn2},
+    {GLED, LightOff3, AlwaysOn3},
+}};
+
+const Light* FindLight(int region)
+{
+    const auto light = std::find_if(Lights.begin(), Lights.end(), [&](const Light& l) {
+        return l.level == region || l.off == region || l.on == region;
+    });
+    return light != Lights.end() ? &*light : nullptr;
+}
+
+EditResult ChooseLightByLevel(SettingsRecord& record, const Light& light)
+{
+    const int32_t level = record[light.level];
+    if (level < 0) {
+        return EditResult::Unchanged;
+    }
+    return SelectRadio(record, level == 0 ? light.off : light.on);
+}
+
+void ChooseLightsByLevel(SettingsRecord& record)
+{
+    for (const Light& light : Lights) {
+        static_cast<void>(ChooseLightByLevel(record, light));
+    }
 }
 
 std::optional<StepperArrow> FindStepperArrow(int arrowRegion)

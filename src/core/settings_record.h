@@ -126,6 +126,23 @@ struct StepperArrow {
 // The stepper an arrow region belongs to; nullopt for any other region.
 std::optional<StepperArrow> FindStepperArrow(int arrowRegion);
 
+// The three lights: a level, sent to the mouse, and an off/on choice, which only shows it.
+// The mouse takes level 0 as off, so the choice follows the level and the level the choice.
+struct Light {
+    Region level;
+    Region off; // "Light off N"
+    Region on;  // "Always on N"
+};
+extern const std::array<Light, 3> Lights;
+
+// The light whose level or off/on choice `region` is; nullptr for any other region.
+const Light* FindLight(int region);
+
+// Selects "Light off" for level 0 and "Always on" for a level above 0. A negative level (only
+// from a hand-edited profile) leaves the choice as it is.
+EditResult ChooseLightByLevel(SettingsRecord& record, const Light& light);
+void ChooseLightsByLevel(SettingsRecord& record);
+
 // --- Pointer settings of the desktop ----------------------------------------------------
 
 // The three pointer settings in the desktop's own units.

@@ -155,7 +155,7 @@ void writeButtonRecords(const SettingsRecord& settings, int buttonIndex, uint8_t
 // Byte 0: report ID 4. Addresses below count from byte 1.
 // Addresses 0-1: 0, button 1 is never mapped.
 // Addresses 2b, 2b+1 (b = 1..9): address of the first record of button b + 1, little-endian,
-//         FF FF when the button has none.
+//         FF FF when the button has none (switched off, or a macro with an empty image).
 // Addresses 20-47: 0.
 // Addresses 48-2047: the data area, the records of buttons 2..10 one after another.
 ButtonMapBuild BuildButtonMapReport(const SettingsRecord& settings)
@@ -164,11 +164,13 @@ ButtonMapBuild BuildButtonMapReport(const SettingsRecord& settings)
     build.report[0] = kButtonMapReportId;
     int written = 0;
     for (int buttonIndex = 1; buttonIndex < kButtonCount; ++buttonIndex) {
-        if (EncodingOf(settings.RegionValues[buttonIndex]) == FunctionEncoding::None) {
+        const int length = ButtonRecordLength(settings, buttonIndex);
+        // A macro without records has none to point at: its address would be the next
+        // button's, and the mouse would run that button's action. It does nothing instead.
+        if (length == 0) {
             setTableEntry(build.report, buttonIndex, kNoRecordAddress);
             continue;
         }
-        const int length = ButtonRecordLength(settings, buttonIndex);
         if (written + length > kDataAreaSize) {
             build.status = BuildStatus::DoesNotFit;
             build.overflowButton = buttonIndex + 1;

@@ -21,9 +21,10 @@ struct ButtonMapBuild {
     int overflowButton = 0;
 };
 
-// The report 4 of the settings. When the records of all buttons do not fit the 2000-byte
-// data area the result is DoesNotFit and the report must not be sent; nothing is ever
-// written past the data area.
+// The report 4 of the settings. A button without records (switched off, or a macro whose
+// image is empty) gets FF FF in the button table, never the address of the next one. When
+// the records of all buttons do not fit the 2000-byte data area the result is DoesNotFit and
+// the report must not be sent; nothing is ever written past the data area.
 ButtonMapBuild BuildButtonMapReport(const SettingsRecord& settings);
 
 } // namespace bexlan

@@ -1,6 +1,7 @@
 #include "formats/macro_conversion.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/key_table.h"
 #include "formats/device_reports.h"
@@ -58,53 +59,105 @@ bool recordOf(const MacroEvent& event, RecordBytes& record)
     }
 }
 
-} // namespace
+// A record with where it came from, and what is held down once the mouse has run it.
+struct ConvertedRecord {
+    RecordBytes bytes;
+    int event;         // index of the event that wrote it
+    bool anythingHeld; // a key or mouse button is down after it
+};
 
-MacroImageConversion ConvertMacroToImage(const MacroRecord& macro)
+// Every record of the macro, uncut, with the delays in their tails.
+std::vector<ConvertedRecord> convertAll(const MacroRecord& macro)
 {
-    MacroImageConversion result;
-    int records = 0;
-    bool full = false;
+    std::vector<ConvertedRecord> records;
+    // A key record holds the whole keyboard's state; mouse records press and release the
+    // buttons of their mask (a wheel step holds none).
+    bool keysHeld = false;
+    uint8_t buttonsHeld = 0;
     const int used = macro.UsedEvents();
     for (int i = 0; i < used; ++i) {
         const MacroEvent& event = macro.events[static_cast<std::size_t>(i)];
         if (event.Is(MacroEventKind::MacroDelay)) {
-            if (full) {
-                ++result.droppedEvents;
-            } else if (records > 0) {
+            if (!records.empty()) {
                 // Little-endian in bytes 8-9 of the record written last.
-                const std::size_t last = static_cast<std::size_t>(records - 1) * kRecordSize;
-                result.image[last + 8] = event.data[1];
-                result.image[last + 9] = event.data[0];
+                records.back().bytes[8] = event.data[1];
+                records.back().bytes[9] = event.data[0];
             }
             continue;
         }
         RecordBytes record;
         if (!recordOf(event, record))
             continue;
-        if (full || records == kMaxMacroRecords) {
-            // Cut rather than skip, so what is sent is a prefix of the macro.
-            full = true;
-            ++result.droppedEvents;
-            continue;
+        switch (static_cast<RecordType>(record[0] >> 5)) {
+        case RecordType::KeyDown:
+            keysHeld = std::any_of(record.begin() + 1, record.begin() + 8,
+                                   [](uint8_t b) { return b != 0; });
+            break;
+        case RecordType::MouseDown:
+            buttonsHeld |= record[1];
+            break;
+        case RecordType::MouseUp:
+            buttonsHeld &= static_cast<uint8_t>(~record[1]);
+            break;
+        default:
+            break;
         }
-        std::copy(record.begin(), record.end(),
-                  result.image.begin() + static_cast<std::ptrdiff_t>(records * kRecordSize));
-        ++records;
+        records.push_back({record, i, keysHeld || buttonsHeld != 0});
     }
-    result.length = records * kRecordSize;
+    return records;
+}
+
+} // namespace
+
+int MacroButtonRecords(const MacroRecord& macro)
+{
+    return static_cast<int>(convertAll(macro).size());
+}
+
+MacroImageConversion ConvertMacroToImage(const MacroRecord& macro)
+{
+    const std::vector<ConvertedRecord> records = convertAll(macro);
+    MacroImageConversion result;
+    int kept = static_cast<int>(records.size());
+    if (kept > kMaxMacroRecords) {
+        // A cut inside a press would leave its key or button held on the mouse for good.
+        kept = kMaxMacroRecords;
+        while (kept > 0 && records[static_cast<std::size_t>(kept - 1)].anythingHeld)
+            --kept;
+        result.keptEvents = records[static_cast<std::size_t>(kept)].event;
+        result.leftOutEvents = macro.UsedEvents() - result.keptEvents;
+    } else {
+        result.keptEvents = macro.UsedEvents();
+    }
+    for (int r = 0; r < kept; ++r) {
+        const RecordBytes& bytes = records[static_cast<std::size_t>(r)].bytes;
+        std::copy(bytes.begin(), bytes.end(),
+                  result.image.begin() + static_cast<std::ptrdiff_t>(r * kRecordSize));
+    }
+    result.length = kept * kRecordSize;
     return result;
 }
 
-int AssignMacroImage(SettingsRecord& settings, int buttonIndex, const MacroRecord& macro)
+std::string LeftOutEventNumbers(const MacroImageConversion& conversion)
+{
+    if (conversion.leftOutEvents <= 0)
+        return {};
+    const int first = conversion.keptEvents + 1;
+    const int last = conversion.keptEvents + conversion.leftOutEvents;
+    return first == last ? std::to_string(first)
+                         : std::to_string(first) + "-" + std::to_string(last);
+}
+
+MacroImageConversion AssignMacroImage(SettingsRecord& settings, int buttonIndex,
+                                      const MacroRecord& macro)
 {
     if (buttonIndex < 0 || buttonIndex >= kButtonCount)
-        return 0;
-    const MacroImageConversion conversion = ConvertMacroToImage(macro);
+        return {};
+    MacroImageConversion conversion = ConvertMacroToImage(macro);
     const auto button = static_cast<std::size_t>(buttonIndex);
     settings.MacroImage[button] = conversion.image;
     settings.MacroImageLength[button] = conversion.length;
-    return conversion.droppedEvents;
+    return conversion;
 }
 
 } // namespace bexlan

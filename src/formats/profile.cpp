@@ -1,7 +1,10 @@
 #include "formats/profile.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "formats/atomic_file.h"
 #include "formats/macro_file.h"
@@ -31,6 +34,67 @@ void setPageEntries(SettingsRecord& record, int currentPage)
     record[BasicPage] = currentPage != 1 && currentPage != 2 ? 1 : 0;
     record[AdvancedPage] = currentPage == 1 ? 1 : 0;
     record[ColorPage] = currentPage == 2 ? 1 : 0;
+}
+
+constexpr std::array<Language, kLanguageCount> kLanguages{
+    Language::Turkish, Language::TraditionalChinese, Language::English};
+
+// Every key a profile in `language` holds, once each (labels shared by several regions, and
+// the same label in other case, give one key).
+std::vector<std::string> profileKeys(Language language)
+{
+    std::vector<std::string> keys;
+    const auto add = [&](std::string key) {
+        if (key.empty()) {
+            return;
+        }
+        for (const std::string& known : keys) {
+            if (EqualIgnoringAsciiCase(known, key)) {
+                return;
+            }
+        }
+        keys.push_back(std::move(key));
+    };
+    for (int region = 0; region < kRegionCount; ++region) {
+        add(std::string(label(region, language)));
+    }
+    add(std::string(label(kMacroFileLabel, language)));
+    for (const int entry : {kKeyComboLabel, kMacroImageLabel}) {
+        for (int button = 0; button < kButtonCount; ++button) {
+            add(numberedKey(entry, button, language));
+        }
+    }
+    return keys;
+}
+
+const std::vector<std::string>& profileKeysOf(Language language)
+{
+    static const std::array<std::vector<std::string>, kLanguageCount> keys{
+        profileKeys(Language::Turkish), profileKeys(Language::TraditionalChinese),
+        profileKeys(Language::English)};
+    return keys[static_cast<std::size_t>(language)];
+}
+
+// How many keys of the profile's section are keys of a profile in `language`.
+int countProfileKeys(const IniFile& profile, Language language)
+{
+    int count = 0;
+    for (const std::string& key : profileKeysOf(language)) {
+        count += profile.Value(kProfileSection, key).has_value() ? 1 : 0;
+    }
+    return count;
+}
+
+// The language with the highest count; `preferred` unless another has more.
+Language mostKeys(const std::array<int, kLanguageCount>& counts, Language preferred)
+{
+    Language best = preferred;
+    for (const Language language : kLanguages) {
+        if (counts[static_cast<std::size_t>(language)] > counts[static_cast<std::size_t>(best)]) {
+            best = language;
+        }
+    }
+    return best;
 }
 
 void restoreMacroLengths(SettingsRecord& record)
@@ -117,6 +181,7 @@ Status ApplyProfile(const IniFile& profile, Language language, int currentPage,
             record.RegionValues[region] = profile.GetInt(kProfileSection, key, 0);
         }
     }
+    ChooseLightsByLevel(record);
 
     record.MacroFilePath = profile.GetString(kProfileSection, label(kMacroFileLabel, language), "");
     Status macros;
@@ -148,28 +213,76 @@ Status ApplyProfile(const IniFile& profile, Language language, int currentPage,
     return {};
 }
 
-ProfileLoadResult LoadProfile(const std::filesystem::path& path, Language language, int currentPage,
-                              SettingsRecord& record, MacroLibrary& library)
+Language DetectProfileLanguage(const IniFile& profile, Language preferred)
+{
+    std::array<int, kLanguageCount> counts{};
+    for (const Language language : kLanguages) {
+        counts[static_cast<std::size_t>(language)] = countProfileKeys(profile, language);
+    }
+    return mostKeys(counts, preferred);
+}
+
+Result<ProfileDocument> ReadProfile(const std::filesystem::path& path, Language preferred)
+{
+    const Result<std::vector<uint8_t>> bytes = ReadFileBytes(path, kMaxIniFileBytes);
+    if (!bytes) {
+        return MakeError(bytes.code(),
+                         "cannot read profile " + QuotePath(path) + ": " + bytes.code().message());
+    }
+    ProfileDocument profile{IniFile::Parse(*bytes, CodePageForLanguage(preferred)), preferred};
+    if (!profile.document.HasSection(kProfileSection)) {
+        return MakeError(Errc::NotAProfile, QuotePath(path) + " is not a profile: it has no [" +
+                                                std::string(kProfileSection) + "] section");
+    }
+
+    std::array<int, kLanguageCount> counts{};
+    if (profile.document.Encoding() == TextEncoding::Ansi) {
+        // Text without byte-order mark is in some code page: each language is read in its
+        // own, so a Turkish or Chinese file is not judged by mis-decoded keys.
+        std::array<std::optional<IniFile>, kLanguageCount> decoded;
+        for (const Language language : kLanguages) {
+            const auto at = static_cast<std::size_t>(language);
+            decoded[at] = IniFile::Parse(*bytes, CodePageForLanguage(language));
+            counts[at] = countProfileKeys(*decoded[at], language);
+        }
+        profile.language = mostKeys(counts, preferred);
+        profile.document = std::move(*decoded[static_cast<std::size_t>(profile.language)]);
+    } else {
+        for (const Language language : kLanguages) {
+            counts[static_cast<std::size_t>(language)] =
+                countProfileKeys(profile.document, language);
+        }
+        profile.language = mostKeys(counts, preferred);
+    }
+    if (counts[static_cast<std::size_t>(profile.language)] == 0) {
+        return MakeError(Errc::NotAProfile, QuotePath(path) + " is not a profile: its [" +
+                                                std::string(kProfileSection) +
+                                                "] section names no setting");
+    }
+    return profile;
+}
+
+Result<ProfileLoad> LoadProfile(const std::filesystem::path& path, Language windowLanguage,
+                                int currentPage, SettingsRecord& record, MacroLibrary& library)
 {
     std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) {
+    if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) {
         ResetToDefaults(record);
         ClearKeysAndMacros(record);
         for (auto& slot : library.MacroSlots) {
             slot = MacroRecord{};
         }
         setPageEntries(record, currentPage);
-        return ProfileLoadResult::Defaults;
+        return ProfileLoad{ProfileSource::Defaults, windowLanguage};
     }
-    const auto profile = IniFile::Load(path, CodePageForLanguage(language));
+    Result<ProfileDocument> profile = ReadProfile(path, windowLanguage);
     if (!profile) {
-        return ProfileLoadResult::Unreadable;
+        return profile.error();
     }
     // The window shows the library as it is; a macro file it could not take stays unloaded.
     [[maybe_unused]] const Status macros =
-        ApplyProfile(*profile, language, currentPage, record, library);
-    return ProfileLoadResult::Loaded;
+        ApplyProfile(profile->document, profile->language, currentPage, record, library);
+    return ProfileLoad{ProfileSource::File, profile->language};
 }
 
 } // namespace bexlan

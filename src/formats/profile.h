@@ -16,8 +16,8 @@
 namespace bexlan {
 
 // A profile is an INI file, UTF-16LE with byte-order mark, with the one section "Setting".
-// Its keys are the region labels of the language current at writing or reading, so a file
-// only reads back fully in the language it was written in:
+// Its keys are the region labels of the language current at writing; a reader finds that
+// language from the keys (DetectProfileLanguage):
 //   <label of region k>=0x%x            RegionValues[k], for every region with a label;
 //                                        a label shared by several regions ("S", "Middle",
 //                                        "Off") holds the last of them and loads into all
@@ -42,14 +42,36 @@ IniFile BuildProfile(const SettingsRecord& record, Language language);
 Status SaveProfile(const std::filesystem::path& path, const SettingsRecord& record,
                    Language language);
 
-enum class ProfileLoadResult {
-    Loaded,     // the record holds the file's values
-    Defaults,   // no file at `path`: the record holds the factory values
-    Unreadable, // the file exists but cannot be read: nothing changed
+// The language whose region labels name the most keys of the profile's "Setting" section
+// (each key of the file counted once); a tie goes to `preferred`.
+Language DetectProfileLanguage(const IniFile& profile, Language preferred);
+
+// A profile file, parsed, with the language its keys are read in.
+struct ProfileDocument {
+    IniFile document;
+    Language language;
 };
 
-// Replaces the record from the profile at `path`, or by the factory values when there is no
-// file there:
+// Reads the file at `path` as a profile in the language DetectProfileLanguage picks
+// (`preferred` on a tie); a file without byte-order mark is decoded in the code page of
+// that language. Fails, naming the file, when it is missing or cannot be read (the system's
+// error code), and with Errc::NotAProfile when it has no [Setting] section or none of its
+// keys is a key of a profile in any language.
+Result<ProfileDocument> ReadProfile(const std::filesystem::path& path, Language preferred);
+
+enum class ProfileSource {
+    File,     // the record holds the file's values
+    Defaults, // no file at `path`: the record holds the factory values
+};
+
+struct ProfileLoad {
+    ProfileSource source;
+    Language language; // the language of the file's keys; `windowLanguage` for Defaults
+};
+
+// Replaces the record from the profile at `path`, whatever language it was saved in
+// (ReadProfile, `windowLanguage` on a tie), or by the factory values when there is no file
+// there:
 // - a file: every labelled entry of RegionValues gets its key's value (0 when missing);
 //   unlabelled entries such as WheelLines keep theirs. MacroFilePath, KeyCombo and
 //   MacroImage come from the file; when the macro file it names exists, the library loads
@@ -58,13 +80,16 @@ enum class ProfileLoadResult {
 //   the library cleared; the library's count, names and paths stay.
 // In both cases MacroImageLength is taken from the macro images (MacroImageLengthOf) and
 // the page entries from `currentPage` (1 advanced, 2 colour, anything else basic).
-ProfileLoadResult LoadProfile(const std::filesystem::path& path, Language language, int currentPage,
-                              SettingsRecord& record, MacroLibrary& library);
+// On failure (ReadProfile's errors) nothing changes.
+Result<ProfileLoad> LoadProfile(const std::filesystem::path& path, Language windowLanguage,
+                                int currentPage, SettingsRecord& record, MacroLibrary& library);
 
-// The file branch of LoadProfile on a parsed document. The record is always applied; the
-// error says that the macro file the profile names is there but could not be loaded (a
-// FIFO, a device, a link loop, not a macro file), so the caller can warn. A macro file that
-// does not exist is no error: the button's macros travel in the profile itself.
+// The file branch of LoadProfile on a parsed document whose keys are in `language`. Each
+// light's off/on choice follows its level (ChooseLightsByLevel): a profile saying "Light
+// off" at level 1 lights the mouse, and shows so. The record is always applied; the error
+// says that the macro file the profile names is there but could not be loaded (a FIFO, a
+// device, a link loop, not a macro file), so the caller can warn. A macro file that does
+// not exist is no error: the button's macros travel in the profile itself.
 Status ApplyProfile(const IniFile& profile, Language language, int currentPage,
                     SettingsRecord& record, MacroLibrary& library);
 

@@ -298,18 +298,10 @@ void DecodeSettingsReport(const SettingsReport& report, SettingsRecord& settings
     if (code != HShineCodes.end())
         settings[HShine] = static_cast<int32_t>(code - HShineCodes.begin());
 
-    struct Light {
-        Region level, off, on;
-    };
-    constexpr std::array<Light, 3> lights{Light{RLED, LightOff1, AlwaysOn1},
-                                          Light{YLED, LightOff2, AlwaysOn2},
-                                          Light{GLED, LightOff3, AlwaysOn3}};
-    for (std::size_t i = 0; i < lights.size(); ++i) {
-        const uint8_t level = report[5 + i];
-        settings[lights[i].off] = level == 0 ? 1 : 0;
-        settings[lights[i].on] = level == 0 ? 0 : 1;
-        if (level != 0)
-            settings[lights[i].level] = level;
+    // A light that is off reads back at level 0, so applying it again keeps it off.
+    for (std::size_t i = 0; i < Lights.size(); ++i) {
+        settings[Lights[i].level] = report[5 + i];
+        static_cast<void>(ChooseLightByLevel(settings, Lights[i]));
     }
 }
 

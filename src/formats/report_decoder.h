@@ -11,8 +11,8 @@ namespace bexlan {
 
 // Takes a report 3 read from the mouse into the settings: XDpi, the report rate (a code
 // outside 0..3 leaves the four rate entries alone), Breathing, the light mode, HShine (a
-// code that is no HShineCodes entry leaves it alone) and the three lights (0 is off and
-// keeps the level, anything else is on at that level). Other entries are untouched.
+// code that is no HShineCodes entry leaves it alone) and the three lights (their levels as
+// read, with "Light off" for 0 and "Always on" for any other). Other entries are untouched.
 void DecodeSettingsReport(const SettingsReport& report, SettingsRecord& settings);
 
 struct ButtonMapDecode {

@@ -193,6 +193,8 @@ void ClickDispatcher::editMacro()
 {
     MacroLibrary& library = m_window.state().library;
     if (!CanEditMacro(library)) {
+        ShowDispatchMessage(m_window, AppTextId::MacroLibraryFull, {}, MessageError,
+                            MessageIcon::None);
         return;
     }
     const MacroRecord& selected =
@@ -255,15 +257,17 @@ void ClickDispatcher::saveMacroFileAs()
 bool ClickDispatcher::loadProfile(const std::filesystem::path& path)
 {
     MainWindowState& state = m_window.state();
-    const ProfileLoadResult result =
+    const Result<ProfileLoad> loaded =
         LoadProfile(path, state.LanguageIndex, static_cast<int>(state.CurrentPage), state.settings,
                     state.library);
-    if (result == ProfileLoadResult::Unreadable) {
-        ShowDispatchMessage(m_window, AppTextId::ProfileUnreadable, {}, MessageError,
-                            MessageIcon::None);
+    if (!loaded) {
+        ShowDispatchMessage(m_window,
+                            loaded.code() == Errc::NotAProfile ? AppTextId::NotAProfile
+                                                               : AppTextId::ProfileUnreadable,
+                            path.filename().string(), MessageError, MessageIcon::None);
         return false;
     }
-    if (result == ProfileLoadResult::Loaded) {
+    if (loaded->source == ProfileSource::File) {
         FollowProfileMacroFile(state.library, state.settings);
     }
     m_window.invalidateAll();

@@ -4,12 +4,14 @@
 #include "gui/keyboard_relay.h"
 #include "gui/skin_images.h"
 #include "rules/window_regions.h"
+#include "text/app_texts.h"
 #include "text/macro_event_text.h"
 
 #include <QPainter>
 #include <QWheelEvent>
 
 #include <array>
+#include <string>
 
 namespace bexlan {
 
@@ -20,6 +22,8 @@ constexpr int kCheckLabelIndent = 18;
 // The button pictures hold three looks stacked: normal, on (a ticked box), under the pointer.
 enum Look : int { NormalLook = 0, OnLook = 1, HotLook = 2 };
 constexpr int kLookCount = 3;
+// The records counter of a macro too long for a button.
+constexpr QRgb kWarningText = qRgb(250, 120, 0);
 
 // MacroMouseDown data[0] of the mouse button regions, LeftButton to ButtonFour.
 constexpr std::array<uint8_t, 5> kButtonBits{
@@ -212,6 +216,13 @@ void CMacro::drawContents(QPainter& painter)
         QStringLiteral("%1/%2").arg(m_editor.Record().sizeCounter).arg(kMacroSizeBudget));
     painter.drawText(editorRect(EditorRegion::DelayField), Qt::AlignCenter | Qt::TextSingleLine,
                      QStringLiteral("%1 ms").arg(m_editor.DelayValue()));
+    // Past a button's records the macro will be cut when assigned: say so while recording.
+    const int records = m_editor.ButtonRecords();
+    painter.setPen(QColor(records > MacroEditor::kButtonRecords ? kWarningText : kWhiteText));
+    painter.drawText(ToQRect(kEditorRecordsRect), Qt::AlignRight | Qt::TextSingleLine,
+                     fromUtf8(FormatAppText(AppTextId::MacroRecordCounter, language(),
+                                            std::to_string(records) + "/" +
+                                                std::to_string(MacroEditor::kButtonRecords))));
     drawButtons(painter);
 }
 

@@ -96,8 +96,10 @@ void CBexlanDlg::initialise()
     }
     m_startSource = read ? StartSource::Mouse : StartSource::FactoryProfile;
     if (!read) {
-        LoadProfile(m_services.paths.factoryProfile(), state.LanguageIndex,
-                    static_cast<int>(state.CurrentPage), state.settings, state.library);
+        // A factory profile that cannot be read leaves the built-in defaults in place.
+        static_cast<void>(LoadProfile(m_services.paths.factoryProfile(), state.LanguageIndex,
+                                      static_cast<int>(state.CurrentPage), state.settings,
+                                      state.library));
     }
     TakePointerValues(state.settings, m_services.pointer.read());
 

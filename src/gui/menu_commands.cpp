@@ -76,9 +76,9 @@ void MenuCommands::chooseMacro(int slotRegion)
     state.settings.RegionValues[static_cast<std::size_t>(slotRegion)] =
         FunctionCode(ButtonFunction::Macro);
     // Region r shows button r + 1, whose records sit at index r.
-    const int dropped = AssignMacroImage(state.settings, slotRegion, *macro);
-    if (dropped > 0) {
-        ShowDispatchMessage(m_window, AppTextId::MacroShortened, std::to_string(dropped),
+    const MacroImageConversion sent = AssignMacroImage(state.settings, slotRegion, *macro);
+    if (sent.leftOutEvents > 0) {
+        ShowDispatchMessage(m_window, AppTextId::MacroShortened, LeftOutEventNumbers(sent),
                             AppTextId::WarningCaption, MessageIcon::Warning);
     }
 }

@@ -99,6 +99,25 @@ bool RepaintList::contains(int region) const
     return std::find(used.begin(), used.end(), region) != used.end();
 }
 
+namespace {
+
+// The mouse only gets a light's level, 0 being off: "Light off" sets the level to 0, and
+// "Always on" at level 0 sets it to 1.
+void followLightChoice(SettingsRecord& record, const Light& light, int chosen,
+                       ClickOutcome& outcome)
+{
+    int32_t& level = record[light.level];
+    const int32_t wanted = chosen == light.off ? 0 : level == 0 ? 1 : level;
+    if (level == wanted) {
+        return;
+    }
+    level = wanted;
+    outcome.result = EditResult::Changed;
+    outcome.repaint.add(light.level);
+}
+
+} // namespace
+
 ClickOutcome ApplySettingsClick(SettingsRecord& record, int region)
 {
     ClickOutcome outcome;
@@ -106,6 +125,9 @@ ClickOutcome ApplySettingsClick(SettingsRecord& record, int region)
     case RegionAction::Radio:
         outcome.result = SelectRadio(record, region);
         outcome.repaint.addAll(RadioGroupMembers(RadioGroupOf(region)));
+        if (const Light* light = FindLight(region)) {
+            followLightChoice(record, *light, region, outcome);
+        }
         break;
     case RegionAction::Toggle:
         outcome.result = Toggle(record, region);
@@ -117,6 +139,12 @@ ClickOutcome ApplySettingsClick(SettingsRecord& record, int region)
             outcome.repaint.add(arrow.stepper->value);
             if (arrow.stepper->alsoRepaint != kNoRegion) {
                 outcome.repaint.add(arrow.stepper->alsoRepaint);
+            }
+            // A level stepped up from 0 turns its light on, one stepped down to 0 off.
+            if (const Light* light = FindLight(arrow.stepper->value);
+                light != nullptr && ChooseLightByLevel(record, *light) == EditResult::Changed) {
+                outcome.repaint.add(light->off);
+                outcome.repaint.add(light->on);
             }
         }
         break;

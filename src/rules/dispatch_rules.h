@@ -66,6 +66,9 @@ struct ClickOutcome {
 // its group and redraws every member; a toggle flips; an arrow steps its value within range
 // and, only when the value changed, redraws the value and its slider. NotApplicable for
 // any other region, including the profile and page groups, which have actions of their own.
+// A light's choice and level move together: "Light off N" sets level N to 0, "Always on N"
+// at level 0 sets it to 1; stepping a level up from 0 selects "Always on N", down to 0
+// "Light off N".
 ClickOutcome ApplySettingsClick(SettingsRecord& record, int region);
 
 // The profile slot 1-5 that Settings1-Settings5 load; nullopt for any other region.

@@ -16,12 +16,11 @@ MacroChooser::MacroChooser(const MacroLibrary& library)
     selectChosen();
 }
 
-const std::string& MacroChooser::Name(int slot) const
+std::string MacroChooser::Name(int slot) const
 {
-    static const std::string none;
     if (slot < 0 || static_cast<uint32_t>(slot) >= m_choiceCount)
-        return none;
-    return m_library.MacroNames[static_cast<std::size_t>(slot)];
+        return {};
+    return m_library.DisplayName(slot);
 }
 
 void MacroChooser::selectChosen()

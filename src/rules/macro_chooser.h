@@ -26,8 +26,10 @@ public:
     int FirstMacroRow() const { return m_firstMacroRow; }
     int FirstEventRow() const { return m_firstEventRow; }
     const MacroRecord& Preview() const { return m_preview; }
-    // The stored name of a listed slot ("" when unnamed: the chooser shows names as stored).
-    const std::string& Name(int slot) const;
+    // What the list shows for a listed slot: its name, or "Macro %d" when it has none, as the
+    // main window's list does (an empty row could not be told apart, or seen chosen). ""
+    // for a slot past the list.
+    std::string Name(int slot) const;
 
     // Start of every hit test: no preview row is hovered and the hovered macro is the chosen.
     void ResetHover();

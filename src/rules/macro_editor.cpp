@@ -1,5 +1,7 @@
 #include "rules/macro_editor.h"
 
+#include "formats/macro_conversion.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -29,6 +31,11 @@ MacroEditor::MacroEditor(const MacroRecord& record) : m_record(record)
     // A record read from a file is taken as stored; a count outside the 256 slots would
     // let an edit write past them.
     m_record.eventCount = record.UsedEvents();
+}
+
+int MacroEditor::ButtonRecords() const
+{
+    return MacroButtonRecords(m_record);
 }
 
 bool MacroEditor::hasRoomFor(int cost) const

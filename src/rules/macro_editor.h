@@ -4,6 +4,7 @@
 
 #include "core/key_table.h"
 #include "core/macro_record.h"
+#include "core/settings_record.h"
 
 namespace bexlan {
 
@@ -30,6 +31,10 @@ public:
 
     const MacroRecord& Record() const { return m_record; }
     int EventCount() const { return m_record.eventCount; }
+    // The records the macro takes on a button, against the kButtonRecords a button holds:
+    // the size budget lets a macro grow past them, and a longer one is cut when assigned.
+    static constexpr int kButtonRecords = kMaxMacroRecords;
+    int ButtonRecords() const;
 
     // The relay's key messages.
     void KeyDown(KeyIndex key);

@@ -5,6 +5,7 @@
 #include "text/text_codec.h"
 
 #include <algorithm>
+#include <string>
 
 namespace bexlan {
 
@@ -132,9 +133,13 @@ DeleteOutcome DeleteSelected(MacroLibrary& library)
     return outcome;
 }
 
-bool CanEditMacro(const MacroLibrary& library)
+Status CanEditMacro(const MacroLibrary& library)
 {
-    return library.MacroCount < kMaxMacroCount;
+    if (SelectedSlot(library) < MacroCountOf(library) || library.MacroCount < kMaxMacroCount) {
+        return {};
+    }
+    return MakeError(Errc::LibraryFull, "the macro list holds " + std::to_string(kMaxMacroCount) +
+                                            " macros: delete one before recording a new one");
 }
 
 StoreResult StoreEditedMacro(MacroLibrary& library, const MacroRecord& record)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/macro_library.h"
+#include "core/result.h"
 #include "rules/dispatch_rules.h"
 
 #include <optional>
@@ -65,13 +66,15 @@ struct DeleteOutcome {
 // last macro. Nothing happens while the free slot is selected.
 DeleteOutcome DeleteSelected(MacroLibrary& library);
 
-// The editor may run only while the library has room for one more macro.
-bool CanEditMacro(const MacroLibrary& library);
+// Whether the editor may run on the selected slot: an existing macro may always be edited,
+// since storing it back does not grow the library; a new one only while the library has
+// fewer than 300 macros (Errc::LibraryFull).
+Status CanEditMacro(const MacroLibrary& library);
 
 enum class StoreResult {
     Replaced, // an existing macro was replaced
     Added,    // a new macro was recorded in the free slot; the selection moved past it
-    Ignored,  // empty record or full library: nothing changed
+    Ignored,  // empty record, or a new macro in a full library: nothing changed
 };
 
 // Takes the editor's record into the selected slot. An empty record is never stored.

@@ -9,8 +9,8 @@ namespace bexlan {
 namespace {
 
 constexpr int32_t kLastDpiStep = static_cast<int32_t>(DpiDisplayTable.size()) - 1;
-// A release at the very end of a pointer track gives 10, so its thumb has a place there.
-constexpr int32_t kLastPointerStep = 10;
+// The pointer steps 0-9, as far as their arrows go.
+constexpr int32_t kLastPointerStep = 9;
 
 constexpr Slider pointerSlider(Region track, Region value)
 {
@@ -45,7 +45,10 @@ std::optional<Slider> SliderOfTrack(int region)
 
 int32_t SliderValueAt(const Slider& slider, int x)
 {
-    return (x - RegionRect(slider.track).left) / slider.pixelsPerValue;
+    // The last pixels of a pointer track, where a drag to its end is let go, would give 10:
+    // one step past the arrows, a thumb off the track and a 100 ms double-click time.
+    return std::clamp((x - RegionRect(slider.track).left) / slider.pixelsPerValue, 0,
+                      slider.lastThumbStep);
 }
 
 int32_t SliderThumbStep(const Slider& slider, int32_t value)

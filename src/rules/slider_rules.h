@@ -18,7 +18,8 @@ struct Slider {
     int32_t pixelsPerValue; // a release sets (x - track left) / pixelsPerValue
     int32_t thumbOffset;    // the thumb of value v stands at track left + thumbOffset
     int32_t thumbSpacing;   //   + thumbSpacing * v
-    int32_t lastThumbStep;  // values outside 0..lastThumbStep stand at the nearest end
+    int32_t lastThumbStep;  // a release sets 0..lastThumbStep; other values (from a profile
+                            // or the mouse) stand at the nearest end
 };
 
 // The thumb picture is drawn at this size.
@@ -30,8 +31,8 @@ inline constexpr int kSliderThumbHeight = 16;
 std::optional<Slider> SliderOfTrack(int region);
 
 // The value a release at client x sets: whole steps of pixelsPerValue from the track's left
-// edge, truncated toward zero. The DPI slider gives 0-5 over its track; a pointer slider gives
-// 10 in the last pixels of its track, one more than its arrows allow.
+// edge, truncated toward zero and kept within the range of the slider's arrows: 0-5 for DPI
+// (over its track and the scale above it), 0-9 for the pointer sliders.
 int32_t SliderValueAt(const Slider& slider, int x);
 
 // The step the thumb of `value` stands at: the value, kept within 0..lastThumbStep so a value

@@ -30,8 +30,10 @@ inline constexpr Point kMacroTitlePosition{20, 15}; // editor and chooser
 // Macro editor: 20 regions, left, top, right, bottom, by EditorRegion.
 extern const std::array<Rect, kEditorRegionCount> EditorRegionTable;
 
-// Where the editor shows its size counter against the budget, right-aligned.
+// Where the editor shows its size counter against the budget, right-aligned, and left of
+// it the records the macro takes against a button's.
 inline constexpr Rect kEditorSizeRect{590, 114, 640, 126};
+inline constexpr Rect kEditorRecordsRect{480, 114, 586, 126};
 
 // Macro chooser: 8 regions, left, top, right, bottom, by ChooserRegion.
 extern const std::array<Rect, kChooserRegionCount> ChooserRegionTable;

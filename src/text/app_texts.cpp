@@ -21,9 +21,12 @@ constexpr AppTextRow kAppTexts[] = {
       "Button %1 does not fit into the mouse's memory: the macros take more than 2000 bytes. "
       "Shorten a macro and try again."}},
     {AppTextId::MacroShortened,
-     {"Bu makronun %1 olayı düğmeye sığmadı ve dışarıda bırakıldı.",
-      "此巨集有 %1 個事件超出按鍵容量，已被略去。",
-      "%1 events of this macro did not fit into the button and were left out."}},
+     {"Bu makronun %1 numaralı olayları düğmeye sığmadı ve dışarıda bırakıldı: makro, hiçbir "
+      "tuşun ya da fare düğmesinin basılı kalmadığı son yerde bitiyor.",
+      "此巨集的第 %1 "
+      "個事件超出按鍵容量，已被略去：巨集在最後一個所有按鍵與滑鼠按鈕都已放開的位置結束。",
+      "Events %1 of this macro did not fit into the button and were left out: the macro ends "
+      "at the last point where no key or mouse button is held."}},
     {AppTextId::WarningCaption, {"Uyarı", "警告", "Warning"}},
     {AppTextId::MacroFileUnreadable,
      {"Dosya makro dosyası olarak açılamadı.", "無法以巨集文件開啟此文件。",
@@ -34,6 +37,15 @@ constexpr AppTextRow kAppTexts[] = {
      {"Fareyle aktarım tamamlandı, ancak bir yan dosya yazılamadı: %1",
       "與滑鼠的傳輸已完成，但無法寫入附屬文件：%1",
       "The transfer with the mouse is done, but a file kept on the side could not be written: %1"}},
+    {AppTextId::NotAProfile,
+     {"%1 bir ayar dosyası değil. Geçerli ayarlar korundu.",
+      "%1 不是配置文件。目前的設定保持不變。",
+      "%1 is not a settings file. The current settings are kept."}},
+    {AppTextId::MacroLibraryFull,
+     {"Makro listesi dolu: 300 makro var. Yeni bir makro kaydetmeden önce bir makroyu silin.",
+      "巨集列表已滿（300 個巨集）。請先刪除一個巨集，再錄製新巨集。",
+      "The macro list is full: it holds 300 macros. Delete a macro before recording a new one."}},
+    {AppTextId::MacroRecordCounter, {"%1 kayıt", "%1 記錄", "%1 records"}},
 };
 
 } // namespace

@@ -12,11 +12,14 @@ namespace bexlan {
 // Traditional Chinese and an English form; "%1" marks where an argument goes.
 enum class AppTextId {
     ButtonDoesNotFit, // %1: the button number
-    MacroShortened,   // %1: the number of events left out
+    MacroShortened,   // %1: the numbers of the events left out, "44-84"
     WarningCaption,
     MacroFileUnreadable,
     ProfileUnreadable,
-    FileNotWritten, // %1: the file and the reason
+    FileNotWritten,     // %1: the file and the reason
+    NotAProfile,        // %1: the file's name
+    MacroLibraryFull,   // a new macro with 300 in the library
+    MacroRecordCounter, // %1: records the macro takes against a button's, "31/25"
 };
 
 // UTF-8 text of `id` in `language`; "" for a value outside the enums.

@@ -68,8 +68,7 @@ TEST_F(CliTest, ReadSavesTheMouseAsAProfileAndKeepsABackup)
 
     SettingsRecord loaded;
     MacroLibrary library;
-    ASSERT_EQ(LoadProfile(file("mouse.ini"), Language::Turkish, 0, loaded, library),
-              ProfileLoadResult::Loaded);
+    ASSERT_TRUE(LoadProfile(file("mouse.ini"), Language::Turkish, 0, loaded, library));
     EXPECT_EQ(loaded[XDpi], 4);
     EXPECT_EQ(loaded[Breathing], 1);
     EXPECT_EQ(loaded[Button4], FunctionCode(ButtonFunction::Mute));
@@ -121,6 +120,72 @@ TEST_F(CliTest, ApplyUploadsAProfileInAnyLanguage)
     const CliRun turkish = run({"--lang", "tr", "apply", file("en.ini"), "--no-pointer"});
     EXPECT_EQ(turkish.status, ExitSuccess);
     EXPECT_EQ(turkish.out, "program indirme tamamlandı！\n");
+}
+
+// Buttons, keys, a macro, a macro button without records, and light 2 switched off.
+SettingsRecord everythingSettings()
+{
+    SettingsRecord settings = settingsWithMacro();
+    settings[Button5] = FunctionCode(ButtonFunction::Keyboard);
+    settings.KeyCombo[4] = {70, kKeyA}; // LCtrl+A
+    settings[Button6] = FunctionCode(ButtonFunction::Macro);
+    settings[YLED] = 0;
+    settings[LightOff2] = 1;
+    settings[AlwaysOn2] = 0;
+    return settings;
+}
+
+TEST_F(CliTest, ApplySendsAProfileAsSavedInWhicheverLanguages)
+{
+    const SettingsRecord settings = everythingSettings();
+    const VirtualMouseMemory expected = memoryOf(settings);
+    EXPECT_EQ(ButtonTableEntry(expected.buttonMap, 5), 0xFFFF) << "button 6 does nothing";
+    EXPECT_EQ(expected.settings[6], 0) << "light 2 is off";
+    for (const Language written :
+         {Language::Turkish, Language::TraditionalChinese, Language::English}) {
+        ASSERT_TRUE(SaveProfile(file("p.ini"), settings, written));
+        for (const char* language : {"tr", "zh", "en"}) {
+            SCOPED_TRACE(testing::Message() << "saved in " << static_cast<int>(written)
+                                            << ", applied with --lang " << language);
+            VirtualMouse other;
+            const CliRun applied =
+                run({"--lang", language, "apply", file("p.ini"), "--no-pointer"}, &other);
+            ASSERT_EQ(applied.status, ExitSuccess) << applied.err;
+            EXPECT_EQ(other.memory().settings, expected.settings);
+            EXPECT_EQ(other.memory().buttonMap, expected.buttonMap);
+        }
+    }
+
+    // The shipped factory profile, in every language, is what the mouse came with.
+    EXPECT_EQ(FactoryMemory().settings, (SettingsReport{3, 1, 2, 0, 4, 1, 1, 1}));
+    for (const char* language : {"tr", "zh", "en"}) {
+        SCOPED_TRACE(language);
+        mouse.setMemory(expected);
+        const CliRun applied = run(
+            {"--lang", language, "apply", BEXLAN_SOURCE_DIR "/data/DefSet.ini", "--no-pointer"});
+        ASSERT_EQ(applied.status, ExitSuccess) << applied.err;
+        EXPECT_EQ(mouse.memory().settings, FactoryMemory().settings);
+        EXPECT_EQ(mouse.memory().buttonMap, FactoryMemory().buttonMap);
+    }
+}
+
+TEST_F(CliTest, ALightReadBackOffStaysOffWhenApplied)
+{
+    VirtualMouseMemory dark = FactoryMemory();
+    dark.settings = {3, 1, 2, 0, 4, 1, 0, 1}; // light 2 off
+    mouse.setMemory(dark);
+    ASSERT_EQ(run({"--lang", "en", "read", "-o", file("p.ini")}).status, ExitSuccess);
+    SettingsRecord loaded;
+    MacroLibrary library;
+    ASSERT_TRUE(LoadProfile(file("p.ini"), Language::Turkish, 0, loaded, library));
+    EXPECT_EQ(loaded[LightOff2], 1);
+    EXPECT_EQ(loaded[YLED], 0);
+    EXPECT_EQ(loaded[AlwaysOn1], 1);
+
+    mouse.setMemory(FactoryMemory());
+    const CliRun applied = run({"--lang", "tr", "apply", file("p.ini"), "--no-pointer"});
+    ASSERT_EQ(applied.status, ExitSuccess) << applied.err;
+    EXPECT_EQ(mouse.memory().settings, dark.settings);
 }
 
 TEST_F(CliTest, ApplyFailuresExitOneWithOneLine)
@@ -226,7 +291,7 @@ TEST_F(CliTest, TheVirtualMouseKeepsItsMemoryInItsStateFile)
     ASSERT_EQ(read.status, ExitSuccess) << read.err;
     SettingsRecord loaded;
     MacroLibrary library;
-    LoadProfile(file("back.ini"), Language::Turkish, 0, loaded, library);
+    ASSERT_TRUE(LoadProfile(file("back.ini"), Language::Turkish, 0, loaded, library));
     EXPECT_EQ(loaded[XDpi], 4);
     EXPECT_EQ(loaded[Button4], FunctionCode(ButtonFunction::Mute));
 

@@ -93,15 +93,34 @@ TEST_F(CliTest, ReportsPrintsReport3AndWritesReport4)
     EXPECT_EQ(*report4, std::vector<uint8_t>(expected.begin(), expected.end()));
     EXPECT_TRUE(mouse.transfers().empty());
 
-    // Auto-detection reads the Chinese keys; forcing English loses them.
+    // The Chinese keys are read whatever --lang says.
     settings[XDpi] = 3;
-    ASSERT_TRUE(SaveProfile(file("zh.ini"), settings, Language::TraditionalChinese));
-    EXPECT_EQ(run({"reports", file("zh.ini")}).out, "report3: 03 03 02 00 04 01 01 01\n");
     settings[Breathing] = 1; // a key whose label differs between the languages
     ASSERT_TRUE(SaveProfile(file("zh.ini"), settings, Language::TraditionalChinese));
-    EXPECT_EQ(run({"reports", file("zh.ini")}).out, "report3: 03 03 02 01 04 01 01 01\n");
-    EXPECT_EQ(run({"--lang", "en", "reports", file("zh.ini")}).out,
-              "report3: 03 03 02 00 04 01 01 01\n");
+    for (const char* language : {"auto", "tr", "zh", "en"}) {
+        EXPECT_EQ(run({"--lang", language, "reports", file("zh.ini")}).out,
+                  "report3: 03 03 02 01 04 01 01 01\n")
+            << language;
+    }
+}
+
+TEST_F(CliTest, ReportsSendAMacroButtonWithoutRecordsAsNoFunction)
+{
+    // As a hand-edited profile, or one saved with a macro that never reached the button,
+    // has it: button 4 a macro whose image is empty.
+    SettingsRecord settings;
+    ResetToDefaults(settings);
+    settings[Button4] = FunctionCode(ButtonFunction::Macro);
+    ASSERT_TRUE(SaveProfile(file("p.ini"), settings, Language::English));
+    const CliRun reports = run({"reports", file("p.ini"), "--report4", file("r4.bin")});
+    ASSERT_EQ(reports.status, ExitSuccess) << reports.err;
+    const auto report4 = ReadFileBytes(file("r4.bin"), 4096);
+    ASSERT_TRUE(report4);
+    // Report ID, button 1, then the table: button 4 has no address, and button 5 (FORWARD)
+    // has its records right after button 3's.
+    EXPECT_EQ(std::vector<uint8_t>(report4->begin(), report4->begin() + 11),
+              (std::vector<uint8_t>{0x04, 0, 0, 48, 0, 58, 0, 0xFF, 0xFF, 68, 0}));
+    EXPECT_EQ((*report4)[1 + 68], 0x25) << "button 5's own record";
 }
 
 TEST_F(CliTest, ReportsOfAProfileThatDoesNotFitWriteNothing)
@@ -131,8 +150,7 @@ TEST_F(CliTest, DecodeTurnsReportsIntoAProfile)
 
     SettingsRecord loaded;
     MacroLibrary library;
-    ASSERT_EQ(LoadProfile(file("p.ini"), Language::English, 0, loaded, library),
-              ProfileLoadResult::Loaded);
+    ASSERT_TRUE(LoadProfile(file("p.ini"), Language::English, 0, loaded, library));
     EXPECT_EQ(loaded[XDpi], 4);
     EXPECT_EQ(loaded[Rate1000Hz], 1);
     EXPECT_EQ(loaded[Colorful], 1);

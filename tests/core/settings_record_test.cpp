@@ -20,8 +20,8 @@ TEST(SettingsDefaults, FactoryValues)
     const std::pair<int, int32_t> expected[] = {
         {Button1, 1},     {Button2, 2},      {Button3, 3},     {Button4, 4},     {Button5, 5},
         {Button6, 26},    {Button7, 6},      {Button8, 22},    {Button9, 23},    {Button10, 28},
-        {SingleColor, 1}, {Colorful, 0},     {Rate500Hz, 1},   {Rate1000Hz, 0},  {LightOff1, 1},
-        {AlwaysOn3, 0},   {HShine, 1},       {RLED, 1},        {GLED, 1},        {52, 9},
+        {SingleColor, 1}, {Colorful, 0},     {Rate500Hz, 1},   {Rate1000Hz, 0},  {LightOff1, 0},
+        {AlwaysOn3, 1},   {HShine, 1},       {RLED, 1},        {GLED, 1},        {52, 9},
         {54, 9},          {XDpi, 1},         {WheelLines, 1},  {WheelScreen, 0}, {XSpeed, 4},
         {XScroll, 2},     {XDblClk, 4},      {BrightHigh, 1},  {BreathQuick, 1}, {C0, 0x00FF0000},
         {C1, 0x000000FF}, {C4, 0x00FF00FF},  {C7, 0x00FFFFFF}, {C8, 0},          {Settings1, 0},
@@ -179,6 +179,43 @@ TEST(SettingsEditing, StepStaysWithinItsRange)
         EXPECT_EQ(Step(record, c.region, c.direction), c.result) << c.region << " " << c.start;
         EXPECT_EQ(record[c.region], c.expected) << c.region << " " << c.start;
     }
+}
+
+TEST(SettingsEditing, EachLightShowsOffOrOnAsItsLevelMakesIt)
+{
+    const struct {
+        int32_t level;
+        int32_t off, on; // before
+        int32_t expectedOff, expectedOn;
+        EditResult result;
+    } cases[] = {
+        {1, 1, 0, 0, 1, EditResult::Changed},  // "Light off" at level 1 lit the mouse
+        {16, 0, 0, 0, 1, EditResult::Changed}, // no choice at all
+        {0, 0, 1, 1, 0, EditResult::Changed},  // "Always on" at level 0 did not
+        {3, 0, 1, 0, 1, EditResult::Unchanged},  {0, 1, 0, 1, 0, EditResult::Unchanged},
+        {-2, 1, 0, 1, 0, EditResult::Unchanged}, // no level the mouse knows: left as it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << " " << c.off << c.on);
+        SettingsRecord record = defaults();
+        record[YLED] = c.level;
+        record[LightOff2] = c.off;
+        record[AlwaysOn2] = c.on;
+        ASSERT_EQ(FindLight(AlwaysOn2), FindLight(YLED));
+        EXPECT_EQ(ChooseLightByLevel(record, *FindLight(YLED)), c.result);
+        EXPECT_EQ(record[LightOff2], c.expectedOff);
+        EXPECT_EQ(record[AlwaysOn2], c.expectedOn);
+        EXPECT_EQ(record[YLED], c.level);
+    }
+    EXPECT_EQ(FindLight(XDpi), nullptr);
+
+    SettingsRecord record = defaults();
+    record[RLED] = 0;
+    record[GLED] = 0;
+    ChooseLightsByLevel(record);
+    EXPECT_EQ(record[LightOff1], 1);
+    EXPECT_EQ(record[AlwaysOn2], 1);
+    EXPECT_EQ(record[LightOff3], 1);
 }
 
 TEST(SettingsEditing, DpiArrowClickedSixTimesFromZero)

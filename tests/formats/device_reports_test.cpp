@@ -268,10 +268,27 @@ TEST(ButtonMapBuild, MacroLengthsAreWholeRecordsWithinTheImage)
         EXPECT_EQ(ButtonRecordLength(settings, 3), c.sent) << c.length;
         const ButtonMapBuild build = BuildButtonMapReport(settings);
         ASSERT_EQ(build.status, BuildStatus::Ok);
-        // Button 4's address, then button 5's right after the bytes sent.
-        EXPECT_EQ(ButtonTableEntry(build.report, 3), 68);
+        // Button 4's address (none without records), then button 5's right after the bytes
+        // sent.
+        EXPECT_EQ(ButtonTableEntry(build.report, 3), c.sent == 0 ? 0xFFFF : 68) << c.length;
         EXPECT_EQ(ButtonTableEntry(build.report, 4), 68 + c.sent) << c.length;
     }
+}
+
+TEST(ButtonMapBuild, MacroButtonWithoutRecordsDoesNothing)
+{
+    // Button 3 would otherwise share button 4's address and run its "BACK".
+    SettingsRecord settings = factorySettings();
+    settings[Button3] = FunctionCode(ButtonFunction::Macro);
+    settings[Button9] = FunctionCode(ButtonFunction::Macro);
+    settings.MacroImage[8].fill(0x60); // records in the image, but none in use
+    settings.MacroImageLength[8] = 0;
+    const ButtonMapBuild build = BuildButtonMapReport(settings);
+    ASSERT_EQ(build.status, BuildStatus::Ok);
+    EXPECT_EQ(at(build.report, 2, 18),
+              (Bytes{48, 0, 0xFF, 0xFF, 58, 0, 68, 0, 78, 0, 88, 0, 128, 0, 0xFF, 0xFF, 138, 0}));
+    EXPECT_EQ(at(build.report, 58, 2), (Bytes{0x24, 0x08})) << "button 4 BACK follows button 2";
+    EXPECT_TRUE(zeroFrom(build.report, 148));
 }
 
 TEST(ButtonMapBuild, DataAreaFilledExactly)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace bexlan {
@@ -41,7 +42,9 @@ TEST(MacroConversionTest, PressDelayReleaseAndAClickGiveFourRecords)
     const MacroImageConversion conversion = ConvertMacroToImage(macro);
     EXPECT_EQ(conversion.length, 40);
     EXPECT_EQ(imageOf(conversion), expected);
-    EXPECT_EQ(conversion.droppedEvents, 0);
+    EXPECT_EQ(conversion.keptEvents, 5);
+    EXPECT_EQ(conversion.leftOutEvents, 0);
+    EXPECT_EQ(LeftOutEventNumbers(conversion), "");
     EXPECT_TRUE(std::all_of(conversion.image.begin() + 40, conversion.image.end(),
                             [](uint8_t b) { return b == 0; }));
 }
@@ -86,21 +89,90 @@ TEST(MacroConversionTest, EachKindBecomesItsRecord)
     }
 }
 
-TEST(MacroConversionTest, LongMacrosAreCutAfterTwentyFiveRecords)
+// `count` typed letters: a press and a release each, with `delay` ms after each when set.
+std::vector<MacroEvent> typed(int count, uint16_t delay = 0)
 {
-    // 30 presses with a delay after each: the 25th keeps its delay, the rest do not fit.
     std::vector<MacroEvent> events;
-    for (int i = 1; i <= 30; ++i) {
-        events.push_back(MacroEvent::MouseDown(kMacroLeftButton));
-        events.push_back(MacroEvent::Delay(static_cast<uint16_t>(i)));
+    for (int i = 0; i < count; ++i) {
+        const KeyCombination key{static_cast<KeyIndex>(kA + i % 20)};
+        for (const MacroEvent& event : {MacroEvent::KeyDown(key), MacroEvent::KeyUp(key)}) {
+            events.push_back(event);
+            if (delay != 0)
+                events.push_back(MacroEvent::Delay(delay));
+        }
     }
-    const MacroImageConversion conversion = ConvertMacroToImage(macroOf(events));
-    EXPECT_EQ(conversion.length, 250);
-    EXPECT_EQ(conversion.droppedEvents, 10);
-    EXPECT_EQ(conversion.image[240], 0x20);
-    EXPECT_EQ(conversion.image[248], 25);
-    EXPECT_TRUE(std::all_of(conversion.image.begin() + 250, conversion.image.end(),
-                            [](uint8_t b) { return b == 0; }));
+    return events;
+}
+
+std::vector<MacroEvent> clicks(int count)
+{
+    std::vector<MacroEvent> events;
+    for (int i = 0; i < count; ++i) {
+        events.push_back(MacroEvent::MouseDown(kMacroLeftButton));
+        events.push_back(MacroEvent::MouseUp(kMacroLeftButton));
+    }
+    return events;
+}
+
+template <typename... Parts>
+std::vector<MacroEvent> joined(const Parts&... parts)
+{
+    std::vector<MacroEvent> events;
+    (events.insert(events.end(), parts.begin(), parts.end()), ...);
+    return events;
+}
+
+TEST(MacroConversionTest, LongMacrosAreCutWhereNoKeyOrButtonIsHeld)
+{
+    const KeyCombination ctrl{kLCtrl};
+    const struct Case {
+        const char* name;
+        std::vector<MacroEvent> events;
+        int records;         // sent
+        int keptEvents;      // events before the first one left out
+        const char* leftOut; // as the warning names them
+        uint16_t lastDelay;  // in bytes 8-9 of the last record sent
+    } cases[] = {
+        // 43 letters take 86 records: record 25 would be the press of the 13th.
+        {"typed letters", typed(43), 24, 24, "25-86", 0},
+        // The delay after the last release sent stays with it.
+        {"typed letters with delays", typed(30, 7), 24, 48, "49-120", 7},
+        {"a held combination around clicks",
+         joined(std::vector{MacroEvent::KeyDown(ctrl)}, clicks(15),
+                std::vector{MacroEvent::KeyUp(ctrl)}),
+         0, 0, "1-32", 0},
+        {"a button held across key presses",
+         joined(clicks(2), std::vector{MacroEvent::MouseDown(kMacroRightButton)}, typed(20),
+                std::vector{MacroEvent::MouseUp(kMacroRightButton)}),
+         4, 4, "5-46", 0},
+        {"wheel steps hold nothing",
+         std::vector<MacroEvent>(30, MacroEvent::MouseDown(0, kMacroWheelUp)), 25, 25, "26-30", 0},
+        {"one event too many", joined(typed(12), clicks(1)), 24, 24, "25-26", 0},
+        {"25 records fit, held or not", std::vector<MacroEvent>(25, MacroEvent::KeyDown(ctrl)), 25,
+         25, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MacroRecord macro = macroOf(c.events);
+        const MacroImageConversion conversion = ConvertMacroToImage(macro);
+        EXPECT_EQ(conversion.length, 10 * c.records);
+        EXPECT_EQ(conversion.keptEvents, c.keptEvents);
+        EXPECT_EQ(conversion.leftOutEvents, macro.eventCount - c.keptEvents);
+        EXPECT_EQ(LeftOutEventNumbers(conversion), c.leftOut);
+        EXPECT_EQ(MacroButtonRecords(macro),
+                  static_cast<int>(
+                      std::count_if(c.events.begin(), c.events.end(), [](const MacroEvent& e) {
+                          return !e.Is(MacroEventKind::MacroDelay);
+                      })));
+        // What is sent is the start of the whole macro's records, and nothing after it.
+        std::vector<MacroEvent> sentEvents(c.events.begin(), c.events.begin() + c.keptEvents);
+        EXPECT_EQ(imageOf(conversion), imageOf(ConvertMacroToImage(macroOf(sentEvents))));
+        if (c.records > 0) {
+            EXPECT_EQ(conversion.image[10 * c.records - 2], c.lastDelay & 0xFF);
+        }
+        EXPECT_TRUE(std::all_of(conversion.image.begin() + conversion.length,
+                                conversion.image.end(), [](uint8_t b) { return b == 0; }));
+    }
 }
 
 TEST(MacroConversionTest, EventCountsFromFilesAreKeptInRange)
@@ -115,7 +187,8 @@ TEST(MacroConversionTest, EventCountsFromFilesAreKeptInRange)
     macro.eventCount = 100000;
     const MacroImageConversion conversion = ConvertMacroToImage(macro);
     EXPECT_EQ(conversion.length, 250);
-    EXPECT_EQ(conversion.droppedEvents, 256 - 25);
+    EXPECT_EQ(conversion.keptEvents, 25);
+    EXPECT_EQ(conversion.leftOutEvents, 256 - 25);
 }
 
 TEST(MacroConversionTest, AssigningStoresTheImageOfOneButton)
@@ -125,14 +198,14 @@ TEST(MacroConversionTest, AssigningStoresTheImageOfOneButton)
     settings.MacroImageLength[3] = 250;
     const MacroRecord macro = macroOf({MacroEvent::MouseDown(kMacroLeftButton)});
 
-    EXPECT_EQ(AssignMacroImage(settings, 3, macro), 0);
+    EXPECT_EQ(AssignMacroImage(settings, 3, macro).length, 10);
     EXPECT_EQ(settings.MacroImageLength[3], 10);
     EXPECT_EQ(settings.MacroImage[3][0], 0x20);
     EXPECT_EQ(settings.MacroImage[3][10], 0); // the old image is gone, not overlaid
 
     const SettingsRecord before = settings;
-    EXPECT_EQ(AssignMacroImage(settings, 10, macro), 0);
-    EXPECT_EQ(AssignMacroImage(settings, -1, macro), 0);
+    EXPECT_EQ(AssignMacroImage(settings, 10, macro).length, 0);
+    EXPECT_EQ(AssignMacroImage(settings, -1, macro).length, 0);
     EXPECT_EQ(settings.MacroImage, before.MacroImage);
     EXPECT_EQ(settings.MacroImageLength, before.MacroImageLength);
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "formats/atomic_file.h"
+#include "formats/device_reports.h"
 #include "formats/macro_file.h"
 
 namespace bexlan {
@@ -86,38 +87,111 @@ protected:
     std::unique_ptr<MacroLibrary> m_library = std::make_unique<MacroLibrary>();
 };
 
-TEST_F(ProfileTest, SavedAndLoadedInOneLanguageRestoresEverySavedEntry)
+TEST_F(ProfileTest, SavedInAnyLanguageLoadsWholeInEveryWindowLanguage)
 {
     const SettingsRecord saved = distinctRecord();
-    for (const Language language : kLanguages) {
-        SCOPED_TRACE(static_cast<int>(language));
-        const fs::path path = m_dir / "Setting1.ini";
-        ASSERT_TRUE(SaveProfile(path, saved, language));
+    const fs::path path = m_dir / "Setting3.ini";
+    for (const Language written : kLanguages) {
+        ASSERT_TRUE(SaveProfile(path, saved, written));
+        for (const Language window : kLanguages) {
+            SCOPED_TRACE(testing::Message() << "saved in " << static_cast<int>(written)
+                                            << ", loaded in " << static_cast<int>(window));
+            SettingsRecord loaded;
+            loaded.RegionValues.fill(-7);
+            const Result<ProfileLoad> result = LoadProfile(path, window, 0, loaded, *m_library);
+            ASSERT_TRUE(result) << result.message();
+            EXPECT_EQ(result->source, ProfileSource::File);
+            EXPECT_EQ(result->language, written);
 
-        SettingsRecord loaded;
-        loaded.RegionValues.fill(-7);
-        ASSERT_EQ(LoadProfile(path, language, 0, loaded, *m_library), ProfileLoadResult::Loaded);
-
-        // A key shared by several regions holds the last of them and loads into all.
-        for (int region = 0; region < kRegionCount; ++region) {
-            SCOPED_TRACE(region);
-            if (region >= BasicPage && region <= ColorPage) {
-                continue;
-            }
-            int32_t expected = -7;
-            if (labelled(region, language)) {
-                for (int other = 0; other < kRegionCount; ++other) {
-                    if (EqualIgnoringAsciiCase(labelOf(other, language),
-                                               labelOf(region, language))) {
-                        expected = saved.RegionValues[other];
+            // A key shared by several regions holds the last of them and loads into all.
+            for (int region = 0; region < kRegionCount; ++region) {
+                SCOPED_TRACE(region);
+                if (region >= BasicPage && region <= ColorPage) {
+                    continue;
+                }
+                int32_t expected = -7;
+                if (labelled(region, written)) {
+                    for (int other = 0; other < kRegionCount; ++other) {
+                        if (EqualIgnoringAsciiCase(labelOf(other, written),
+                                                   labelOf(region, written))) {
+                            expected = saved.RegionValues[other];
+                        }
                     }
                 }
+                // The levels are all above 0, so every light shows "Always on".
+                if (const Light* light = FindLight(region); light && region != light->level) {
+                    expected = region == light->on ? 1 : 0;
+                }
+                EXPECT_EQ(loaded.RegionValues[region], expected);
             }
-            EXPECT_EQ(loaded.RegionValues[region], expected);
+            EXPECT_EQ(loaded.KeyCombo, saved.KeyCombo);
+            EXPECT_EQ(loaded.MacroImage, saved.MacroImage);
+            EXPECT_EQ(loaded.MacroFilePath, saved.MacroFilePath);
         }
-        EXPECT_EQ(loaded.KeyCombo, saved.KeyCombo);
-        EXPECT_EQ(loaded.MacroImage, saved.MacroImage);
-        EXPECT_EQ(loaded.MacroFilePath, saved.MacroFilePath);
+    }
+}
+
+TEST(ProfileLanguageTest, TheLanguageWithTheMostKeysWinsAndTiesGoToThePreferredOne)
+{
+    SettingsRecord record;
+    ResetToDefaults(record);
+    IniFile everyLanguage = BuildProfile(record, Language::Turkish);
+    WriteProfileKeys(everyLanguage, record, Language::TraditionalChinese);
+    WriteProfileKeys(everyLanguage, record, Language::English);
+    // Keys every language shares, and one that is English only.
+    IniFile shared;
+    shared.SetString(kProfileSection, "Button2", "0x1");
+    shared.SetString(kProfileSection, "XDpi", "0x3");
+    IniFile sharedAndEnglish = shared;
+    sharedAndEnglish.SetString(kProfileSection, "BREATHING", "0x1"); // keys ignore ASCII case
+
+    const struct {
+        const char* name;
+        IniFile file;
+        Language preferred;
+        Language expected;
+    } cases[] = {
+        {"Turkish file", BuildProfile(record, Language::Turkish), Language::English,
+         Language::Turkish},
+        {"Chinese file", BuildProfile(record, Language::TraditionalChinese), Language::Turkish,
+         Language::TraditionalChinese},
+        {"English file", BuildProfile(record, Language::English), Language::TraditionalChinese,
+         Language::English},
+        {"every language", everyLanguage, Language::English, Language::English},
+        {"every language", everyLanguage, Language::TraditionalChinese,
+         Language::TraditionalChinese},
+        {"shared keys only", shared, Language::TraditionalChinese, Language::TraditionalChinese},
+        {"one English key more", sharedAndEnglish, Language::Turkish, Language::English},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.name << ", preferring " << static_cast<int>(c.preferred));
+        EXPECT_EQ(DetectProfileLanguage(c.file, c.preferred), c.expected);
+    }
+}
+
+TEST_F(ProfileTest, FilesWithoutByteOrderMarkAreReadInTheCodePageOfTheirLanguage)
+{
+    SettingsRecord saved;
+    ResetToDefaults(saved);
+    saved[Breathing] = 1; // a key whose label differs between the languages
+    saved[XDpi] = 3;
+    // Big5 bytes are no UTF-8, and mean nothing in the English code page.
+    for (const Language written : {Language::TraditionalChinese}) {
+        const std::vector<uint8_t> utf16 = BuildProfile(saved, written).Serialize();
+        const std::optional<std::string> ansi =
+            EncodeCodePage(utf8Of(utf16), CodePageForLanguage(written));
+        ASSERT_TRUE(ansi);
+        const fs::path path = m_dir / "ansi.ini";
+        ASSERT_TRUE(WriteFileAtomically(
+            path, std::span(reinterpret_cast<const uint8_t*>(ansi->data()), ansi->size())));
+        SettingsRecord loaded;
+        const Result<ProfileLoad> result =
+            LoadProfile(path, Language::English, 0, loaded, *m_library);
+        ASSERT_TRUE(result) << result.message();
+        EXPECT_EQ(result->language, written);
+        EXPECT_EQ(loaded[Breathing], 1);
+        EXPECT_EQ(loaded[XDpi], 3);
     }
 }
 
@@ -133,7 +207,7 @@ TEST_F(ProfileTest, SharedKeysHoldTheLastEntryWritten)
     for (const Language language : kLanguages) {
         ASSERT_TRUE(SaveProfile(path, saved, language));
         SettingsRecord loaded;
-        LoadProfile(path, language, 0, loaded, *m_library);
+        ASSERT_TRUE(LoadProfile(path, language, 0, loaded, *m_library));
         EXPECT_EQ(loaded[BrightMiddle], 0);
         EXPECT_EQ(loaded[BreathQuick], 1);
         EXPECT_EQ(loaded[BrightOff], 0);
@@ -188,45 +262,6 @@ TEST_F(ProfileTest, FileHoldsTheDocumentedTextInWritingOrder)
     EXPECT_EQ(count, 1u);
 }
 
-TEST_F(ProfileTest, OtherLanguageRestoresOnlyTheLabelsBothShare)
-{
-    const SettingsRecord saved = distinctRecord();
-    const fs::path path = m_dir / "english.ini";
-    ASSERT_TRUE(SaveProfile(path, saved, Language::English));
-
-    SettingsRecord loaded = distinctRecord();
-    loaded.RegionValues.fill(-7);
-    ASSERT_EQ(LoadProfile(path, Language::Turkish, 1, loaded, *m_library),
-              ProfileLoadResult::Loaded);
-
-    std::set<int> shared = {13, 20, 21, 22, 23, 36, 37, 38, 39, 55, 82, 83, 84, 51, 78, 79, 80};
-    for (int region = Button1; region <= Button10; ++region) {
-        shared.insert(region);
-    }
-    for (int region = C0; region <= C8; ++region) {
-        shared.insert(region);
-    }
-    for (int region = 0; region < kRegionCount; ++region) {
-        SCOPED_TRACE(region);
-        if (region >= BasicPage && region <= ColorPage) {
-            continue;
-        }
-        if (!labelled(region, Language::Turkish)) {
-            EXPECT_EQ(loaded.RegionValues[region], -7);
-        } else if (shared.count(region) != 0) {
-            // The slider tracks share "S", which holds the last of them.
-            const bool slider = region == 51 || region == 78 || region == 79;
-            EXPECT_EQ(loaded.RegionValues[region], saved.RegionValues[slider ? 80 : region]);
-        } else {
-            EXPECT_EQ(loaded.RegionValues[region], 0);
-        }
-    }
-    EXPECT_EQ(loaded.KeyCombo, decltype(loaded.KeyCombo){});
-    EXPECT_EQ(loaded.MacroImage, decltype(loaded.MacroImage){});
-    EXPECT_EQ(loaded.MacroImageLength, decltype(loaded.MacroImageLength){});
-    EXPECT_EQ(loaded.MacroFilePath, "");
-}
-
 TEST_F(ProfileTest, WheelLinesKeepsItsValueWhileWheelScreenIsLoaded)
 {
     SettingsRecord saved;
@@ -237,7 +272,7 @@ TEST_F(ProfileTest, WheelLinesKeepsItsValueWhileWheelScreenIsLoaded)
     SettingsRecord loaded;
     loaded[WheelLines] = 1;
     loaded[WheelScreen] = 0;
-    LoadProfile(path, Language::English, 0, loaded, *m_library);
+    ASSERT_TRUE(LoadProfile(path, Language::English, 0, loaded, *m_library));
     EXPECT_EQ(loaded[WheelLines], 1);
     EXPECT_EQ(loaded[WheelScreen], 1);
 }
@@ -258,7 +293,7 @@ TEST_F(ProfileTest, PageEntriesFollowTheCurrentPage)
         for (const fs::path& from : {path, m_dir / "missing.ini"}) {
             SCOPED_TRACE(std::to_string(c.page) + " " + from.string());
             SettingsRecord loaded;
-            LoadProfile(from, Language::English, c.page, loaded, *m_library);
+            ASSERT_TRUE(LoadProfile(from, Language::English, c.page, loaded, *m_library));
             EXPECT_EQ(loaded[BasicPage], c.basic);
             EXPECT_EQ(loaded[AdvancedPage], c.advanced);
             EXPECT_EQ(loaded[ColorPage], c.colour);
@@ -277,8 +312,10 @@ TEST_F(ProfileTest, MissingFileGivesFactoryValuesAndEmptiesTheMacroSlots)
     m_library->SelectedMacro = 1;
     m_library->MacroFilePath = "/m/a.mac";
 
-    ASSERT_EQ(LoadProfile(m_dir / "Setting5.ini", Language::Turkish, 1, record, *m_library),
-              ProfileLoadResult::Defaults);
+    const Result<ProfileLoad> result =
+        LoadProfile(m_dir / "Setting5.ini", Language::Turkish, 1, record, *m_library);
+    ASSERT_TRUE(result) << result.message();
+    EXPECT_EQ(result->source, ProfileSource::Defaults);
 
     SettingsRecord expected;
     ResetToDefaults(expected);
@@ -296,15 +333,45 @@ TEST_F(ProfileTest, MissingFileGivesFactoryValuesAndEmptiesTheMacroSlots)
     EXPECT_EQ(m_library->MacroFilePath, "/m/a.mac");
 }
 
-TEST_F(ProfileTest, UnreadableFileChangesNothing)
+TEST_F(ProfileTest, FilesThatAreNoProfileAreRefusedAndChangeNothing)
 {
     fs::create_directory(m_dir / "folder.ini");
+    const auto write = [&](const char* name, std::string_view bytes) {
+        std::ofstream(m_dir / name, std::ios::binary) << bytes;
+        return m_dir / name;
+    };
+    const struct {
+        fs::path path;
+        std::error_code code;
+    } cases[] = {
+        {m_dir / "folder.ini", std::make_error_code(std::errc::is_a_directory)},
+        {write("passwd.ini",
+               "root:x:0:0:root:/root:/bin/bash\nbin:x:1:1:bin:/bin:/usr/sbin/nologin\n"),
+         make_error_code(Errc::NotAProfile)},
+        {write("image.ini", std::string_view("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+         make_error_code(Errc::NotAProfile)},
+        {write("other.ini", "[Settings]\r\nButton2=0x1\r\n"), make_error_code(Errc::NotAProfile)},
+        {write("empty.ini", "[Setting]\r\ncolour=blue\r\n"), make_error_code(Errc::NotAProfile)},
+    };
     const SettingsRecord before = distinctRecord();
-    SettingsRecord record = before;
-    EXPECT_EQ(LoadProfile(m_dir / "folder.ini", Language::English, 0, record, *m_library),
-              ProfileLoadResult::Unreadable);
-    EXPECT_EQ(record.RegionValues, before.RegionValues);
-    EXPECT_EQ(record.MacroImage, before.MacroImage);
+    m_library->MacroSlots[0].eventCount = 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.filename().string());
+        SettingsRecord record = before;
+        const Result<ProfileLoad> result =
+            LoadProfile(c.path, Language::English, 0, record, *m_library);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.code(), c.code);
+        EXPECT_NE(result.message().find(c.path.string()), std::string::npos) << result.message();
+        EXPECT_EQ(record.RegionValues, before.RegionValues);
+        EXPECT_EQ(record.MacroImage, before.MacroImage);
+        EXPECT_EQ(m_library->MacroSlots[0].eventCount, 4);
+    }
+    // A profile that sets nothing but one key is still a profile.
+    SettingsRecord record;
+    EXPECT_TRUE(LoadProfile(write("one.ini", "[Setting]\r\nXDpi=0x2\r\n"), Language::English, 0,
+                            record, *m_library));
+    EXPECT_EQ(record[XDpi], 2);
 }
 
 TEST_F(ProfileTest, MacroFileNamedByTheProfileIsLoadedWhenItExists)
@@ -324,12 +391,12 @@ TEST_F(ProfileTest, MacroFileNamedByTheProfileIsLoadedWhenItExists)
     ASSERT_TRUE(SaveProfile(m_dir / "without.ini", saved, Language::Turkish));
 
     SettingsRecord record;
-    LoadProfile(m_dir / "without.ini", Language::Turkish, 0, record, *m_library);
+    ASSERT_TRUE(LoadProfile(m_dir / "without.ini", Language::Turkish, 0, record, *m_library));
     EXPECT_EQ(record.MacroFilePath, (m_dir / "gone.mac").string());
     EXPECT_EQ(m_library->MacroCount, 0u);
     EXPECT_EQ(m_library->MacroFilePath, "");
 
-    LoadProfile(m_dir / "with.ini", Language::Turkish, 0, record, *m_library);
+    ASSERT_TRUE(LoadProfile(m_dir / "with.ini", Language::Turkish, 0, record, *m_library));
     EXPECT_EQ(m_library->MacroCount, 1u);
     EXPECT_EQ(m_library->MacroSlots[0], macros->MacroSlots[0]);
     EXPECT_EQ(m_library->MacroNames[0], "Kopyala");
@@ -360,7 +427,7 @@ TEST_F(ProfileTest, MacroImageLengthIsRestoredFromTheRecords)
         ASSERT_TRUE(SaveProfile(m_dir / "p.ini", saved, Language::English));
         SettingsRecord loaded;
         loaded.MacroImageLength.fill(70);
-        LoadProfile(m_dir / "p.ini", Language::English, 0, loaded, *m_library);
+        ASSERT_TRUE(LoadProfile(m_dir / "p.ini", Language::English, 0, loaded, *m_library));
         EXPECT_EQ(loaded.MacroImageLength[4], c.expected);
         EXPECT_EQ(loaded.MacroImageLength[3], 0);
     }
@@ -454,6 +521,32 @@ TEST(FactoryProfileTest, ShippedFileHoldsTheFactoryValuesInEveryLanguage)
         EXPECT_EQ(loaded.KeyCombo, factory.KeyCombo);
         EXPECT_EQ(loaded.MacroImage, factory.MacroImage);
         EXPECT_EQ(loaded.MacroFilePath, "");
+    }
+}
+
+// "Factory Configuration" in any window gives the factory values: the lights on at level 1,
+// and the mouse's general settings those of the factory.
+TEST(FactoryProfileTest, LoadsAsTheFactoryValuesInEveryWindowLanguage)
+{
+    for (const Language window : kLanguages) {
+        SCOPED_TRACE(static_cast<int>(window));
+        SettingsRecord loaded = distinctRecord();
+        auto library = std::make_unique<MacroLibrary>();
+        const Result<ProfileLoad> result =
+            LoadProfile(BEXLAN_SOURCE_DIR "/data/DefSet.ini", window, 0, loaded, *library);
+        ASSERT_TRUE(result) << result.message();
+        for (int region = 0; region < kRegionCount; ++region) {
+            if (labelled(region, result->language)) {
+                EXPECT_EQ(loaded.RegionValues[region], DefaultSettings[region]) << region;
+            }
+        }
+        EXPECT_EQ(loaded.KeyCombo, decltype(loaded.KeyCombo){});
+        EXPECT_EQ(loaded.MacroImage, decltype(loaded.MacroImage){});
+        for (const Light& light : Lights) {
+            EXPECT_EQ(loaded[light.on], 1);
+            EXPECT_EQ(loaded[light.level], 1);
+        }
+        EXPECT_EQ(BuildSettingsReport(loaded), (SettingsReport{3, 1, 2, 0, 4, 1, 1, 1}));
     }
 }
 

@@ -80,7 +80,7 @@ TEST(SettingsReportDecodeTest, TakesEveryFieldItKnows)
         const char* name;
         SettingsReport report;
         std::vector<std::pair<Region, int32_t>> expected;
-        // Unknown codes and dark lights have no setting that sends them back.
+        // Unknown codes have no setting that sends them back.
         bool sentBackAsRead = true;
     };
     const std::vector<Case> cases = {
@@ -113,7 +113,8 @@ TEST(SettingsReportDecodeTest, TakesEveryFieldItKnows)
          {3, 0, 7, 0, 5, 0, 0, 0},
          {{Rate500Hz, 1}, {Rate1000Hz, 0}, {HShine, 1}},
          false},
-        {"dark lights keep their levels",
+        // Level 0 stays 0, so applying what was read keeps the lights off.
+        {"dark lights read back dark",
          {3, 0, 0, 0, 2, 0, 0, 0},
          {{Rate125Hz, 1},
           {HShine, 0},
@@ -121,9 +122,12 @@ TEST(SettingsReportDecodeTest, TakesEveryFieldItKnows)
           {AlwaysOn1, 0},
           {LightOff2, 1},
           {LightOff3, 1},
-          {RLED, 1},
-          {GLED, 1}},
-         false},
+          {RLED, 0},
+          {YLED, 0},
+          {GLED, 0}}},
+        {"one dark light",
+         {3, 1, 2, 0, 4, 1, 0, 1},
+         {{LightOff2, 1}, {AlwaysOn2, 0}, {YLED, 0}, {AlwaysOn1, 1}, {AlwaysOn3, 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +264,7 @@ SettingsRecord everyKindOfButton()
                       MacroEvent::MouseUp(kMacroLeftButton)}));
     macro(3, macroOf({MacroEvent::MouseDown(0, kMacroWheelDown)}));
     macro(4, macroOf({MacroEvent::DpiStep(1), MacroEvent::Delay(20), MacroEvent::DpiStep(0)}));
-    macro(5, MacroRecord{}); // no records: shares its address with the next button
+    macro(5, MacroRecord{}); // no records: sent as no function
     s[Button7] = code(ButtonFunction::DpiDown);
     macro(7, macroOf({MacroEvent::KeyDown({kA})})); // one press without a delay
     s[Button9] = code(ButtonFunction::ButtonClose);
@@ -295,7 +299,11 @@ TEST(ButtonMapDecodeTest, WhatThisSystemSendsReadsBackAsSent)
 
         for (int b = 1; b < kButtonCount; ++b) {
             const auto i = static_cast<std::size_t>(b);
-            EXPECT_EQ(d.settings.RegionValues[i], sent.RegionValues[i]) << "button " << b + 1;
+            const bool noRecords = sent.RegionValues[i] == code(ButtonFunction::Macro) &&
+                                   sent.MacroImageLength[i] == 0;
+            EXPECT_EQ(d.settings.RegionValues[i],
+                      noRecords ? code(ButtonFunction::ButtonClose) : sent.RegionValues[i])
+                << "button " << b + 1;
             if (sent.RegionValues[i] == code(ButtonFunction::Keyboard)) {
                 EXPECT_EQ(d.settings.KeyCombo[i], sent.KeyCombo[i]) << "button " << b + 1;
             }

@@ -3,6 +3,7 @@
 // window ends.
 #include "core/button_functions.h"
 #include "formats/device_reports.h"
+#include "formats/macro_conversion.h"
 #include "formats/macro_file.h"
 #include "formats/profile.h"
 #include "gui/click_dispatcher.h"
@@ -244,13 +245,24 @@ TEST_F(DispatcherTest, EditorRecordsInTheFreeSlotAndCancelKeepsAll)
     EXPECT_EQ(library().MacroCount, 3u);
 }
 
-TEST_F(DispatcherTest, EditorDoesNotOpenWithAFullLibrary)
+TEST_F(DispatcherTest, FullLibraryEditsItsMacrosButRefusesANewOne)
 {
     FillLibrary(library(), 300);
+    m_test.window().setLanguage(Language::English);
     m_windows.editorAnswer = clickMacro(kMacroLeftButton);
+    library().SelectedMacro = 4;
     dispatch(68);
-    EXPECT_TRUE(m_windows.editedRecords.empty());
+    EXPECT_EQ(m_windows.editedRecords.size(), 1u);
+    EXPECT_EQ(library().MacroSlots[4], clickMacro(kMacroLeftButton));
+    EXPECT_TRUE(prompts().messages().empty());
+
+    library().SelectedMacro = 300;
+    dispatch(68);
+    EXPECT_EQ(m_windows.editedRecords.size(), 1u) << "no editor for a new macro";
     EXPECT_EQ(library().MacroCount, 300u);
+    ASSERT_EQ(prompts().messages().size(), 1u);
+    EXPECT_TRUE(prompts().messages()[0].text.startsWith(QStringLiteral("The macro list is full")))
+        << prompts().messages()[0].text.toStdString();
 }
 
 TEST_F(DispatcherTest, SaveWithoutAFileDoesNothing)
@@ -383,6 +395,54 @@ TEST_F(DispatcherTest, ProfileSlotLoadsItsFileAndIsMarked)
     EXPECT_EQ(settings()[Settings2], 0);
 }
 
+TEST_F(DispatcherTest, ProfileSavedInEnglishLoadsWholeInATurkishWindow)
+{
+    m_test.window().setLanguage(Language::English);
+    auto saved = std::make_unique<SettingsRecord>(settings());
+    (*saved)[Button5] = FunctionCode(ButtonFunction::Keyboard);
+    saved->KeyCombo[4] = {70, 46}; // LCtrl+A
+    (*saved)[Button6] = FunctionCode(ButtonFunction::Macro);
+    static_cast<void>(AssignMacroImage(*saved, 5, clickMacro(kMacroRightButton)));
+    (*saved)[Colorful] = 1;
+    (*saved)[SingleColor] = 0;
+    (*saved)[Breathing] = 1;
+    (*saved)[GLED] = 0;
+    (*saved)[LightOff3] = 1;
+    (*saved)[AlwaysOn3] = 0;
+    ASSERT_TRUE(
+        SaveProfile(m_test.window().services().paths.profile(3), *saved, Language::English));
+
+    m_test.window().setLanguage(Language::Turkish);
+    settings() = SettingsRecord{};
+    dispatch(117);
+    for (int region = 0; region < kRegionCount; ++region) {
+        if (RadioGroupOf(region) != RadioGroup::Profile &&
+            RadioGroupOf(region) != RadioGroup::Page &&
+            !LookupText(TextTable::RegionLabelTable, region, Language::English).empty()) {
+            EXPECT_EQ(settings().RegionValues[region], saved->RegionValues[region]) << region;
+        }
+    }
+    EXPECT_EQ(settings().KeyCombo, saved->KeyCombo);
+    EXPECT_EQ(settings().MacroImage, saved->MacroImage);
+    EXPECT_EQ(settings().MacroImageLength, saved->MacroImageLength);
+
+    dispatch(129);
+    EXPECT_EQ(m_test.mouse().memory().settings, BuildSettingsReport(*saved));
+    EXPECT_EQ(m_test.mouse().memory().buttonMap, BuildButtonMapReport(*saved).report);
+}
+
+TEST_F(DispatcherTest, AFileThatIsNoProfileIsRefusedByNameAndChangesNothing)
+{
+    m_test.window().setLanguage(Language::English);
+    std::ofstream(scratch() / "x.ini") << "root:x:0:0:root:/root:/bin/bash\n";
+    const auto before = settings().RegionValues;
+    prompts().answerNextDialog(scratch() / "x.ini");
+    dispatch(120);
+    EXPECT_EQ(lastMessage(), QStringLiteral("x.ini is not a settings file. The current settings "
+                                            "are kept."));
+    EXPECT_EQ(settings().RegionValues, before);
+}
+
 TEST_F(DispatcherTest, LoadConfigurationAsksForAnExistingIniFile)
 {
     const auto before = settings().RegionValues;
@@ -479,6 +539,24 @@ TEST_F(DispatcherTest, FactoryConfigurationLoadsDefSetAndUploadsIt)
     EXPECT_EQ(settings()[XDpi], 4);
     EXPECT_EQ(m_test.mouse().memory().settings, BuildSettingsReport(settings()));
     EXPECT_EQ(lastMessage(), QStringLiteral("Download the program to complete"));
+}
+
+TEST_F(DispatcherTest, ShippedFactoryConfigurationUploadsTheFactorySettingsInEveryLanguage)
+{
+    std::filesystem::copy_file(BEXLAN_SOURCE_DIR "/data/DefSet.ini",
+                               m_test.dataDirectory() / "DefSet.ini",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const Language language :
+         {Language::Turkish, Language::TraditionalChinese, Language::English}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        m_test.window().setLanguage(language);
+        settings()[Button8] = FunctionCode(ButtonFunction::Mute);
+        settings()[RLED] = 9;
+        dispatch(122);
+        EXPECT_EQ(m_test.mouse().memory().settings, FactoryMemory().settings);
+        EXPECT_EQ(m_test.mouse().memory().buttonMap, FactoryMemory().buttonMap);
+        EXPECT_EQ(settings()[AlwaysOn1], 1);
+    }
 }
 
 // --- The end of the window ----------------------------------------------------------------

@@ -369,6 +369,68 @@ TEST_F(MacroWindowsTest, RunMacroChooserHandsBackSlotZeroOnOkAndNothingOnCancel)
     EXPECT_EQ(RunMacroChooser(nullptr, *library, context), std::nullopt);
 }
 
+// Pixels of `rect` in `frame` that `wanted` accepts.
+int pixelsIn(const QImage& frame, const QRect& rect, const std::function<bool(QColor)>& wanted)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            count += wanted(frame.pixelColor(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+bool orange(QColor c)
+{
+    return c.red() > 200 && c.green() > 80 && c.green() < 160 && c.blue() < 60;
+}
+
+bool white(QColor c)
+{
+    return c.red() > 230 && c.green() > 230 && c.blue() > 230;
+}
+
+TEST_F(MacroWindowsTest, EditorCountsTheButtonRecordsAndWarnsPastThem)
+{
+    const QRect counter(kEditorRecordsRect.left, kEditorRecordsRect.top,
+                        kEditorRecordsRect.right - kEditorRecordsRect.left,
+                        kEditorRecordsRect.bottom - kEditorRecordsRect.top);
+    const struct {
+        int letters;
+        bool warned;
+    } cases[] = {{12, false}, {13, true}}; // 24 and 26 records against 25
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letters);
+        MacroRecord record;
+        for (int i = 0; i < c.letters; ++i) {
+            record.Append(MacroEvent::KeyDown(Keys({kA})));
+            record.Append(MacroEvent::KeyUp(Keys({kA})));
+        }
+        CMacro editor(record, context);
+        editor.show();
+        const QImage frame = editor.composeFrame();
+        EXPECT_EQ(pixelsIn(frame, counter, orange) > 0, c.warned);
+        EXPECT_EQ(pixelsIn(frame, counter, white) > 0, !c.warned);
+        click(editor, editorRegion(EditorRegion::Cancel));
+    }
+}
+
+TEST_F(MacroWindowsTest, ChooserListsAndLightsAnUnnamedMacroByItsNumber)
+{
+    auto library = Library(3);
+    library->MacroNames = {"first", "", "third"};
+    CChoice chooser(*library, context);
+    chooser.show();
+    QTest::keyClick(&chooser, Qt::Key_Down);
+    ASSERT_EQ(chooser.Chooser().ChosenMacro(), 1);
+    // Row 2 of the list, where "Macro 2" stands in white, chosen.
+    const Rect list = ChooserRegionRect(ChooserRegion::MacroList);
+    const QRect row(list.left + 2, kListTop + 1 + kListRowHeight, list.right - list.left - 4,
+                    kListRowHeight);
+    EXPECT_GT(pixelsIn(chooser.composeFrame(), row, white), 0);
+    click(chooser, chooserRegion(ChooserRegion::Cancel));
+}
+
 TEST_F(MacroWindowsTest, EditorAndChooserShareOneOutline)
 {
     auto library = Library(0);

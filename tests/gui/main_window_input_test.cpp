@@ -100,8 +100,8 @@ TEST_F(MainWindowInputTest, PointerSlidersTakeTheReleasePosition)
     const Case cases[] =
         {
             {78, XSpeed, 0, 0},    {78, XSpeed, 22, 0},   {78, XSpeed, 23, 1},
-            {79, XScroll, 120, 5}, {80, XDblClk, 229, 9}, {80, XDblClk, 230, 10},
-            {78, XSpeed, 236, 10}, // the last pixel gives one more than the arrows allow
+            {79, XScroll, 120, 5}, {80, XDblClk, 229, 9}, {80, XDblClk, 230, 9},
+            {78, XSpeed, 236, 9}, // the last pixels stay at the arrows' top
         };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.slider << " at +" << c.dx);

@@ -262,8 +262,7 @@ TEST_F(MenuTrackingTest, SaveSetting3)
 
     auto reread = std::make_unique<SettingsRecord>();
     auto library = std::make_unique<MacroLibrary>();
-    EXPECT_EQ(LoadProfile(file, state().LanguageIndex, 0, *reread, *library),
-              ProfileLoadResult::Loaded);
+    EXPECT_TRUE(LoadProfile(file, state().LanguageIndex, 0, *reread, *library));
     EXPECT_EQ((*reread)[Settings3], 1) << "the profile holds its own slot";
 
     const Rect button = RegionRect(121);
@@ -342,8 +341,7 @@ TEST_F(MenuCommandTest, SettingSaveAsWritesTheChosenFile)
     m_commands->OnMenuCommand(5040, 121);
     auto reread = std::make_unique<SettingsRecord>();
     auto library = std::make_unique<MacroLibrary>();
-    EXPECT_EQ(LoadProfile(file, state().LanguageIndex, 0, *reread, *library),
-              ProfileLoadResult::Loaded);
+    EXPECT_TRUE(LoadProfile(file, state().LanguageIndex, 0, *reread, *library));
     EXPECT_EQ((*reread)[XDpi], 2);
 }
 
@@ -409,9 +407,11 @@ TEST_F(MenuCommandTest, MacroTooLongForTheButtonIsCutAndTheUserTold)
     m_windows.chooserAnswer = clicks(15); // 30 records, room for 25
     m_commands->OnMenuCommand(5008, 1);
     EXPECT_EQ(settings()[Button2], 8);
-    EXPECT_EQ(settings().MacroImageLength[1], 250);
+    // Record 25 would press the button of the 13th click and never let it go.
+    EXPECT_EQ(settings().MacroImageLength[1], 240);
     ASSERT_EQ(m_test.prompts().messages().size(), 1u);
-    EXPECT_TRUE(m_test.prompts().messages()[0].text.startsWith(QStringLiteral("5 events")))
+    EXPECT_TRUE(
+        m_test.prompts().messages()[0].text.startsWith(QStringLiteral("Events 25-30 of this")))
         << m_test.prompts().messages()[0].text.toStdString();
     EXPECT_EQ(m_test.prompts().messages()[0].icon, MessageIcon::Warning);
 }

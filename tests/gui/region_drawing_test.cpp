@@ -58,8 +58,9 @@ TEST_F(RegionDrawingTest, NumbersAndThumbsStayOnTheirTablesAndTracks)
         {XDpi, 9, 55, "4000", 51, 230}, // from a profile: the last level
         {XDpi, -3, 55, "800", 51, 30},  // the first level
         {XSpeed, 4, 82, "5", 78, 96},
-        {XSpeed, 10, 82, "11", 78, 234}, // the click at the end of the track
-        {XScroll, 40, 83, "41", 79, 234},
+        {XSpeed, 9, 82, "10", 78, 211},  // the end of the track
+        {XSpeed, 10, 82, "11", 78, 211}, // from a profile: the thumb stays at the end
+        {XScroll, 40, 83, "41", 79, 211},
         {XDblClk, -1, 84, "0", 80, 4},
         {HShine, 1, 36, "4", kNoRegion, 0},
         {HShine, 7, 36, "26", kNoRegion, 0},

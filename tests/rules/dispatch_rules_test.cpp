@@ -154,6 +154,43 @@ TEST(DispatchSettings, ArrowsStepTheirValueAndRepaintItsDisplays)
     }
 }
 
+TEST(DispatchSettings, LightChoiceAndLevelMoveTogether)
+{
+    // The mouse only gets the level, 0 being off.
+    const struct {
+        const char* what;
+        const Light& light;
+        int32_t level; // before; the choice before follows it
+        int click;
+        int32_t expectedLevel;
+        bool on;
+        EditResult result;
+        std::vector<int> repaint;
+    } cases[] = {
+        {"off at level 5", Lights[0], 5, LightOff1, 0, false, EditResult::Changed, {24, 25, 37}},
+        {"on at level 0", Lights[1], 0, AlwaysOn2, 1, true, EditResult::Changed, {28, 29, 38}},
+        {"on when on", Lights[2], 7, AlwaysOn3, 7, true, EditResult::Unchanged, {32, 33}},
+        {"off when off", Lights[0], 0, LightOff1, 0, false, EditResult::Unchanged, {24, 25}},
+        {"up from 0", Lights[0], 0, RLEDUp, 1, true, EditResult::Changed, {37, 24, 25}},
+        {"down to 0", Lights[1], 1, YLEDDown, 0, false, EditResult::Changed, {38, 28, 29}},
+        {"down to 1", Lights[2], 2, GLEDDown, 1, true, EditResult::Changed, {39}},
+        {"up from 1", Lights[2], 1, GLEDUp, 2, true, EditResult::Changed, {39}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsRecord record = defaults();
+        record[c.light.level] = c.level;
+        record[c.light.off] = c.level == 0 ? 1 : 0;
+        record[c.light.on] = c.level == 0 ? 0 : 1;
+        const ClickOutcome outcome = ApplySettingsClick(record, c.click);
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(record[c.light.level], c.expectedLevel);
+        EXPECT_EQ(record[c.light.on], c.on ? 1 : 0);
+        EXPECT_EQ(record[c.light.off], c.on ? 0 : 1);
+        EXPECT_EQ(repainted(outcome), c.repaint);
+    }
+}
+
 TEST(DispatchSettings, DpiUpFiveTimesThenASixth)
 {
     SettingsRecord record = defaults();

@@ -31,7 +31,9 @@ TEST(MacroChooser, OpensOnSlotZeroWhateverIsSelected)
     EXPECT_EQ(chooser.ChosenMacro(), 0);
     EXPECT_EQ(chooser.Preview(), library->MacroSlots[0]);
     EXPECT_EQ(chooser.ListedMacroRows(), 3);
-    EXPECT_EQ(chooser.Name(1), "") << "names are shown as stored";
+    EXPECT_EQ(chooser.Name(0), "first");
+    EXPECT_EQ(chooser.Name(1), "Macro 2") << "an unnamed macro shows as in the main list";
+    EXPECT_EQ(chooser.Name(3), "") << "past the list";
     EXPECT_EQ(chooser.MacroListHeader(Language::English), "Macros List 1/3");
     EXPECT_EQ(chooser.PreviewHeader(Language::English), "Macros Settings 1");
 }

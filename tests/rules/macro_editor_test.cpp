@@ -90,6 +90,26 @@ TEST(MacroEditorRecording, CombinationIsCompleteWhenEveryKeyIsUp)
     EXPECT_EQ(editor.EventCount(), 2);
 }
 
+TEST(MacroEditorRecording, CountsTheRecordsTheMacroTakesOnAButton)
+{
+    MacroEditor editor;
+    editor.ToggleDelayAfterPress();
+    editor.ToggleDelayAfterRelease();
+    TypeKey(editor, kA);
+    editor.AddMouseClick(kMacroLeftButton);
+    editor.AddWheelStep(kMacroWheelUp);
+    EXPECT_EQ(editor.EventCount(), 10);
+    EXPECT_EQ(editor.ButtonRecords(), 5) << "delays ride on the record before them";
+
+    // The size budget holds more than a button: 30 letters take 60 records.
+    MacroEditor letters;
+    for (int i = 0; i < 30; ++i)
+        TypeKey(letters, static_cast<KeyIndex>(kA + i % 10));
+    EXPECT_EQ(letters.EventCount(), 60);
+    EXPECT_EQ(letters.ButtonRecords(), 60);
+    EXPECT_GT(letters.ButtonRecords(), MacroEditor::kButtonRecords);
+}
+
 TEST(MacroEditorRecording, TwentyFirstEventScrollsIntoTheBottomRow)
 {
     MacroEditor editor(Delays(19));

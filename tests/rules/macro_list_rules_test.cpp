@@ -255,16 +255,35 @@ TEST(MacroListEdit, ExistingMacroIsReplacedAndAnEmptyOneNeverStored)
     EXPECT_EQ(lib->MacroSlots[0], oneEventMacro(16));
 }
 
-TEST(MacroListEdit, FullLibraryRefusesTheEditor)
+TEST(MacroListEdit, FullLibraryRefusesOnlyANewMacro)
 {
-    auto lib = library(300);
-    EXPECT_FALSE(CanEditMacro(*lib));
-    lib->SelectedMacro = 5;
-    EXPECT_EQ(StoreEditedMacro(*lib, oneEventMacro(2)), StoreResult::Ignored);
-    EXPECT_EQ(lib->MacroSlots[5], oneEventMacro(6));
-
-    lib->MacroCount = 299;
-    EXPECT_TRUE(CanEditMacro(*lib));
+    const struct {
+        int count;
+        int selected;
+        bool allowed;
+        StoreResult stored;
+    } cases[] = {
+        {300, 5, true, StoreResult::Replaced}, // editing grows nothing
+        {300, 299, true, StoreResult::Replaced},
+        {300, 300, false, StoreResult::Ignored}, // the free slot: a new macro
+        {299, 299, true, StoreResult::Added},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " macros, slot " << c.selected);
+        auto lib = library(c.count);
+        lib->SelectedMacro = c.selected;
+        const Status can = CanEditMacro(*lib);
+        EXPECT_EQ(can.ok(), c.allowed);
+        if (!c.allowed) {
+            EXPECT_EQ(can.code(), make_error_code(Errc::LibraryFull));
+        }
+        const MacroRecord before = lib->MacroSlots[static_cast<std::size_t>(c.selected)];
+        EXPECT_EQ(StoreEditedMacro(*lib, oneEventMacro(32)), c.stored);
+        EXPECT_EQ(lib->MacroSlots[static_cast<std::size_t>(c.selected)],
+                  c.allowed ? oneEventMacro(32) : before);
+        EXPECT_EQ(lib->MacroCount,
+                  static_cast<uint32_t>(c.stored == StoreResult::Added ? 300 : c.count));
+    }
 }
 
 } // namespace

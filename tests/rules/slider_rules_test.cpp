@@ -37,8 +37,8 @@ TEST(SliderRules, ReleaseSetsWholeStepsFromTheTracksLeftEdge)
     };
     const Case cases[] = {
         {XSpeedSlider, 0, 0},    {XSpeedSlider, 22, 0},   {XSpeedSlider, 23, 1},
-        {XScrollSlider, 120, 5}, {XDblClkSlider, 229, 9}, {XDblClkSlider, 230, 10},
-        {XSpeedSlider, 236, 10}, // the last pixel gives one more than the arrows allow
+        {XScrollSlider, 120, 5}, {XDblClkSlider, 229, 9}, {XDblClkSlider, 230, 9},
+        {XSpeedSlider, 236, 9}, // the last pixels stay at the arrows' top
         {DpiSlider, 0, 0},       {DpiSlider, 44, 0},      {DpiSlider, 45, 1},
         {DpiSlider, 236, 5},     {DpiSlider, 258, 5}, // under the scale, past the track's end
     };
@@ -46,6 +46,28 @@ TEST(SliderRules, ReleaseSetsWholeStepsFromTheTracksLeftEdge)
         SCOPED_TRACE(testing::Message() << c.track << " at +" << c.dx);
         const Slider slider = sliderOf(c.track);
         EXPECT_EQ(SliderValueAt(slider, RegionRect(c.track).left + c.dx), c.value);
+    }
+}
+
+TEST(SliderRules, BothEndsOfEveryTrackStayInTheArrowsRange)
+{
+    // Where a drag to either end is let go: the first and the last pixel of the track, and
+    // (for DPI) of the scale above it, which acts as its track.
+    const struct {
+        Region track;
+        int32_t first, last;
+    } cases[] = {
+        {XSpeedSlider, 0, 9}, {XScrollSlider, 0, 9}, {XDblClkSlider, 0, 9},
+        {DpiSlider, 0, 5},    {DpiScale, 0, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.track);
+        const Slider slider = sliderOf(c.track == DpiScale ? DpiSlider : c.track);
+        const Rect rect = RegionRect(c.track);
+        EXPECT_EQ(SliderValueAt(slider, rect.left), c.first);
+        EXPECT_EQ(SliderValueAt(slider, rect.right - 1), c.last);
+        EXPECT_EQ(SliderValueAt(slider, rect.left - 1), c.first) << "left of the track";
+        EXPECT_EQ(SliderValueAt(slider, rect.right + 40), c.last) << "right of the track";
     }
 }
 
@@ -57,10 +79,10 @@ TEST(SliderRules, ThumbStandsAtItsValueAndNeverOffTheTrack)
         int offset; // of the thumb's left edge from the track's
     };
     const Case cases[] = {
-        {DpiSlider, 0, 30},     {DpiSlider, 1, 70},      {DpiSlider, 4, 190},
-        {DpiSlider, 5, 230},    {DpiSlider, 9, 230},     {DpiSlider, -3, 30},
-        {XSpeedSlider, 4, 96},  {XSpeedSlider, 10, 234}, {XScrollSlider, 40, 234},
-        {XDblClkSlider, -1, 4},
+        {DpiSlider, 0, 30},       {DpiSlider, 1, 70},     {DpiSlider, 4, 190},
+        {DpiSlider, 5, 230},      {DpiSlider, 9, 230},    {DpiSlider, -3, 30},
+        {XSpeedSlider, 4, 96},    {XSpeedSlider, 9, 211}, {XSpeedSlider, 10, 211},
+        {XScrollSlider, 40, 211}, {XDblClkSlider, -1, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.track << " = " << c.value);

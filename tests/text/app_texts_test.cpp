@@ -10,9 +10,20 @@ constexpr Language kLanguages[] = {Language::Turkish, Language::TraditionalChine
 
 TEST(AppTexts, EveryTextExistsInEveryLanguageWithItsArgument)
 {
-    for (const Language language : kLanguages) {
-        const std::string_view text = AppText(AppTextId::ButtonDoesNotFit, language);
-        EXPECT_NE(text.find("%1"), std::string_view::npos) << static_cast<int>(language);
+    const std::pair<AppTextId, bool> texts[] = {
+        {AppTextId::ButtonDoesNotFit, true},   {AppTextId::MacroShortened, true},
+        {AppTextId::WarningCaption, false},    {AppTextId::MacroFileUnreadable, false},
+        {AppTextId::ProfileUnreadable, false}, {AppTextId::NotAProfile, true},
+        {AppTextId::MacroLibraryFull, false},  {AppTextId::MacroRecordCounter, true},
+    };
+    for (const auto& [id, takesArgument] : texts) {
+        for (const Language language : kLanguages) {
+            SCOPED_TRACE(testing::Message()
+                         << static_cast<int>(id) << " in " << static_cast<int>(language));
+            const std::string_view text = AppText(id, language);
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(text.find("%1") != std::string_view::npos, takesArgument);
+        }
     }
 }
 
