@@ -34,3 +34,33 @@ function(bexlan_add_tests dir)
                          PROPERTIES ${ARG_PROPERTIES})
   endforeach()
 endfunction()
+
+# bexlan_link_closure(<out-var> <targets...>)
+# The project's own libraries that <targets> link, directly or through each other.
+function(bexlan_link_closure out)
+  set(found)
+  set(pending ${ARGN})
+  while(pending)
+    list(POP_FRONT pending target)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    foreach(link IN LISTS links)
+      if(TARGET ${link} AND NOT link IN_LIST found)
+        get_target_property(imported ${link} IMPORTED)
+        get_target_property(type ${link} TYPE)
+        if(NOT imported AND type MATCHES "^(STATIC|SHARED|OBJECT)_LIBRARY$")
+          list(APPEND found ${link})
+          list(APPEND pending ${link})
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# bexlan_line_tables_only(<target>)
+# Test and benchmark programs are run, not stepped through: in the optimised build, line tables
+# for backtraces and profiles are all the debug information they need, and full information
+# costs a quarter of their compile time.
+function(bexlan_line_tables_only target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+endfunction()
