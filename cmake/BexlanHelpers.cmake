@@ -64,3 +64,10 @@ endfunction()
 function(bexlan_line_tables_only target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
 endfunction()
+
+# bexlan_precompile(<target> <headers...>)
+# Parses the outside headers that most files of <target> include (Qt's above all) once for the
+# target instead of once per file.
+function(bexlan_precompile target)
+  target_precompile_headers(${target} PRIVATE ${ARGN})
+endfunction()
