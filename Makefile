@@ -1,9 +1,10 @@
 # Every entry point installs what it needs first, so each works on a fresh Debian 12 machine.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS  ?= 2
 JOBS       ?= $(shell nproc)
+WERROR     ?= ON
 CMAKE_FLAGS ?=
 
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
@@ -13,7 +14,8 @@ export UBSAN_OPTIONS := halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS  := suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps configure build test test-asan bench fuzz fuzz-build format format-check run install clean
+.PHONY: all deps configure build test asan-configure test-asan bench fuzz-build fuzz format \
+        format-check run install clean
 
 all: build
 
@@ -21,7 +23,8 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBEXLAN_WERROR=$(WERROR) \
+	  $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -29,37 +32,34 @@ build: configure
 format:
 	clang-format -i $(FORMAT_FILES)
 
+# An empty list (no git, no checkout) fails rather than passing unchecked.
 format-check: deps
-	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format-check: clean"
+	@if [ -z "$(strip $(FORMAT_FILES))" ]; then \
+	  echo "format-check: no source files found (run it in a git checkout)"; exit 1; fi
+	@clang-format --dry-run --Werror $(FORMAT_FILES) && \
+	  echo "format-check: $(words $(FORMAT_FILES)) files clean"
 
 test: format-check build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBEXLAN_SANITIZE=ON -DBEXLAN_BENCH=OFF $(CMAKE_FLAGS)
+# The sanitizer tree: clang, ASan+UBSan at -O1, the tests and the libFuzzer targets together.
+asan-configure: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	  -DBEXLAN_FUZZ=ON -DBEXLAN_BENCH=OFF $(CMAKE_FLAGS)
+
+test-asan: asan-configure
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
 	@set -e; for b in $$(ls $(BUILD)/bin/*_bench 2>/dev/null); do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
-fuzz-build: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DBEXLAN_FUZZ=ON -DBEXLAN_GUI=OFF -DBEXLAN_TESTS=OFF -DBEXLAN_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+fuzz-build: asan-configure
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzzers
 
-# Runs every fuzz target for FUZZ_SECONDS, seeded with the checked-in corpus; new inputs go
-# to a scratch folder so the corpus in git only changes by hand.
+# Runs every fuzz target for FUZZ_SECONDS, FUZZ_JOBS at a time, seeded with fuzz/corpus.
 fuzz: fuzz-build
-	@set -e; for f in $$(ls $(FUZZ_BUILD)/bin/*_fuzz); do \
-	  name=$$(basename $$f _fuzz); \
-	  mkdir -p fuzz-artifacts/$$name/corpus; \
-	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 -artifact_prefix=fuzz-artifacts/$$name/ \
-	    fuzz-artifacts/$$name/corpus fuzz/corpus/$$name 2>fuzz-artifacts/$$name.log || \
-	    { tail -50 fuzz-artifacts/$$name.log; exit 1; }; \
-	  tail -1 fuzz-artifacts/$$name.log; \
-	done
+	@scripts/run-fuzzers $(ASAN_BUILD)/bin $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 run: build
 	@scripts/run-bexlan $(BUILD)
@@ -68,7 +68,7 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) fuzz-artifacts
+	rm -rf $(BUILD) $(ASAN_BUILD) fuzz-artifacts
 
 # The Debian package. dpkg-buildpackage writes it to the parent folder, as it always does;
 # scripts/check-package lints it, validates its metadata and installs it for a trial run.

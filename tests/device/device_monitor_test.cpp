@@ -10,6 +10,11 @@ struct HidIdCase {
     std::optional<HidId> expected;
 };
 
+void PrintTo(const HidIdCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
 class HidIdParsing : public testing::TestWithParam<HidIdCase> {};
 
 TEST_P(HidIdParsing, ReadsBusVendorAndProduct)

@@ -70,6 +70,11 @@ struct AcceptanceCase {
     bool accepted;
 };
 
+void PrintTo(const AcceptanceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Acceptance : public testing::TestWithParam<AcceptanceCase> {};
 
 TEST_P(Acceptance, AllFourTestsMustPass)

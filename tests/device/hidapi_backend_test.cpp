@@ -35,7 +35,7 @@ TEST(HidapiBackend, EnumerationListsOnlyWellFormedEntries)
 TEST(UdevRule, IsTheInstalledFileAndCoversEveryPair)
 {
     // The build writes the installed rule from the same table.
-    std::ifstream in(std::string(BEXLAN_BINARY_DIR) + "/data/70-bexlan.rules", std::ios::binary);
+    std::ifstream in(BEXLAN_BINARY_DIR "/data/70-bexlan.rules", std::ios::binary);
     ASSERT_TRUE(in) << "the build writes data/70-bexlan.rules";
     const std::string file{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(UdevRuleText(), file);

@@ -151,6 +151,11 @@ struct MalformedCase {
     DescriptorError error;
 };
 
+void PrintTo(const MalformedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 Bytes repeated(const Bytes& item, std::size_t times, const Bytes& tail = {})
 {
     Bytes out;

@@ -57,6 +57,11 @@ struct BadState {
     std::string mentions;
 };
 
+void PrintTo(const BadState& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MalformedState : public testing::TestWithParam<BadState> {};
 
 TEST_P(MalformedState, IsRejectedWithAReasonAndLeavesTheMemory)
