@@ -44,7 +44,7 @@ test: format-check build
 
 # The sanitizer tree: clang, ASan+UBSan at -O1, the tests and the libFuzzer targets together.
 asan-configure: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
 	  -DBEXLAN_FUZZ=ON -DBEXLAN_BENCH=OFF $(CMAKE_FLAGS)
 
 test-asan: asan-configure
