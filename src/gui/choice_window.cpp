@@ -2,6 +2,7 @@
 
 #include "gui/drawing.h"
 #include "gui/skin_images.h"
+#include "gui/text_fitting.h"
 #include "rules/window_regions.h"
 #include "text/macro_event_text.h"
 
@@ -132,10 +133,10 @@ void CChoice::drawContents(QPainter& painter)
 
     painter.setPen(QColor(kWhiteText));
     const int oneLine = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    painter.drawText(chooserRect(ChooserRegion::ListHeader), oneLine,
-                     fromUtf8(m_chooser.MacroListHeader(language())));
-    painter.drawText(chooserRect(ChooserRegion::PreviewHeader), oneLine,
-                     fromUtf8(m_chooser.PreviewHeader(language())));
+    DrawFittedText(painter, chooserRect(ChooserRegion::ListHeader), oneLine,
+                   fromUtf8(m_chooser.MacroListHeader(language())));
+    DrawFittedText(painter, chooserRect(ChooserRegion::PreviewHeader), oneLine,
+                   fromUtf8(m_chooser.PreviewHeader(language())));
 
     const Rect list = ChooserRegionRect(ChooserRegion::MacroList);
     const int firstMacro = m_chooser.FirstMacroRow();
@@ -146,11 +147,8 @@ void CChoice::drawContents(QPainter& painter)
         const QRect rect(
             QPoint(list.left + kNameInset, kNameTop + row * kListRowHeight),
             QPoint(list.right - kNameInset - 1, kNameTop + (row + 1) * kListRowHeight - 1));
-        painter.save();
-        painter.setClipRect(rect);
-        painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         fromUtf8(m_chooser.Name(slot)));
-        painter.restore();
+        DrawFittedText(painter, rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                       fromUtf8(m_chooser.Name(slot)));
     }
 
     const Rect previewArea = ChooserRegionRect(ChooserRegion::EventPreview);
@@ -173,8 +171,8 @@ void CChoice::drawContents(QPainter& painter)
         if (region == hotRegion())
             DrawImagePart(painter, skin(MacroDown), rect);
         painter.setPen(QColor(region == hotRegion() ? kWhiteText : kBlueText));
-        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine,
-                         text(TextTable::ChooserTextTable, region));
+        DrawFittedText(painter, rect, Qt::AlignCenter | Qt::TextSingleLine,
+                       text(TextTable::ChooserTextTable, region));
     }
 }
 

@@ -70,6 +70,25 @@ void DrawImagePart(QPainter& frame, const QImage& image, const QRect& rect)
     frame.drawImage(rect.topLeft(), image, rect);
 }
 
+QPalette MessageBoxPalette()
+{
+    QPalette palette;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, ToQColor(skin::kMessageBackground));
+        palette.setColor(group, QPalette::WindowText, ToQColor(skin::kMessageText));
+        palette.setColor(group, QPalette::Base, ToQColor(skin::kField));
+        palette.setColor(group, QPalette::Text, ToQColor(skin::kMessageText));
+        palette.setColor(group, QPalette::Button, ToQColor(skin::kMessageButton));
+        palette.setColor(group, QPalette::ButtonText, ToQColor(skin::kMessageButtonText));
+        palette.setColor(group, QPalette::Highlight, ToQColor(skin::kMessageHighlight));
+        palette.setColor(group, QPalette::HighlightedText, ToQColor(skin::kTextWhite));
+        palette.setColor(group, QPalette::Light, ToQColor(skin::kControlBorder));
+        palette.setColor(group, QPalette::Mid, ToQColor(skin::kControlBorder));
+        palette.setColor(group, QPalette::Dark, ToQColor(skin::kControlLow));
+    }
+    return palette;
+}
+
 QImage KeyedImage(const QImage& image, QSize size, QRgb key)
 {
     if (image.isNull() || size.isEmpty()) {

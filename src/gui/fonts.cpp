@@ -23,6 +23,9 @@ void InstallFontSubstitutions()
 {
     QFont::insertSubstitutions(QStringLiteral("Arial"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    // The narrow face texts fall back to before they are made smaller.
+    QFont::insertSubstitution(QStringLiteral("Arial Narrow"),
+                              QStringLiteral("Liberation Sans Narrow"));
     const QString song = QStringLiteral("AR PL UMing TW");
     QFont::insertSubstitution(QStringLiteral("SimSun"), song);
     QFont::insertSubstitution(QStringLiteral("宋体"), song);

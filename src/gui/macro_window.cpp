@@ -3,6 +3,7 @@
 #include "gui/drawing.h"
 #include "gui/keyboard_relay.h"
 #include "gui/skin_images.h"
+#include "gui/text_fitting.h"
 #include "rules/window_regions.h"
 #include "text/app_texts.h"
 #include "text/macro_event_text.h"
@@ -23,7 +24,7 @@ constexpr int kCheckLabelIndent = 18;
 enum Look : int { NormalLook = 0, OnLook = 1, HotLook = 2 };
 constexpr int kLookCount = 3;
 // The records counter of a macro too long for a button.
-constexpr QRgb kWarningText = qRgb(250, 120, 0);
+constexpr QRgb kWarningText = ToQRgb(skin::kTextWarning);
 
 // MacroMouseDown data[0] of the mouse button regions, LeftButton to ButtonFour.
 constexpr std::array<uint8_t, 5> kButtonBits{
@@ -211,18 +212,19 @@ void CMacro::drawContents(QPainter& painter)
     drawEventList(painter);
 
     painter.setPen(QColor(kWhiteText));
-    painter.drawText(
-        ToQRect(kEditorSizeRect), Qt::AlignRight | Qt::TextSingleLine,
+    DrawFittedText(
+        painter, ToQRect(kEditorSizeRect), Qt::AlignRight | Qt::TextSingleLine,
         QStringLiteral("%1/%2").arg(m_editor.Record().sizeCounter).arg(kMacroSizeBudget));
-    painter.drawText(editorRect(EditorRegion::DelayField), Qt::AlignCenter | Qt::TextSingleLine,
-                     QStringLiteral("%1 ms").arg(m_editor.DelayValue()));
+    DrawFittedText(painter, editorRect(EditorRegion::DelayField),
+                   Qt::AlignCenter | Qt::TextSingleLine,
+                   QStringLiteral("%1 ms").arg(m_editor.DelayValue()));
     // Past a button's records the macro will be cut when assigned: say so while recording.
     const int records = m_editor.ButtonRecords();
     painter.setPen(QColor(records > MacroEditor::kButtonRecords ? kWarningText : kWhiteText));
-    painter.drawText(ToQRect(kEditorRecordsRect), Qt::AlignRight | Qt::TextSingleLine,
-                     fromUtf8(FormatAppText(AppTextId::MacroRecordCounter, language(),
-                                            std::to_string(records) + "/" +
-                                                std::to_string(MacroEditor::kButtonRecords))));
+    DrawFittedText(painter, ToQRect(kEditorRecordsRect), Qt::AlignRight | Qt::TextSingleLine,
+                   fromUtf8(FormatAppText(AppTextId::MacroRecordCounter, language(),
+                                          std::to_string(records) + "/" +
+                                              std::to_string(MacroEditor::kButtonRecords))));
     drawButtons(painter);
 }
 
@@ -273,13 +275,13 @@ void CMacro::drawButtons(QPainter& painter)
         const bool mouseButton = index >= RegionIndex(EditorRegion::LeftButton) &&
                                  index <= RegionIndex(EditorRegion::ButtonFour);
         if (isCheck) {
-            painter.drawText(rect.adjusted(kCheckLabelIndent, 0, 0, 0),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+            DrawFittedText(painter, rect.adjusted(kCheckLabelIndent, 0, 0, 0),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
         } else if (mouseButton && language() == Language::English) {
             // The long English names of the mouse buttons take two lines.
-            painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, label);
+            DrawFittedText(painter, rect, Qt::AlignCenter | Qt::TextWordWrap, label);
         } else {
-            painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, label);
+            DrawFittedText(painter, rect, Qt::AlignCenter | Qt::TextSingleLine, label);
         }
     }
 
@@ -291,8 +293,8 @@ void CMacro::drawButtons(QPainter& painter)
         if (region == hot)
             DrawImagePart(painter, skin(MacroDown), rect);
         painter.setPen(QColor(region == hot ? kWhiteText : kBlueText));
-        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine,
-                         text(TextTable::EditorTextTable, index));
+        DrawFittedText(painter, rect, Qt::AlignCenter | Qt::TextSingleLine,
+                       text(TextTable::EditorTextTable, index));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "gui/drawing.h"
 #include "gui/keyboard_relay.h"
 #include "gui/skin_images.h"
+#include "gui/text_fitting.h"
 #include "rules/window_regions.h"
 
 #include <QPainter>
@@ -101,14 +102,14 @@ void CSingleKey::drawContents(QPainter& painter)
         DrawImagePart(painter, skin(SingleKeyDown), keyWindowRect(hot));
 
     painter.setPen(QColor(kWhiteText));
-    painter.drawText(keyWindowRect(KeyWindowRegion::Combination),
-                     Qt::AlignCenter | Qt::TextSingleLine,
-                     QString::fromStdString(FormatKeyCombination(m_capture.HeldKeys())));
+    DrawFittedText(painter, keyWindowRect(KeyWindowRegion::Combination),
+                   Qt::AlignCenter | Qt::TextSingleLine,
+                   QString::fromStdString(FormatKeyCombination(m_capture.HeldKeys())));
 
     const auto label = [&](KeyWindowRegion button, KeyWindowText entry) {
         painter.setPen(QColor(hot == button ? kWhiteText : kBlueText));
-        painter.drawText(keyWindowRect(button), Qt::AlignCenter | Qt::TextSingleLine,
-                         text(TextTable::KeyWindowTextTable, entry));
+        DrawFittedText(painter, keyWindowRect(button), Qt::AlignCenter | Qt::TextSingleLine,
+                       text(TextTable::KeyWindowTextTable, entry));
     };
     label(KeyWindowRegion::Ok, OkText);
     label(KeyWindowRegion::Cancel, CancelText);
