@@ -41,6 +41,7 @@ struct RegionDrawing {
     QRect textRect;    // where the text is laid out
     int textFlags = 0; // Qt::AlignmentFlag and Qt::TextFlag values
     QPoint thumbAt;    // top left of the slider thumb
+    Fill background;   // what the skin shows under the text
 };
 
 // `region` must be one of the main window's regions.
@@ -50,6 +51,7 @@ struct MacroListRow {
     QRect rect;
     QString text;
     QColor pen;
+    Fill background;
 };
 
 // The rows of the macro list (MacroList): from MacroListTop, at most 20, one per macro, then

@@ -36,6 +36,17 @@ void DrawTabbedLine(QPainter& painter, const QRect& rect, const QString& text)
                    text);
 }
 
+void DrawTexts(QPainter& painter, const std::vector<DrawnText>& texts)
+{
+    const QFont font = painter.font();
+    for (const DrawnText& text : texts) {
+        painter.setFont(text.font);
+        painter.setPen(text.pen);
+        DrawFittedText(painter, text.rect, text.flags, text.text);
+    }
+    painter.setFont(font);
+}
+
 SkinnedDialog::SkinnedDialog(int noRegion, HoverOnLeave onLeave, Qt::WindowFlags flags,
                              QWidget* parent)
     : QDialog(parent, flags | Qt::FramelessWindowHint), m_noRegion(noRegion), m_onLeave(onLeave)

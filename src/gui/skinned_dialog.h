@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QString>
 
+#include <vector>
+
 class QPainter;
 
 namespace bexlan {
@@ -33,6 +35,20 @@ inline constexpr QRgb kGreyText = ToQRgb(skin::kTextGrey);
 inline constexpr QRgb kBlueText = ToQRgb(skin::kTextBlue);
 
 QRect ToQRect(const Rect& rect);
+
+// One text of a window's frame: where and how it is drawn, with what starting font and pen,
+// and what the skin shows under it.
+struct DrawnText {
+    QRect rect;
+    int flags = 0; // as DrawFittedText takes them
+    QString text;
+    QFont font;
+    QColor pen;
+    Fill background;
+};
+
+// Draws the texts in order, each fitted to its rectangle.
+void DrawTexts(QPainter& painter, const std::vector<DrawnText>& texts);
 
 // One line of text vertically centred in `rect`, tabs expanded to stops eight average
 // characters apart, fitted to the rectangle.

@@ -74,8 +74,8 @@ Fill TabFill(SkinLook look)
 Fill SlotFill(SkinLook look)
 {
     using namespace skin;
-    return look == SkinLook::Normal ? Fill{kSlotTop, kSlotBottom}
-                                    : Fill{kSlotHotTop, kSlotHotBottom};
+    // A slot holds a function code, never a setting: it has no set look of its own.
+    return look == SkinLook::Hot ? Fill{kSlotHotTop, kSlotHotBottom} : Fill{kSlotTop, kSlotBottom};
 }
 
 Fill NumberBoxFill()
