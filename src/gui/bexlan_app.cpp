@@ -15,6 +15,7 @@
 #include <QImageWriter>
 
 #include <cstdio>
+#include <future>
 #include <memory>
 
 namespace bexlan {
@@ -62,12 +63,22 @@ int CBexlanApp::InitInstance()
 
     InstallFontSubstitutions();
     const Fonts fonts = CreateFonts();
+    // Reading the font database and opening the faces takes a while; it happens on another
+    // thread while the skins are checked and the mouse is read.
+    std::future<void> fontsOpened = std::async(std::launch::async, [&fonts] { OpenFaces(fonts); });
 
     SkinImages skins(paths.skinsDirectory());
     if (const std::optional<int> missing = skins.firstMissing()) {
         reportMissingSkin(m_prompts, skins.pathOf(*missing));
         return 1;
     }
+    // The first frame's pictures decode on the other cores while the fonts, the window and
+    // the mouse are being set up.
+    const bool advanced = m_options.screenshot && m_options.page == Page::Advanced;
+    const int language = m_options.screenshot ? static_cast<int>(m_options.language) : 0;
+    skins.Prefetch({MainNormal + (advanced ? AdvancedNormal - MainNormal : 0),
+                    advanced ? AdvancedOver : MainOver, MainIconFirst + language, MainMask,
+                    ArrowDown});
     // The window takes its size and shape from the mask; one that does not decode is as
     // good as missing.
     if (skins.mask(MainMask) == nullptr) {

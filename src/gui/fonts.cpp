@@ -1,5 +1,6 @@
 #include "gui/fonts.h"
 
+#include <QFontMetricsF>
 #include <QStringList>
 
 namespace bexlan {
@@ -34,6 +35,17 @@ void InstallFontSubstitutions()
 Fonts CreateFonts()
 {
     return Fonts{arial(17), arial(11)};
+}
+
+void OpenFaces(const Fonts& fonts)
+{
+    for (const QFont& font : {fonts.LargeFont, fonts.SmallFont}) {
+        QFont narrow = font;
+        narrow.setFamilies({QStringLiteral("Arial Narrow")});
+        for (const QFont& face : {font, narrow}) {
+            static_cast<void>(QFontMetricsF(face).horizontalAdvance(QStringLiteral("Ag")));
+        }
+    }
 }
 
 } // namespace bexlan

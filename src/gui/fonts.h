@@ -20,4 +20,8 @@ void InstallFontSubstitutions();
 // Builds LargeFont and SmallFont (after InstallFontSubstitutions).
 Fonts CreateFonts();
 
+// Loads the font database and the faces the windows draw with, narrow ones included, so the
+// first frame finds them ready. Safe on any thread.
+void OpenFaces(const Fonts& fonts);
+
 } // namespace bexlan
