@@ -49,6 +49,12 @@ void DrawImagePart(QPainter& frame, const QImage& image, const QRect& rect);
 // desktop's theme.
 QPalette MessageBoxPalette();
 
+// Saves `frame` as a PNG in which every pixel of colour `key` is transparent: an RGB picture
+// with the key named in a tRNS chunk, which costs a third less to compress than one with an
+// alpha channel. `quality` is QImageWriter's. False with `error` set when it cannot be written.
+bool SaveColourKeyedPng(const QImage& frame, QRgb key, const QString& path, int quality,
+                        QString* error);
+
 // `image` scaled (nearest pixel, as a stretching blit does) to `size`, with every pixel of
 // colour `key` transparent; draw it with QPainter::drawImage. A null image gives a null one.
 QImage KeyedImage(const QImage& image, QSize size, QRgb key);
