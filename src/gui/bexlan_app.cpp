@@ -94,12 +94,6 @@ int CBexlanApp::InitInstance()
     const int language = m_options.screenshot ? static_cast<int>(m_options.language) : 0;
     skins.Prefetch({MainMask, advanced ? AdvancedNormal : MainNormal,
                     advanced ? AdvancedOver : MainOver, MainIconFirst + language, ArrowDown});
-    // The window takes its size and shape from the mask; one that does not decode is as
-    // good as missing.
-    if (skins.mask(MainMask) == nullptr) {
-        reportMissingSkin(m_prompts, skins.pathOf(MainMask));
-        return 1;
-    }
 
     std::error_code folderError;
     if (!paths.ensureWritableDirectories(&folderError)) {
@@ -132,6 +126,13 @@ int CBexlanApp::InitInstance()
     BackupStore backups(paths.stateDirectory() / "backups");
     auto window = std::make_unique<CBexlanDlg>(
         MainWindowServices{skins, fonts, m_prompts, *backend, *pointer, *clock, paths, &backups});
+    // The window takes its size and shape from the mask; one that does not decode is as good
+    // as missing. Asked only now, so the set-up above runs while the mask decodes; nothing
+    // has been shown or read from the mouse yet.
+    if (skins.mask(MainMask) == nullptr) {
+        reportMissingSkin(m_prompts, skins.pathOf(MainMask));
+        return 1;
+    }
     window->initialise();
     if (m_options.screenshot) {
         return saveScreenshot(*window, *skins.mask(MainMask), m_options);
