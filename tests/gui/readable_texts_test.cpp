@@ -254,6 +254,14 @@ TEST_F(ReadableTexts, RowsOfAGroupReadDifferently)
             }
             EXPECT_EQ(shown.size(), static_cast<size_t>(menu->actions().size()))
                 << menu->objectName().toStdString();
+            if (const char* dir = std::getenv("BEXLAN_WINDOW_SHOTS")) {
+                menu->ensurePolished();
+                menu->resize(menu->sizeHint());
+                menu->setActiveAction(menu->actions().back());
+                menu->grab().save(QStringLiteral("%1/menu-%2-%3.png")
+                                      .arg(dir, menu->objectName())
+                                      .arg(QString::fromUtf8(LanguageCode(language).data())));
+            }
         }
     }
 }
