@@ -78,3 +78,16 @@ deb: deps
 
 check-package: deps
 	scripts/check-package
+
+# The pictures of both pages in every language in docs/, as a new user sees them (no mouse:
+# the factory profile, virtual mouse memory kept in a scratch folder).
+.PHONY: screenshots
+SCREENSHOT_PAGES ?= basic advanced
+SCREENSHOT_LANGS ?= tr zh en
+screenshots: build
+	@set -e; mkdir -p docs; scratch=$$(mktemp -d); trap 'rm -rf "$$scratch"' EXIT; \
+	for page in $(SCREENSHOT_PAGES); do for lang in $(SCREENSHOT_LANGS); do \
+	  $(BUILD)/bin/bexlan --virtual-mouse --user-dir "$$scratch" \
+	    --screenshot docs/screenshot-$$page-$$lang.png --page $$page --lang $$lang; \
+	  echo "docs/screenshot-$$page-$$lang.png"; \
+	done; done

@@ -3,7 +3,9 @@
 #include "gui/fonts.h"
 #include "gui/main_frame_painter.h"
 #include "gui/main_window_state.h"
+#include "gui/region_drawing.h"
 #include "gui/skin_images.h"
+#include "gui/text_fitting.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bexlan {
 namespace {
@@ -91,6 +94,63 @@ void BM_FirstFrame(benchmark::State& run)
     }
 }
 BENCHMARK(BM_FirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first frame of a page with no text fitted yet, skins already decoded: the cold
+// cache's share of the start-up next to BM_ComposeFrame, where every fit comes from it.
+void BM_FirstFrameTextFitting(benchmark::State& run)
+{
+    const Page page = static_cast<Page>(run.range(0));
+    SkinImages skins(skinsDirectory());
+    const Fonts fonts = CreateFonts();
+    MainFramePainter painter(skins, fonts);
+    auto state = busyState(page);
+    QImage frame;
+    painter.compose(frame, *state);
+    size_t fits = 0;
+    for (auto _ : run) {
+        TextFits().clear();
+        const size_t before = TextFits().misses();
+        painter.compose(frame, *state);
+        fits = TextFits().misses() - before;
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    run.counters["texts fitted"] = static_cast<double>(fits);
+    run.SetLabel(page == Page::Basic ? "basic page" : "advanced page, 20 list rows");
+}
+BENCHMARK(BM_FirstFrameTextFitting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Fitting every text of both pages in all three languages from a cold cache, without the
+// drawing: what a language switch costs the first time.
+void BM_FitEveryText(benchmark::State& run)
+{
+    application();
+    const Fonts fonts = CreateFonts();
+    std::vector<std::unique_ptr<MainWindowState>> states;
+    for (Language language : {Language::Turkish, Language::TraditionalChinese, Language::English}) {
+        for (Page page : {Page::Basic, Page::Advanced}) {
+            states.push_back(busyState(page));
+            states.back()->LanguageIndex = language;
+        }
+    }
+    for (auto _ : run) {
+        TextFits().clear();
+        for (const auto& state : states) {
+            for (int region = 0; region < kRegionCount; ++region) {
+                if (!RegionOnPage(region, state->CurrentPage)) {
+                    continue;
+                }
+                const RegionDrawing drawing = DescribeRegion(*state, region);
+                if (drawing.content == RegionContent::Text) {
+                    benchmark::DoNotOptimize(FitTextTo(
+                        drawing.textRect, drawing.textFlags, drawing.text,
+                        drawing.font == RegionFont::Large ? fonts.LargeFont : fonts.SmallFont));
+                }
+            }
+        }
+    }
+    run.counters["texts"] = static_cast<double>(TextFits().size());
+}
+BENCHMARK(BM_FitEveryText)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace bexlan

@@ -1,7 +1,8 @@
 // Process start to first composed frame: `bexlan --screenshot` on the virtual mouse (which
-// answers at once, so no mandated wait is included) beside a plain Qt window that loads one
-// skin, paints it and saves it the same way. Both are whole processes timed from spawn to
-// exit under the offscreen platform.
+// answers at once, so no mandated wait is included) and with no mouse at all, beside a plain
+// Qt window that loads one skin, paints it and saves it the same way. All are whole processes
+// timed from spawn to exit under the offscreen platform. The share of fitting the texts is in
+// gui_frame_bench (BM_FirstFrameTextFitting).
 //
 // Run without arguments. The program is also the plain window: gui_startup_bench
 // --plain-window SKIN OUT.png.
@@ -73,6 +74,21 @@ void BM_BexlanStartToFirstFrame(benchmark::State& run)
     }
 }
 BENCHMARK(BM_BexlanStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with no mouse at all: the HID search finds nothing and the factory profile loads.
+void BM_BexlanNoMouseStartToFirstFrame(benchmark::State& run)
+{
+    const std::string program = (binDirectory() / "bexlan").string();
+    const std::string user = (scratch() / "user-no-mouse").string();
+    const std::string shot = (scratch() / "bexlan-no-mouse.png").string();
+    for (auto _ : run) {
+        if (!runProcess({program, "--user-dir", user, "--screenshot", shot})) {
+            run.SkipWithError("bexlan --screenshot failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_BexlanNoMouseStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainQtWindowStartToFirstFrame(benchmark::State& run)
 {

@@ -3,6 +3,7 @@
 #include "device/backup_store.h"
 #include "device/hidapi_backend.h"
 #include "device/virtual_mouse.h"
+#include "gui/drawing.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_relay.h"
 #include "gui/main_window.h"
@@ -12,9 +13,10 @@
 #include "system/clock.h"
 #include "system/pointer_settings.h"
 
-#include <QImageWriter>
+#include <QPainter>
 
 #include <cstdio>
+#include <future>
 #include <memory>
 
 namespace bexlan {
@@ -34,16 +36,31 @@ void reportMissingSkin(Prompts& prompts, const std::filesystem::path& path)
                     QStringLiteral("Error"), MessageIcon::None);
 }
 
-int saveScreenshot(CBexlanDlg& window, const LaunchOptions& options)
+// The window's frame with its controls on it, as grab() would give it, without composing the
+// frame a second time.
+QImage windowPicture(CBexlanDlg& window)
+{
+    QImage picture = window.composeFrame();
+    QPainter painter(&picture);
+    for (QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isHidden()) {
+            control->render(&painter, control->pos());
+        }
+    }
+    return picture;
+}
+
+int saveScreenshot(CBexlanDlg& window, const WindowMask& mask, const LaunchOptions& options)
 {
     window.showPage(options.page);
     window.setLanguage(options.language);
-    QImageWriter writer(FromFilesystemPath(*options.screenshot), "png");
-    // Middle compression: half the time of the default for a few per cent more bytes.
-    writer.setQuality(kScreenshotQuality);
-    if (!writer.write(window.screenshot())) {
+    // The frame carries the mask's outside colour around the shape: that colour becomes the
+    // picture's transparent one, as it is the window's colour key on screen.
+    QString error;
+    if (!SaveColourKeyedPng(windowPicture(window), mask.outsideColour(),
+                            FromFilesystemPath(*options.screenshot), kScreenshotQuality, &error)) {
         std::fprintf(stderr, "bexlan: cannot save %s: %s\n", options.screenshot->c_str(),
-                     qUtf8Printable(writer.errorString()));
+                     qUtf8Printable(error));
         return 1;
     }
     return 0;
@@ -62,18 +79,21 @@ int CBexlanApp::InitInstance()
 
     InstallFontSubstitutions();
     const Fonts fonts = CreateFonts();
+    // Reading the font database and opening the faces takes a while; it happens on another
+    // thread while the skins are checked and the mouse is read.
+    std::future<void> fontsOpened = std::async(std::launch::async, [&fonts] { OpenFaces(fonts); });
 
     SkinImages skins(paths.skinsDirectory());
     if (const std::optional<int> missing = skins.firstMissing()) {
         reportMissingSkin(m_prompts, skins.pathOf(*missing));
         return 1;
     }
-    // The window takes its size and shape from the mask; one that does not decode is as
-    // good as missing.
-    if (skins.mask(MainMask) == nullptr) {
-        reportMissingSkin(m_prompts, skins.pathOf(MainMask));
-        return 1;
-    }
+    // The first frame's pictures decode on the other cores while the fonts, the window and
+    // the mouse are being set up.
+    const bool advanced = m_options.screenshot && m_options.page == Page::Advanced;
+    const int language = m_options.screenshot ? static_cast<int>(m_options.language) : 0;
+    skins.Prefetch({MainMask, advanced ? AdvancedNormal : MainNormal,
+                    advanced ? AdvancedOver : MainOver, MainIconFirst + language, ArrowDown});
 
     std::error_code folderError;
     if (!paths.ensureWritableDirectories(&folderError)) {
@@ -106,9 +126,16 @@ int CBexlanApp::InitInstance()
     BackupStore backups(paths.stateDirectory() / "backups");
     auto window = std::make_unique<CBexlanDlg>(
         MainWindowServices{skins, fonts, m_prompts, *backend, *pointer, *clock, paths, &backups});
+    // The window takes its size and shape from the mask; one that does not decode is as good
+    // as missing. Asked only now, so the set-up above runs while the mask decodes; nothing
+    // has been shown or read from the mouse yet.
+    if (skins.mask(MainMask) == nullptr) {
+        reportMissingSkin(m_prompts, skins.pathOf(MainMask));
+        return 1;
+    }
     window->initialise();
     if (m_options.screenshot) {
-        return saveScreenshot(*window, m_options);
+        return saveScreenshot(*window, *skins.mask(MainMask), m_options);
     }
     // The relay lets the macro windows capture every key; it goes before the window does.
     auto relay = std::make_unique<KeyboardRelay>();

@@ -2,6 +2,8 @@
 
 #include "gui/drawing.h"
 #include "gui/skin_images.h"
+#include "gui/text_fitting.h"
+#include "rules/skin_surfaces.h"
 #include "rules/window_regions.h"
 #include "text/macro_event_text.h"
 
@@ -129,28 +131,35 @@ void CChoice::drawContents(QPainter& painter)
 {
     painter.drawImage(QPoint(kMacroTitlePosition.x, kMacroTitlePosition.y),
                       skin(MacroSelectFirst + static_cast<int>(language())));
+    if (hotRegion() >= RegionIndex(ChooserRegion::MinimiseBox) && hotRegion() < kChooserRegionCount)
+        DrawImagePart(painter, skin(MacroDown), regionRect(hotRegion()));
+    DrawTexts(painter, Texts());
+}
 
-    painter.setPen(QColor(kWhiteText));
+std::vector<DrawnText> CChoice::Texts() const
+{
+    std::vector<DrawnText> texts;
+    const QFont& small = fonts().SmallFont;
+    const QColor white(kWhiteText);
+    const QColor grey(kGreyText);
     const int oneLine = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    painter.drawText(chooserRect(ChooserRegion::ListHeader), oneLine,
-                     fromUtf8(m_chooser.MacroListHeader(language())));
-    painter.drawText(chooserRect(ChooserRegion::PreviewHeader), oneLine,
-                     fromUtf8(m_chooser.PreviewHeader(language())));
+    texts.push_back({chooserRect(ChooserRegion::ListHeader), oneLine,
+                     fromUtf8(m_chooser.MacroListHeader(language())), small, white,
+                     ChooserTextBackground(ChooserRegion::ListHeader, SkinLook::Normal)});
+    texts.push_back({chooserRect(ChooserRegion::PreviewHeader), oneLine,
+                     fromUtf8(m_chooser.PreviewHeader(language())), small, white,
+                     ChooserTextBackground(ChooserRegion::PreviewHeader, SkinLook::Normal)});
 
     const Rect list = ChooserRegionRect(ChooserRegion::MacroList);
     const int firstMacro = m_chooser.FirstMacroRow();
     for (int row = 0; row < m_chooser.ListedMacroRows(); ++row) {
         const int slot = firstMacro + row;
         const bool lit = slot == m_chooser.HoverMacro() || slot == m_chooser.ChosenMacro();
-        painter.setPen(QColor(lit ? kWhiteText : kGreyText));
         const QRect rect(
             QPoint(list.left + kNameInset, kNameTop + row * kListRowHeight),
             QPoint(list.right - kNameInset - 1, kNameTop + (row + 1) * kListRowHeight - 1));
-        painter.save();
-        painter.setClipRect(rect);
-        painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         fromUtf8(m_chooser.Name(slot)));
-        painter.restore();
+        texts.push_back({rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         fromUtf8(m_chooser.Name(slot)), small, lit ? white : grey, ListFill()});
     }
 
     const Rect previewArea = ChooserRegionRect(ChooserRegion::EventPreview);
@@ -158,24 +167,26 @@ void CChoice::drawContents(QPainter& painter)
     const int firstEvent = m_chooser.FirstEventRow();
     for (int row = 0; row < m_chooser.ListedEventRows(); ++row) {
         const int event = firstEvent + row;
-        painter.setPen(QColor(event == m_chooser.HoverEvent() ? kWhiteText : kGreyText));
         const QRect rect(QPoint(previewArea.left, kListTop + row * kListRowHeight),
                          QPoint(previewArea.right - 1, kListTop + (row + 1) * kListRowHeight - 1));
-        DrawTabbedLine(painter, rect,
-                       fromUtf8(MacroEventText(preview.events[static_cast<size_t>(event)],
-                                               event + 1, ChooserEventTexts, language())));
+        texts.push_back({rect, oneLine | Qt::TextExpandTabs,
+                         fromUtf8(MacroEventText(preview.events[static_cast<size_t>(event)],
+                                                 event + 1, ChooserEventTexts, language())),
+                         small, event == m_chooser.HoverEvent() ? white : grey, ListFill()});
     }
 
-    painter.setFont(fonts().LargeFont);
     for (int region = RegionIndex(ChooserRegion::MinimiseBox); region < kChooserRegionCount;
          ++region) {
-        const QRect rect = regionRect(region);
-        if (region == hotRegion())
-            DrawImagePart(painter, skin(MacroDown), rect);
-        painter.setPen(QColor(region == hotRegion() ? kWhiteText : kBlueText));
-        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine,
-                         text(TextTable::ChooserTextTable, region));
+        const QString label = text(TextTable::ChooserTextTable, region);
+        if (label.isEmpty())
+            continue;
+        const bool hot = region == hotRegion();
+        texts.push_back({regionRect(region), Qt::AlignCenter | Qt::TextSingleLine, label,
+                         fonts().LargeFont, hot ? white : QColor(kBlueText),
+                         ChooserTextBackground(static_cast<ChooserRegion>(region),
+                                               hot ? SkinLook::Hot : SkinLook::Normal)});
     }
+    return texts;
 }
 
 std::optional<MacroRecord> RunMacroChooser(QWidget* parent, const MacroLibrary& library,

@@ -21,6 +21,9 @@ public:
     const MacroRecord& Preview() const { return m_chooser.Preview(); }
     ChooserRegion HitRegion() const { return static_cast<ChooserRegion>(hotRegion()); }
 
+    // Every text of the frame as it is drawn.
+    std::vector<DrawnText> Texts() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     int regionAt(const QPoint& pos) const override;

@@ -1,9 +1,15 @@
 #include "gui/drawing.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QPainter>
+#include <QSaveFile>
 #include <QScreen>
 #include <QWidget>
+
+#include <array>
+#include <cstdint>
 
 namespace bexlan {
 
@@ -17,7 +23,76 @@ bool platformShapesWindows()
     return QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
+// PNG's chunk checksum: CRC-32 (ISO 3309) over the chunk's type and data.
+uint32_t pngCrc(const QByteArray& bytes)
+{
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc = table[(crc ^ static_cast<uint8_t>(byte)) & 0xFF] ^ (crc >> 8);
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void appendBigEndian(QByteArray& bytes, uint32_t value, int size)
+{
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) {
+        bytes.append(static_cast<char>((value >> shift) & 0xFF));
+    }
+}
+
+// The file starts with the 8-byte signature and the IHDR chunk (4 length, 4 type, 13 data,
+// 4 checksum); byte 25 is IHDR's colour type, 2 for RGB.
+constexpr qsizetype kAfterHeader = 8 + 4 + 4 + 13 + 4;
+constexpr qsizetype kColourTypeAt = 8 + 4 + 4 + 9;
+constexpr char kTrueColour = 2;
+
 } // namespace
+
+bool SaveColourKeyedPng(const QImage& frame, QRgb key, const QString& path, int quality,
+                        QString* error)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter encoder(&buffer, "png");
+    encoder.setQuality(quality);
+    if (!encoder.write(frame.convertToFormat(QImage::Format_RGB32))) {
+        *error = encoder.errorString();
+        return false;
+    }
+    if (png.size() <= kAfterHeader || png.at(kColourTypeAt) != kTrueColour) {
+        *error = QStringLiteral("unexpected PNG layout");
+        return false;
+    }
+    // tRNS for RGB: the one colour that is transparent, each channel as 16 bits.
+    QByteArray chunk("tRNS");
+    for (const int channel : {qRed(key), qGreen(key), qBlue(key)}) {
+        appendBigEndian(chunk, static_cast<uint32_t>(channel), 2);
+    }
+    QByteArray transparency;
+    appendBigEndian(transparency, static_cast<uint32_t>(chunk.size() - 4), 4);
+    transparency.append(chunk);
+    appendBigEndian(transparency, pngCrc(chunk), 4);
+    png.insert(kAfterHeader, transparency);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
 
 QRect ShapeFromMask(QWidget& window, const WindowMask& mask)
 {
@@ -68,6 +143,25 @@ void DrawImagePart(QPainter& frame, const QImage& image, const QRect& rect)
         return;
     }
     frame.drawImage(rect.topLeft(), image, rect);
+}
+
+QPalette MessageBoxPalette()
+{
+    QPalette palette;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, ToQColor(skin::kMessageBackground));
+        palette.setColor(group, QPalette::WindowText, ToQColor(skin::kMessageText));
+        palette.setColor(group, QPalette::Base, ToQColor(skin::kField));
+        palette.setColor(group, QPalette::Text, ToQColor(skin::kMessageText));
+        palette.setColor(group, QPalette::Button, ToQColor(skin::kMessageButton));
+        palette.setColor(group, QPalette::ButtonText, ToQColor(skin::kMessageButtonText));
+        palette.setColor(group, QPalette::Highlight, ToQColor(skin::kMessageHighlight));
+        palette.setColor(group, QPalette::HighlightedText, ToQColor(skin::kTextWhite));
+        palette.setColor(group, QPalette::Light, ToQColor(skin::kControlBorder));
+        palette.setColor(group, QPalette::Mid, ToQColor(skin::kControlBorder));
+        palette.setColor(group, QPalette::Dark, ToQColor(skin::kControlLow));
+    }
+    return palette;
 }
 
 QImage KeyedImage(const QImage& image, QSize size, QRgb key)

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "gui/window_mask.h"
+#include "rules/skin_palette.h"
+
+#include <QColor>
 
 #include <QFont>
 #include <QImage>
+#include <QPalette>
 #include <QRect>
 
 #include <functional>
@@ -12,6 +16,15 @@ class QPainter;
 class QWidget;
 
 namespace bexlan {
+
+inline QColor ToQColor(Rgb colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+inline constexpr QRgb ToQRgb(Rgb colour)
+{
+    return qRgb(colour.red, colour.green, colour.blue);
+}
 
 // Gives a frameless top-level window the mask's size and shape and centres it on the
 // primary screen: left = (screen right - width) / 2, top likewise, truncated toward zero,
@@ -31,6 +44,16 @@ void ComposeFrame(QImage& frame, const QImage& base, const WindowMask& mask, con
 // Copies `rect` of a full-window picture to the same place of the frame: the element's
 // look in that picture. A null picture draws nothing.
 void DrawImagePart(QPainter& frame, const QImage& image, const QRect& rect);
+
+// The colours of message boxes: those of the skin, light text on its dark cards, whatever the
+// desktop's theme.
+QPalette MessageBoxPalette();
+
+// Saves `frame` as a PNG in which every pixel of colour `key` is transparent: an RGB picture
+// with the key named in a tRNS chunk, which costs a third less to compress than one with an
+// alpha channel. `quality` is QImageWriter's. False with `error` set when it cannot be written.
+bool SaveColourKeyedPng(const QImage& frame, QRgb key, const QString& path, int quality,
+                        QString* error);
 
 // `image` scaled (nearest pixel, as a stretching blit does) to `size`, with every pixel of
 // colour `key` transparent; draw it with QPainter::drawImage. A null image gives a null one.

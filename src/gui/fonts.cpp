@@ -1,5 +1,6 @@
 #include "gui/fonts.h"
 
+#include <QFontMetricsF>
 #include <QStringList>
 
 namespace bexlan {
@@ -23,6 +24,9 @@ void InstallFontSubstitutions()
 {
     QFont::insertSubstitutions(QStringLiteral("Arial"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    // The narrow face texts fall back to before they are made smaller.
+    QFont::insertSubstitution(QStringLiteral("Arial Narrow"),
+                              QStringLiteral("Liberation Sans Narrow"));
     const QString song = QStringLiteral("AR PL UMing TW");
     QFont::insertSubstitution(QStringLiteral("SimSun"), song);
     QFont::insertSubstitution(QStringLiteral("宋体"), song);
@@ -31,6 +35,17 @@ void InstallFontSubstitutions()
 Fonts CreateFonts()
 {
     return Fonts{arial(17), arial(11)};
+}
+
+void OpenFaces(const Fonts& fonts)
+{
+    for (const QFont& font : {fonts.LargeFont, fonts.SmallFont}) {
+        QFont narrow = font;
+        narrow.setFamilies({QStringLiteral("Arial Narrow")});
+        for (const QFont& face : {font, narrow}) {
+            static_cast<void>(QFontMetricsF(face).horizontalAdvance(QStringLiteral("Ag")));
+        }
+    }
 }
 
 } // namespace bexlan

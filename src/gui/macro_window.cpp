@@ -3,6 +3,8 @@
 #include "gui/drawing.h"
 #include "gui/keyboard_relay.h"
 #include "gui/skin_images.h"
+#include "gui/text_fitting.h"
+#include "rules/skin_surfaces.h"
 #include "rules/window_regions.h"
 #include "text/app_texts.h"
 #include "text/macro_event_text.h"
@@ -19,11 +21,25 @@ namespace {
 
 // Labels of the check boxes start right of the box itself.
 constexpr int kCheckLabelIndent = 18;
+// Room between the top event row's text and the counters beside it.
+constexpr int kCounterGap = 6;
 // The button pictures hold three looks stacked: normal, on (a ticked box), under the pointer.
-enum Look : int { NormalLook = 0, OnLook = 1, HotLook = 2 };
 constexpr int kLookCount = 3;
+
+int lookFrame(SkinLook look)
+{
+    switch (look) {
+    case SkinLook::On:
+        return 1;
+    case SkinLook::Hot:
+        return 2;
+    case SkinLook::Normal:
+        break;
+    }
+    return 0;
+}
 // The records counter of a macro too long for a button.
-constexpr QRgb kWarningText = qRgb(250, 120, 0);
+constexpr QRgb kWarningText = ToQRgb(skin::kTextWarning);
 
 // MacroMouseDown data[0] of the mouse button regions, LeftButton to ButtonFour.
 constexpr std::array<uint8_t, 5> kButtonBits{
@@ -40,6 +56,17 @@ QRect listRowRect(int row)
     const Rect list = EditorRegionRect(EditorRegion::EventList);
     return QRect(QPoint(list.left, kListTop + row * kListRowHeight),
                  QPoint(list.right - 1, kListTop + (row + 1) * kListRowHeight - 1));
+}
+
+// The text of a row: the top row shares its line with the counters, so its text stops short
+// of them instead of running under them.
+QRect listTextRect(int row)
+{
+    QRect rect = listRowRect(row);
+    const QRect counters = ToQRect(kEditorRecordsRect).united(ToQRect(kEditorSizeRect));
+    if (rect.center().y() >= counters.top() && rect.center().y() <= counters.bottom())
+        rect.setRight(counters.left() - kCounterGap);
+    return rect;
 }
 
 QString fromUtf8(const std::string& text)
@@ -208,92 +235,120 @@ void CMacro::drawContents(QPainter& painter)
 {
     painter.drawImage(QPoint(kMacroTitlePosition.x, kMacroTitlePosition.y),
                       skin(MacroIconFirst + static_cast<int>(language())));
-    drawEventList(painter);
-
-    painter.setPen(QColor(kWhiteText));
-    painter.drawText(
-        ToQRect(kEditorSizeRect), Qt::AlignRight | Qt::TextSingleLine,
-        QStringLiteral("%1/%2").arg(m_editor.Record().sizeCounter).arg(kMacroSizeBudget));
-    painter.drawText(editorRect(EditorRegion::DelayField), Qt::AlignCenter | Qt::TextSingleLine,
-                     QStringLiteral("%1 ms").arg(m_editor.DelayValue()));
-    // Past a button's records the macro will be cut when assigned: say so while recording.
-    const int records = m_editor.ButtonRecords();
-    painter.setPen(QColor(records > MacroEditor::kButtonRecords ? kWarningText : kWhiteText));
-    painter.drawText(ToQRect(kEditorRecordsRect), Qt::AlignRight | Qt::TextSingleLine,
-                     fromUtf8(FormatAppText(AppTextId::MacroRecordCounter, language(),
-                                            std::to_string(records) + "/" +
-                                                std::to_string(MacroEditor::kButtonRecords))));
-    drawButtons(painter);
+    drawButtonPictures(painter);
+    DrawTexts(painter, Texts());
 }
 
-void CMacro::drawEventList(QPainter& painter)
+SkinLook CMacro::lookOf(EditorRegion region) const
 {
+    const bool on = (region == EditorRegion::DelayAfterPressCheck &&
+                     m_editor.DelayAfterPress() == DelayCheck::On) ||
+                    (region == EditorRegion::DelayAfterReleaseCheck &&
+                     m_editor.DelayAfterRelease() == DelayCheck::On);
+    return on ? SkinLook::On : region == HitRegion() ? SkinLook::Hot : SkinLook::Normal;
+}
+
+void CMacro::drawButtonPictures(QPainter& painter)
+{
+    for (int index = RegionIndex(EditorRegion::DelayAfterPressCheck);
+         index <= RegionIndex(EditorRegion::WheelDown); ++index) {
+        const auto region = static_cast<EditorRegion>(index);
+        const bool isCheck = region == EditorRegion::DelayAfterPressCheck ||
+                             region == EditorRegion::DelayAfterReleaseCheck;
+        const QImage& frames = skin(isCheck ? CheckFrames : ButtonFrames);
+        if (frames.isNull())
+            continue;
+        const int height = frames.height() / kLookCount;
+        const int frame = lookFrame(lookOf(region));
+        painter.drawImage(editorRect(region).topLeft(), frames,
+                          QRect(0, frame * height, frames.width(), height));
+    }
+    const EditorRegion hot = HitRegion();
+    if (hot >= EditorRegion::DelayUpArrow && hot <= EditorRegion::Cancel)
+        DrawImagePart(painter, skin(MacroDown), editorRect(hot));
+}
+
+std::vector<DrawnText> CMacro::Texts() const
+{
+    std::vector<DrawnText> texts;
+    const QFont& small = fonts().SmallFont;
+    const int oneLine = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    const int tabbed = oneLine | Qt::TextExpandTabs;
+
     const MacroRecord& record = m_editor.Record();
     const int first = m_editor.FirstRow();
     int row = 0;
     for (int n = first; n < record.eventCount && n < first + MacroEditor::kVisibleRows;
          ++n, ++row) {
         const bool lit = n == m_editor.SelectedEvent() || n == m_editor.HoverRow();
-        painter.setPen(QColor(lit ? kWhiteText : kGreyText));
-        DrawTabbedLine(painter, listRowRect(row),
-                       fromUtf8(MacroEventText(record.events[static_cast<size_t>(n)], n + 1,
-                                               EditorEventTexts, language())));
+        texts.push_back({listTextRect(row), tabbed,
+                         fromUtf8(MacroEventText(record.events[static_cast<size_t>(n)], n + 1,
+                                                 EditorEventTexts, language())),
+                         small, QColor(lit ? kWhiteText : kGreyText), ListFill()});
     }
     if (m_editor.HeldKeys()[0] != kNoKey) {
-        painter.setPen(QColor(kWhiteText));
-        DrawTabbedLine(painter, listRowRect(row),
-                       fromUtf8(HeldKeysText(m_editor.HeldKeys(), language())));
+        texts.push_back({listTextRect(row), tabbed,
+                         fromUtf8(HeldKeysText(m_editor.HeldKeys(), language())), small,
+                         QColor(kWhiteText), ListFill()});
     }
-}
 
-void CMacro::drawButtons(QPainter& painter)
-{
-    const EditorRegion hot = HitRegion();
+    texts.push_back(
+        {ToQRect(kEditorSizeRect), Qt::AlignRight | Qt::TextSingleLine,
+         QStringLiteral("%1/%2").arg(m_editor.Record().sizeCounter).arg(kMacroSizeBudget), small,
+         QColor(kWhiteText), EditorCounterBackground()});
+    texts.push_back({editorRect(EditorRegion::DelayField), Qt::AlignCenter | Qt::TextSingleLine,
+                     QStringLiteral("%1 ms").arg(m_editor.DelayValue()), small, QColor(kWhiteText),
+                     EditorTextBackground(EditorRegion::DelayField, SkinLook::Normal)});
+    // Past a button's records the macro will be cut when assigned: say so while recording.
+    const int records = m_editor.ButtonRecords();
+    texts.push_back({ToQRect(kEditorRecordsRect), Qt::AlignRight | Qt::TextSingleLine,
+                     fromUtf8(FormatAppText(AppTextId::MacroRecordCounter, language(),
+                                            std::to_string(records) + "/" +
+                                                std::to_string(MacroEditor::kButtonRecords))),
+                     small,
+                     QColor(records > MacroEditor::kButtonRecords ? kWarningText : kWhiteText),
+                     EditorCounterBackground()});
+
     for (int index = RegionIndex(EditorRegion::DelayAfterPressCheck);
          index <= RegionIndex(EditorRegion::WheelDown); ++index) {
         const auto region = static_cast<EditorRegion>(index);
-        const bool isCheck = region == EditorRegion::DelayAfterPressCheck ||
-                             region == EditorRegion::DelayAfterReleaseCheck;
-        const bool on = (region == EditorRegion::DelayAfterPressCheck &&
-                         m_editor.DelayAfterPress() == DelayCheck::On) ||
-                        (region == EditorRegion::DelayAfterReleaseCheck &&
-                         m_editor.DelayAfterRelease() == DelayCheck::On);
-        const Look look = on ? OnLook : region == hot ? HotLook : NormalLook;
-        const QImage& frames = skin(isCheck ? CheckFrames : ButtonFrames);
-        const QRect rect = editorRect(region);
-        if (!frames.isNull()) {
-            const int height = frames.height() / kLookCount;
-            painter.drawImage(rect.topLeft(), frames,
-                              QRect(0, look * height, frames.width(), height));
-        }
         const QString label = text(TextTable::EditorTextTable, index);
         if (label.isEmpty())
             continue;
-        painter.setPen(QColor(look == NormalLook ? kGreyText : kWhiteText));
+        const SkinLook look = lookOf(region);
+        const QColor pen(look == SkinLook::Normal ? kGreyText : kWhiteText);
+        const Fill background = EditorTextBackground(region, look);
+        const QRect rect = editorRect(region);
+        const bool isCheck = region == EditorRegion::DelayAfterPressCheck ||
+                             region == EditorRegion::DelayAfterReleaseCheck;
         const bool mouseButton = index >= RegionIndex(EditorRegion::LeftButton) &&
                                  index <= RegionIndex(EditorRegion::ButtonFour);
         if (isCheck) {
-            painter.drawText(rect.adjusted(kCheckLabelIndent, 0, 0, 0),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+            texts.push_back({rect.adjusted(kCheckLabelIndent, 0, 0, 0), oneLine, label, small, pen,
+                             background});
         } else if (mouseButton && language() == Language::English) {
             // The long English names of the mouse buttons take two lines.
-            painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, label);
+            texts.push_back(
+                {rect, Qt::AlignCenter | Qt::TextWordWrap, label, small, pen, background});
         } else {
-            painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, label);
+            texts.push_back(
+                {rect, Qt::AlignCenter | Qt::TextSingleLine, label, small, pen, background});
         }
     }
 
-    painter.setFont(fonts().LargeFont);
+    const EditorRegion hot = HitRegion();
     for (int index = RegionIndex(EditorRegion::DelayUpArrow);
          index <= RegionIndex(EditorRegion::Cancel); ++index) {
         const auto region = static_cast<EditorRegion>(index);
-        const QRect rect = editorRect(region);
-        if (region == hot)
-            DrawImagePart(painter, skin(MacroDown), rect);
-        painter.setPen(QColor(region == hot ? kWhiteText : kBlueText));
-        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine,
-                         text(TextTable::EditorTextTable, index));
+        const QString label = text(TextTable::EditorTextTable, index);
+        if (label.isEmpty())
+            continue;
+        const SkinLook look = region == hot ? SkinLook::Hot : SkinLook::Normal;
+        texts.push_back({editorRect(region), Qt::AlignCenter | Qt::TextSingleLine, label,
+                         fonts().LargeFont, QColor(region == hot ? kWhiteText : kBlueText),
+                         EditorTextBackground(region, look)});
     }
+    return texts;
 }
 
 std::optional<MacroRecord> RunMacroEditor(QWidget* parent, const MacroRecord& record,

@@ -29,6 +29,9 @@ public:
 
     void done(int result) override;
 
+    // Every text of the frame as it is drawn.
+    std::vector<DrawnText> Texts() const;
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -45,8 +48,8 @@ protected:
 private:
     void act(EditorRegion region);
     void onDelayTick();
-    void drawEventList(QPainter& painter);
-    void drawButtons(QPainter& painter);
+    SkinLook lookOf(EditorRegion region) const;
+    void drawButtonPictures(QPainter& painter);
 
     MacroEditor m_editor;
     QTimer m_delayTimer;

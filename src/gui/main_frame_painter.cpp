@@ -3,6 +3,7 @@
 #include "gui/drawing.h"
 #include "gui/region_drawing.h"
 #include "gui/skin_images.h"
+#include "gui/text_fitting.h"
 #include "rules/slider_rules.h"
 #include "rules/window_regions.h"
 
@@ -78,9 +79,7 @@ void MainFramePainter::drawRegion(QPainter& painter, const MainWindowState& stat
     case RegionContent::Nothing:
         break;
     case RegionContent::Text:
-        if (!drawing.text.isEmpty()) {
-            painter.drawText(drawing.textRect, drawing.textFlags, drawing.text);
-        }
+        DrawFittedText(painter, drawing.textRect, drawing.textFlags, drawing.text);
         break;
     case RegionContent::Thumb:
         if (!thumb().isNull()) {
@@ -91,8 +90,8 @@ void MainFramePainter::drawRegion(QPainter& painter, const MainWindowState& stat
         painter.setFont(m_fonts.SmallFont);
         for (const MacroListRow& row : DescribeMacroList(state.library)) {
             painter.setPen(row.pen);
-            painter.drawText(row.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             row.text);
+            DrawFittedText(painter, row.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                           row.text);
         }
         break;
     }

@@ -28,9 +28,9 @@ constexpr QRect kLanguageComboRect(598, 17, 104, 20);
 
 const char* const kNameEditStyle = "QLineEdit { background: black; color: white; border: none; }";
 const char* const kLanguageComboStyle =
-    "QComboBox { background: rgb(57,123,234); color: white; border: none; padding-left: 6px; }"
+    "QComboBox { background: rgb(40,100,200); color: white; border: none; padding-left: 6px; }"
     "QComboBox::drop-down { border: none; width: 16px; }"
-    "QComboBox QAbstractItemView { background: rgb(57,123,234); color: white;"
+    "QComboBox QAbstractItemView { background: rgb(40,100,200); color: white;"
     " selection-background-color: rgb(7,111,184); selection-color: white; border: none; }";
 
 } // namespace

@@ -1,14 +1,33 @@
 #include "gui/popup_menu.h"
 
+#include "gui/text_fitting.h"
+
 #include <QAction>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
+#include <algorithm>
+#include <cmath>
+
 namespace bexlan {
 
 namespace {
+
+// Room around an item's text inside its field, so the widest text still reads as framed.
+constexpr int kTextPadding = 4;
+
+QString escapeMnemonics(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString withoutMnemonics(QString text)
+{
+    return text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
 
 // The menu's metrics and drawing: no frame, no margins, every item the menu's item size,
 // each drawn by the menu itself.
@@ -60,8 +79,7 @@ public:
         }
         if (element == CE_MenuItem) {
             if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
-                QString text = item->text;
-                text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+                const QString text = withoutMnemonics(item->text);
                 const bool selected = item->state.testFlag(State_Selected);
                 m_menu.DrawItem(*painter, item->rect, text,
                                 selected ? CMyMenu::ItemLook::Selected : CMyMenu::ItemLook::Normal);
@@ -74,11 +92,6 @@ public:
 private:
     const CMyMenu& m_menu;
 };
-
-QString escapeMnemonics(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 void fillFromModel(CMyMenu& menu, Language language)
 {
@@ -130,6 +143,7 @@ CMyMenu::~CMyMenu()
 
 QAction* CMyMenu::appendItem(int command, const QString& text)
 {
+    m_itemSize.reset();
     QAction* action = addAction(escapeMnemonics(text));
     action->setData(command);
     return action;
@@ -137,6 +151,7 @@ QAction* CMyMenu::appendItem(int command, const QString& text)
 
 QAction* CMyMenu::appendSubmenu(std::unique_ptr<CMyMenu> submenu, const QString& text)
 {
+    m_itemSize.reset();
     CMyMenu* owned = submenu.release();
     owned->setParent(this, owned->windowFlags());
     QAction* action = addMenu(owned);
@@ -146,8 +161,19 @@ QAction* CMyMenu::appendSubmenu(std::unique_ptr<CMyMenu> submenu, const QString&
 
 QSize CMyMenu::MeasureItem() const
 {
-    const MenuItemSize size = MenuItemSizeOf(m_kind);
-    return QSize(size.width, size.height);
+    if (!m_itemSize) {
+        const MenuItemSize least = MenuItemSizeOf(m_kind);
+        // The field is 3 pixels narrower than the item (the frame), and the text keeps a
+        // little room on either side.
+        const QFontMetricsF metrics(m_font);
+        int width = least.width;
+        for (const QAction* action : actions()) {
+            const qreal text = metrics.horizontalAdvance(withoutMnemonics(action->text()));
+            width = std::max(width, static_cast<int>(std::ceil(text)) + 3 + 2 * kTextPadding);
+        }
+        m_itemSize = QSize(width, least.height);
+    }
+    return *m_itemSize;
 }
 
 void CMyMenu::DrawItem(QPainter& painter, const QRect& rect, const QString& text,
@@ -161,7 +187,7 @@ void CMyMenu::DrawItem(QPainter& painter, const QRect& rect, const QString& text
     painter.setFont(m_font);
     painter.setPen(QColor(selected ? kSelectedTextColour : kTextColour));
     painter.setBackgroundMode(Qt::TransparentMode);
-    painter.drawText(field, Qt::AlignCenter | Qt::TextSingleLine, text);
+    DrawFittedText(painter, field, Qt::AlignCenter | Qt::TextSingleLine, text);
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/drawing.h"
 #include "rules/menu_model.h"
 #include "text/language_tables.h"
 
@@ -17,18 +18,18 @@ class QProxyStyle;
 
 namespace bexlan {
 
-// One owner-drawn popup menu of the main window: every item is a box of one fixed size,
-// a blue frame around a black field with white text, blue with orange text while selected.
+// One owner-drawn popup menu of the main window: every item is a box of one size, a blue
+// frame around a black field with white text, a deeper blue with white text while selected.
 // No check marks, icons, separators or submenu arrows. A chosen item's command (5000-5046)
 // is the data of its action.
 class CMyMenu : public QMenu {
     Q_OBJECT
 public:
-    static constexpr QRgb kFrameColour = qRgb(7, 111, 184);
-    static constexpr QRgb kFieldColour = qRgb(0, 0, 0);
-    static constexpr QRgb kTextColour = qRgb(255, 255, 255);
-    static constexpr QRgb kSelectedFieldColour = qRgb(0, 120, 250);
-    static constexpr QRgb kSelectedTextColour = qRgb(250, 120, 0);
+    static constexpr QRgb kFrameColour = ToQRgb(skin::kMenuFrame);
+    static constexpr QRgb kFieldColour = ToQRgb(skin::kMenuField);
+    static constexpr QRgb kTextColour = ToQRgb(skin::kMenuText);
+    static constexpr QRgb kSelectedFieldColour = ToQRgb(skin::kMenuSelectedField);
+    static constexpr QRgb kSelectedTextColour = ToQRgb(skin::kMenuSelectedText);
 
     enum class ItemLook { Normal, Selected };
 
@@ -42,7 +43,8 @@ public:
     // An entry that opens `submenu`, which this menu then owns.
     QAction* appendSubmenu(std::unique_ptr<CMyMenu> submenu, const QString& text);
 
-    // The size of every item of this menu.
+    // The size of every item of this menu: at least the menu kind's size, and as wide as its
+    // widest text needs, so every item reads whole.
     QSize MeasureItem() const;
     // One item in `rect`: the frame colour, then the field 1 pixel in from the left and top
     // and 2 from the right and bottom, then the text centred on one line in the field.
@@ -55,6 +57,7 @@ private:
     MenuKind m_kind;
     QFont m_font;
     std::unique_ptr<QProxyStyle> m_style;
+    mutable std::optional<QSize> m_itemSize; // worked out once the items are in
 };
 
 // The menus as they open, in `language`: the function menu with its three submenus, and

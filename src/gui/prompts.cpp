@@ -1,5 +1,7 @@
 #include "gui/prompts.h"
 
+#include "gui/drawing.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -68,6 +70,7 @@ void QtPrompts::message(QWidget* owner, const QString& text, const QString& capt
                         MessageIcon icon)
 {
     QMessageBox box(toQtIcon(icon), caption, text, QMessageBox::Ok, owner);
+    box.setPalette(MessageBoxPalette());
     box.exec();
 }
 

@@ -3,6 +3,7 @@
 #include "core/button_functions.h"
 #include "core/key_table.h"
 #include "rules/macro_list_rules.h"
+#include "rules/skin_surfaces.h"
 #include "rules/slider_rules.h"
 #include "text/language_tables.h"
 
@@ -153,6 +154,11 @@ RegionDrawing DescribeRegion(const MainWindowState& state, int region)
         drawing.pen = alwaysWhite(region) ? kTextWhite : kTextGrey;
     }
 
+    const SkinLook look = drawing.look == RegionLook::On    ? SkinLook::On
+                          : drawing.look == RegionLook::Hot ? SkinLook::Hot
+                                                            : SkinLook::Normal;
+    drawing.background = MainTextBackground(state.CurrentPage, region, look);
+
     switch (region) {
     case NameEditPlace:
         break;
@@ -179,7 +185,7 @@ std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library)
         const QColor pen =
             i == library.HotMacroRow || i == library.SelectedMacro ? kTextWhite : kTextGrey;
         if (library.MacroSlots[static_cast<size_t>(i)].eventCount != 0) {
-            rows.push_back({row, QString::fromStdString(library.DisplayName(i)), pen});
+            rows.push_back({row, QString::fromStdString(library.DisplayName(i)), pen, ListFill()});
             row.translate(0, kListRowHeight);
             continue;
         }
@@ -187,7 +193,7 @@ std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library)
             rows.push_back({row,
                             QString::fromUtf8(kNewMacroName.data(),
                                               static_cast<qsizetype>(kNewMacroName.size())),
-                            pen});
+                            pen, ListFill()});
         }
         break;
     }

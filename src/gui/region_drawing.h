@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/drawing.h"
 #include "gui/main_window_state.h"
 
 #include <QColor>
@@ -24,8 +25,8 @@ enum class RegionLook { Normal, On, Hot };
 enum class RegionFont { Small, Large };
 enum class RegionContent { Nothing, Text, Thumb, MacroList };
 
-inline const QColor kTextWhite{255, 255, 255};
-inline const QColor kTextGrey{180, 180, 180};
+inline const QColor kTextWhite = ToQColor(skin::kTextWhite);
+inline const QColor kTextGrey = ToQColor(skin::kTextGrey);
 
 // How one region of the main window is drawn for a state: its look, its text colour and font,
 // and what lies on it. The painter only carries this out, so the rules are checked without
@@ -40,6 +41,7 @@ struct RegionDrawing {
     QRect textRect;    // where the text is laid out
     int textFlags = 0; // Qt::AlignmentFlag and Qt::TextFlag values
     QPoint thumbAt;    // top left of the slider thumb
+    Fill background;   // what the skin shows under the text
 };
 
 // `region` must be one of the main window's regions.
@@ -49,6 +51,7 @@ struct MacroListRow {
     QRect rect;
     QString text;
     QColor pen;
+    Fill background;
 };
 
 // The rows of the macro list (MacroList): from MacroListTop, at most 20, one per macro, then

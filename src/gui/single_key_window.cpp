@@ -4,6 +4,8 @@
 #include "gui/drawing.h"
 #include "gui/keyboard_relay.h"
 #include "gui/skin_images.h"
+#include "gui/text_fitting.h"
+#include "rules/skin_surfaces.h"
 #include "rules/window_regions.h"
 
 #include <QPainter>
@@ -99,19 +101,28 @@ void CSingleKey::drawContents(QPainter& painter)
     const KeyWindowRegion hot = HotButton();
     if (hot != KeyWindowRegion::None)
         DrawImagePart(painter, skin(SingleKeyDown), keyWindowRect(hot));
+    DrawTexts(painter, Texts());
+}
 
-    painter.setPen(QColor(kWhiteText));
-    painter.drawText(keyWindowRect(KeyWindowRegion::Combination),
-                     Qt::AlignCenter | Qt::TextSingleLine,
-                     QString::fromStdString(FormatKeyCombination(m_capture.HeldKeys())));
-
+std::vector<DrawnText> CSingleKey::Texts() const
+{
+    const QFont& large = fonts().LargeFont;
+    const KeyWindowRegion hot = HotButton();
+    std::vector<DrawnText> texts{
+        {keyWindowRect(KeyWindowRegion::Combination), Qt::AlignCenter | Qt::TextSingleLine,
+         QString::fromStdString(FormatKeyCombination(m_capture.HeldKeys())), large,
+         QColor(kWhiteText),
+         KeyWindowTextBackground(KeyWindowRegion::Combination, SkinLook::Normal)}};
     const auto label = [&](KeyWindowRegion button, KeyWindowText entry) {
-        painter.setPen(QColor(hot == button ? kWhiteText : kBlueText));
-        painter.drawText(keyWindowRect(button), Qt::AlignCenter | Qt::TextSingleLine,
-                         text(TextTable::KeyWindowTextTable, entry));
+        const bool lit = hot == button;
+        texts.push_back({keyWindowRect(button), Qt::AlignCenter | Qt::TextSingleLine,
+                         text(TextTable::KeyWindowTextTable, entry), large,
+                         QColor(lit ? kWhiteText : kBlueText),
+                         KeyWindowTextBackground(button, lit ? SkinLook::Hot : SkinLook::Normal)});
     };
     label(KeyWindowRegion::Ok, OkText);
     label(KeyWindowRegion::Cancel, CancelText);
+    return texts;
 }
 
 std::optional<KeyCombination> RunKeyCombinationWindow(QWidget* parent,

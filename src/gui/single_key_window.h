@@ -22,6 +22,9 @@ public:
     // The button under the pointer: Ok, Cancel or None.
     KeyWindowRegion HotButton() const { return static_cast<KeyWindowRegion>(hotRegion()); }
 
+    // Every text of the frame as it is drawn.
+    std::vector<DrawnText> Texts() const;
+
     void done(int result) override;
 
 protected:

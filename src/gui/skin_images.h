@@ -9,6 +9,8 @@
 
 #include <array>
 #include <filesystem>
+#include <future>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -69,12 +71,25 @@ public:
     // True when the slot's file decoded; decodes it if that has not happened yet.
     bool decoded(int slot) { return !image(slot).isNull(); }
 
+    // Starts decoding the `wanted` slots, in that order, on another thread, so that the
+    // pictures the first frame needs are ready by the time it is composed; image() waits for
+    // a slot still being decoded.
+    void Prefetch(std::initializer_list<int> wanted);
+
     // The shape and overlay of a mask slot (0, 10 or 14), derived once from its picture.
     // nullptr when the mask does not decode.
     const WindowMask* mask(int slot);
 
 private:
+    struct Decoded {
+        QImage image;
+        QString error;
+    };
+    Decoded decode(int slot) const;
+
     std::filesystem::path m_directory;
+    std::array<std::shared_future<Decoded>, kSkinSlotCount> m_pending;
+    std::future<void> m_prefetch;
     std::array<std::optional<QImage>, kSkinSlotCount> m_images;
     std::array<std::unique_ptr<WindowMask>, kSkinSlotCount> m_masks;
 };

@@ -2,13 +2,12 @@
 
 #include "gui/drawing.h"
 #include "gui/skin_images.h"
+#include "gui/text_fitting.h"
 
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTextOption>
 #include <QWindow>
 
 namespace bexlan {
@@ -16,7 +15,6 @@ namespace bexlan {
 namespace {
 
 const QColor kMissingBackground(24, 24, 28);
-constexpr int kTabStopCharacters = 8;
 
 bool compositorMovesWindows()
 {
@@ -33,13 +31,20 @@ QRect ToQRect(const Rect& rect)
 
 void DrawTabbedLine(QPainter& painter, const QRect& rect, const QString& text)
 {
-    QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(kTabStopCharacters * QFontMetrics(painter.font()).averageCharWidth());
-    painter.save();
-    painter.setClipRect(rect);
-    painter.drawText(QRectF(rect), text, option);
-    painter.restore();
+    DrawFittedText(painter, rect,
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs,
+                   text);
+}
+
+void DrawTexts(QPainter& painter, const std::vector<DrawnText>& texts)
+{
+    const QFont font = painter.font();
+    for (const DrawnText& text : texts) {
+        painter.setFont(text.font);
+        painter.setPen(text.pen);
+        DrawFittedText(painter, text.rect, text.flags, text.text);
+    }
+    painter.setFont(font);
 }
 
 SkinnedDialog::SkinnedDialog(int noRegion, HoverOnLeave onLeave, Qt::WindowFlags flags,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/drawing.h"
 #include "gui/fonts.h"
 #include "gui/pointer_state.h"
 #include "rules/region_table.h"
@@ -11,6 +12,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+
+#include <vector>
 
 class QPainter;
 
@@ -27,14 +30,28 @@ struct MacroWindowContext {
 };
 
 // Text colours shared by the macro windows.
-inline constexpr QRgb kWhiteText = qRgb(255, 255, 255);
-inline constexpr QRgb kGreyText = qRgb(180, 180, 180);
-inline constexpr QRgb kBlueText = qRgb(0, 120, 250);
+inline constexpr QRgb kWhiteText = ToQRgb(skin::kTextWhite);
+inline constexpr QRgb kGreyText = ToQRgb(skin::kTextGrey);
+inline constexpr QRgb kBlueText = ToQRgb(skin::kTextBlue);
 
 QRect ToQRect(const Rect& rect);
 
+// One text of a window's frame: where and how it is drawn, with what starting font and pen,
+// and what the skin shows under it.
+struct DrawnText {
+    QRect rect;
+    int flags = 0; // as DrawFittedText takes them
+    QString text;
+    QFont font;
+    QColor pen;
+    Fill background;
+};
+
+// Draws the texts in order, each fitted to its rectangle.
+void DrawTexts(QPainter& painter, const std::vector<DrawnText>& texts);
+
 // One line of text vertically centred in `rect`, tabs expanded to stops eight average
-// characters apart, clipped to the rectangle.
+// characters apart, fitted to the rectangle.
 void DrawTabbedLine(QPainter& painter, const QRect& rect, const QString& text);
 
 // Whether a window forgets the region under the pointer when the pointer leaves it.

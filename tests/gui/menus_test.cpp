@@ -78,24 +78,39 @@ TEST(PopupMenus, ItemsCarryTheirCommandsAndTexts)
     EXPECT_EQ(CMyMenu::CommandOf(save->actions()[5]), 5045);
 }
 
+// Every item of a menu has one size: at least the menu's own (112 x 24, the save menu
+// 73 x 24) and as wide as its widest text needs, so no item is cut.
 TEST(PopupMenus, EveryItemHasTheMenusSizeWithoutFrameOrMargin)
 {
-    const auto function = BuildFunctionMenu(Language::English, nullptr);
-    CMyMenu* media = submenuOf(function->actions()[10]);
-    const auto save = BuildSaveMenu(Language::English, nullptr);
-    const std::tuple<CMyMenu*, QSize, QSize> cases[] = {
-        {function.get(), QSize(112, 24), QSize(112, 12 * 24)},
-        {media, QSize(112, 24), QSize(112, 7 * 24)},
-        {save.get(), QSize(73, 24), QSize(73, 6 * 24)},
-    };
-    for (const auto& [menu, item, whole] : cases) {
-        SCOPED_TRACE(menu->objectName().toStdString());
-        EXPECT_EQ(menu->sizeHint(), whole);
-        const QList<QAction*> actions = menu->actions();
-        for (int i = 0; i < actions.size(); ++i) {
-            EXPECT_EQ(menu->actionGeometry(actions[i]), QRect(QPoint(0, 24 * i), item)) << i;
+    for (Language language : kLanguages) {
+        const auto function = BuildFunctionMenu(language, nullptr);
+        CMyMenu* media = submenuOf(function->actions()[10]);
+        const auto save = BuildSaveMenu(language, nullptr);
+        const std::pair<CMyMenu*, QSize> cases[] = {
+            {function.get(), QSize(112, 24)},
+            {media, QSize(112, 24)},
+            {save.get(), QSize(73, 24)},
+        };
+        for (const auto& [menu, least] : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << static_cast<int>(language) << " " << menu->objectName().toStdString());
+            const QSize item = menu->MeasureItem();
+            EXPECT_GE(item.width(), least.width());
+            EXPECT_EQ(item.height(), least.height());
+            const QList<QAction*> actions = menu->actions();
+            EXPECT_EQ(menu->sizeHint(), QSize(item.width(), 24 * static_cast<int>(actions.size())));
+            const QFontMetrics metrics(menu->font());
+            for (int i = 0; i < actions.size(); ++i) {
+                EXPECT_EQ(menu->actionGeometry(actions[i]), QRect(QPoint(0, 24 * i), item)) << i;
+                // The field inside the frame holds the whole text at the menu's own size.
+                EXPECT_LE(metrics.horizontalAdvance(actions[i]->text().replace("&&", "&")),
+                          item.width() - 3)
+                    << actions[i]->text().toStdString();
+            }
         }
     }
+    // "Setting Save As" does not fit the save menu's 73 pixels: the menu grows for it.
+    EXPECT_GT(BuildSaveMenu(Language::English, nullptr)->MeasureItem().width(), 73);
 }
 
 TEST(PopupMenus, FontIsSong12)
@@ -146,7 +161,8 @@ TEST(PopupMenus, ItemsAreFramedAndTheSelectedOneStandsOut)
     menu->resize(menu->sizeHint());
     menu->setActiveAction(menu->actions()[1]);
     const QImage image = menu->grab().toImage();
-    ASSERT_EQ(image.size(), QSize(73, 144));
+    const int w = menu->MeasureItem().width();
+    ASSERT_EQ(image.size(), QSize(w, 144));
 
     struct Probe {
         QPoint at;
@@ -155,24 +171,24 @@ TEST(PopupMenus, ItemsAreFramedAndTheSelectedOneStandsOut)
     const Probe probes[] = {
         // Item 0: frame on every edge (1 pixel left and top, 2 right and bottom), black field.
         {{0, 0}, CMyMenu::kFrameColour},
-        {{72, 10}, CMyMenu::kFrameColour},
-        {{71, 10}, CMyMenu::kFrameColour},
+        {{w - 1, 10}, CMyMenu::kFrameColour},
+        {{w - 2, 10}, CMyMenu::kFrameColour},
         {{10, 22}, CMyMenu::kFrameColour},
         {{1, 1}, CMyMenu::kFieldColour},
-        {{70, 21}, CMyMenu::kFieldColour},
+        {{w - 3, 21}, CMyMenu::kFieldColour},
         // Item 1, selected: blue field.
         {{0, 24}, CMyMenu::kFrameColour},
         {{1, 25}, CMyMenu::kSelectedFieldColour},
-        {{70, 45}, CMyMenu::kSelectedFieldColour},
+        {{w - 3, 45}, CMyMenu::kSelectedFieldColour},
     };
     for (const Probe& probe : probes) {
         EXPECT_EQ(image.pixel(probe.at) & 0xFFFFFF, probe.colour & 0xFFFFFF)
             << probe.at.x() << "," << probe.at.y();
     }
-    // The texts: white on black, orange on blue.
-    EXPECT_GT(textPixels(image, QRect(1, 1, 70, 21), CMyMenu::kFieldColour, CMyMenu::kTextColour),
-              20);
-    EXPECT_GT(textPixels(image, QRect(1, 25, 70, 21), CMyMenu::kSelectedFieldColour,
+    // The texts: white on black, white on blue.
+    EXPECT_GT(
+        textPixels(image, QRect(1, 1, w - 3, 21), CMyMenu::kFieldColour, CMyMenu::kTextColour), 20);
+    EXPECT_GT(textPixels(image, QRect(1, 25, w - 3, 21), CMyMenu::kSelectedFieldColour,
                          CMyMenu::kSelectedTextColour),
               20);
 }

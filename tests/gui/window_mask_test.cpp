@@ -137,8 +137,20 @@ TEST(SkinImagesTest, MissingAndUndecodableFiles)
     ASSERT_NE(skins.mask(MainMask), nullptr);
     EXPECT_EQ(skins.mask(MainMask), skins.mask(MainMask));
 
+    // Decoded ahead on another thread, the pictures are the same, failures included; slots
+    // outside the table are ignored.
+    SkinImages ahead(dir);
+    ahead.Prefetch({MacroNormal, MainNormal, -1, kSkinSlotCount, MainMask});
+    EXPECT_TRUE(ahead.image(MacroNormal).isNull());
+    EXPECT_EQ(ahead.image(MainNormal), skins.image(MainNormal));
+    ASSERT_NE(ahead.mask(MainMask), nullptr);
+    EXPECT_EQ(ahead.image(MainMask), mask);
+    EXPECT_EQ(ahead.image(AdvancedNormal), skins.image(AdvancedNormal)) << "not fetched ahead";
+
     std::filesystem::remove(dir / "single_key_over.jpg");
     EXPECT_EQ(SkinImages(dir).firstMissing(), SingleKeyOver);
+    SkinImages abandoned(dir);
+    abandoned.Prefetch({MainNormal, MainOver}); // going away before anyone asks
 }
 
 } // namespace

@@ -60,8 +60,8 @@ void drawWindowBackground(QPainter& p, QSize size, int titleHeight)
     p.save();
     const QRect all(QPoint(0, 0), size);
     QLinearGradient body(0, 0, 0, size.height());
-    body.setColorAt(0, pal::kWindow.lighter(104));
-    body.setColorAt(1, pal::kWindow.darker(110));
+    body.setColorAt(0, pal::q(bexlan::skin::kWindowTop));
+    body.setColorAt(1, pal::q(bexlan::skin::kWindowBottom));
     p.fillRect(all, body);
 
     const QRect bar(0, 0, size.width(), titleHeight);

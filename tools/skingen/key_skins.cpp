@@ -3,6 +3,7 @@
 #include "chrome.h"
 #include "palette.h"
 
+#include "rules/skin_surfaces.h"
 #include "rules/window_regions.h"
 
 #include <QFontMetricsF>
@@ -100,7 +101,9 @@ QImage drawKeyWindow(Look buttons)
     // The captured combination is drawn centred in its rectangle; the field frames it.
     const QRect text = toQRect(bexlan::KeyWindowRect(KeyWindowRegion::Combination));
     const QRect field = text.adjusted(-10, -12, 10, 12);
-    drawCard(p, QRect(14, 70, 432, 94), 0);
+    for (const bexlan::SkinCard& card : bexlan::CardsOf(bexlan::SkinWindow::KeyWindow)) {
+        drawCard(p, toQRect(card.rect), card.headerHeight);
+    }
     drawInset(p, field, Look::Normal);
     p.save();
     QLinearGradient glow(field.left(), 0, field.right(), 0);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "rules/skin_surfaces.h"
 #include "widgets.h"
 
 #include <QImage>
 
 namespace skingen {
 
-inline constexpr int kKeyTitleBarHeight = 56;
+inline const int kKeyTitleBarHeight = bexlan::TitleBarHeight(bexlan::SkinWindow::KeyWindow);
 
 // A full picture of the key-combination window with its OK and cancel buttons in `look`.
 QImage drawKeyWindow(Look buttons);

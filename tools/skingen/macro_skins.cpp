@@ -4,6 +4,7 @@
 #include "palette.h"
 #include "widgets.h"
 
+#include "rules/skin_surfaces.h"
 #include "rules/window_regions.h"
 
 #include <QPainterPath>
@@ -57,7 +58,7 @@ void drawCheckFrame(QPainter& p, const QRect& rect, Look look)
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(pal::kHotFill);
+        p.setBrush(pal::q(bexlan::CheckRowFill(look).top));
         p.drawRoundedRect(QRectF(rect).adjusted(0, 0.5, 0, -0.5), 4, 4);
         p.restore();
     }
@@ -85,12 +86,18 @@ QImage macroWindow(void (*content)(QPainter&))
     return image;
 }
 
+void drawCards(QPainter& p, bexlan::SkinWindow window)
+{
+    for (const bexlan::SkinCard& card : bexlan::CardsOf(window)) {
+        drawCard(p, toQRect(card.rect), card.headerHeight);
+    }
+}
+
 void editorContent(QPainter& p, Look windowLook)
 {
-    drawCard(p, QRect(8, 100, 238, 246), 22);
+    drawCards(p, bexlan::SkinWindow::MacroEditor);
     drawDivider(p, 16, 238, 221);
     drawDivider(p, 16, 238, 273);
-    drawCard(p, QRect(248, 100, 400, 272), 0);
     drawList(p, editorRect(EditorRegion::EventList), Look::Normal, bexlan::kListTop,
              bexlan::kListRowHeight);
     drawNumberBox(p, editorRect(EditorRegion::DelayField), Look::On);
@@ -145,8 +152,7 @@ QImage drawMacroHot()
 QImage drawChooserBase()
 {
     return macroWindow([](QPainter& p) {
-        drawCard(p, QRect(8, 86, 199, 286), 24);
-        drawCard(p, QRect(248, 86, 400, 286), 24);
+        drawCards(p, bexlan::SkinWindow::MacroChooser);
         // The macro names sit one pixel lower than the events.
         drawList(p, chooserRect(ChooserRegion::MacroList), Look::Normal, bexlan::kListTop + 1,
                  bexlan::kListRowHeight);

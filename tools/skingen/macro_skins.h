@@ -1,11 +1,12 @@
 #pragma once
 
+#include "rules/skin_surfaces.h"
 #include <QImage>
 
 // The macro editor and the macro chooser.
 namespace skingen {
 
-inline constexpr int kMacroTitleBarHeight = 68;
+inline const int kMacroTitleBarHeight = bexlan::TitleBarHeight(bexlan::SkinWindow::MacroEditor);
 
 QImage drawEditorBase();  // "macro_normal.jpg"
 QImage drawChooserBase(); // "macro_choice.jpg"

@@ -6,6 +6,7 @@
 
 #include "core/settings_record.h"
 #include "rules/region_table.h"
+#include "rules/skin_surfaces.h"
 #include "rules/slider_rules.h"
 #include "rules/window_regions.h"
 
@@ -37,6 +38,19 @@ QSize windowSize()
     return QSize(bexlan::kMainWindowSize.width, bexlan::kMainWindowSize.height);
 }
 
+bexlan::SkinWindow skinWindowOf(MainPage page)
+{
+    switch (page) {
+    case MainPage::Advanced:
+        return bexlan::SkinWindow::MainAdvanced;
+    case MainPage::Color:
+        return bexlan::SkinWindow::MainColor;
+    case MainPage::Basic:
+        break;
+    }
+    return bexlan::SkinWindow::MainBasic;
+}
+
 Page pageOf(MainPage page)
 {
     switch (page) {
@@ -48,59 +62,6 @@ Page pageOf(MainPage page)
         return Page::Color;
     }
     return Page::Basic;
-}
-
-bool isOption(int r)
-{
-    switch (r) {
-    case SingleColor:
-    case Colorful:
-    case LightOff1:
-    case AlwaysOn1:
-    case LightOff2:
-    case AlwaysOn2:
-    case LightOff3:
-    case AlwaysOn3:
-    case WheelScreen:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isPill(int r)
-{
-    return (r >= Rate125Hz && r <= Rate1000Hz) || (r >= BrightHigh && r <= BreathOff) ||
-           (r >= Settings1 && r <= Settings5);
-}
-
-std::optional<bexlan::StepperArrow> arrowOf(int r)
-{
-    return bexlan::FindStepperArrow(r);
-}
-
-bool isUpArrow(int r)
-{
-    const auto arrow = arrowOf(r);
-    return arrow && arrow->direction == bexlan::StepDirection::Up;
-}
-
-bool isDownArrow(int r)
-{
-    const auto arrow = arrowOf(r);
-    return arrow && arrow->direction == bexlan::StepDirection::Down;
-}
-
-bool isNumber(int r)
-{
-    return (r >= HShine && r <= GLED) || r == XDpi || (r >= XSpeed && r <= XDblClk);
-}
-
-bool isPushButton(int r)
-{
-    return r == MacroNameButton || (r >= OpenMacroButton && r <= EditMacroButton) ||
-           r == ColorButton1 || r == ColorButton2 || r == ColorButton3 ||
-           (r >= LoadProfileButton && r <= FactoryButton) || (r >= OkButton && r <= CancelButton);
 }
 
 // A slider's track with a stop for each value its arrows reach, where the thumb's centre
@@ -165,53 +126,82 @@ void drawRegion(QPainter& p, int r, Look look)
     if (rect.isEmpty()) {
         return;
     }
-    if (r <= Button10) {
+    using bexlan::SkinWidget;
+    switch (bexlan::MainRegionWidget(r)) {
+    case SkinWidget::Slot:
         // A button's function never shows an "on" look; its hot look is the only state.
         drawSlot(p, rect, look == Look::On ? Look::Normal : look, r != Button1);
-    } else if (isOption(r)) {
-        drawOptionMark(p, rect, look, OptionMark::Radio);
-    } else if (r == Breathing) {
+        break;
+    case SkinWidget::OptionMark:
+        drawOptionMark(p, r == WheelLines ? rect.adjusted(-1, 0, 0, 0) : rect, look,
+                       OptionMark::Radio);
+        break;
+    case SkinWidget::CheckMark:
         drawOptionMark(p, rect, look, OptionMark::Check);
-    } else if (r == WheelLines) {
-        drawOptionMark(p, rect.adjusted(-1, 0, 0, 0), look, OptionMark::Radio);
-    } else if (isPill(r)) {
+        break;
+    case SkinWidget::Pill:
         drawPill(p, rect, look);
-    } else if (isUpArrow(r)) {
-        drawSpinArrow(p, rect, look, Direction::Up);
-    } else if (isDownArrow(r)) {
-        drawSpinArrow(p, rect, look, Direction::Down);
-    } else if (isNumber(r)) {
+        break;
+    case SkinWidget::SpinArrow:
+        drawSpinArrow(p, rect, look,
+                      bexlan::FindStepperArrow(r)->direction == bexlan::StepDirection::Up
+                          ? Direction::Up
+                          : Direction::Down);
+        break;
+    case SkinWidget::NumberBox:
         drawNumberBox(p, rect, look);
-    } else if (r == DpiSlider) {
-        // No ticks here: the scale text above does not line up with the thumb's stops.
-        drawSlider(p, rect, look, r, Ticks::None);
-    } else if (r >= XSpeedSlider && r <= XDblClkSlider) {
-        drawSlider(p, rect, look, r, Ticks::Shown);
-    } else if (r == EnhancedPrecision) {
+        break;
+    case SkinWidget::Track:
+        // No ticks on the DPI slider: the scale text above does not line up with its stops.
+        drawSlider(p, rect, look, r, r == DpiSlider ? Ticks::None : Ticks::Shown);
+        break;
+    case SkinWidget::Chip:
         drawChip(p, rect, look);
-    } else if (isPushButton(r)) {
-        drawButton(p, rect, look, r == OkButton ? ButtonStyle::Primary : ButtonStyle::Plain);
-    } else if (r == MacroStatus) {
+        break;
+    case SkinWidget::PushButton:
+        drawButton(p, rect, look, ButtonStyle::Plain);
+        break;
+    case SkinWidget::PrimaryButton:
+        drawButton(p, rect, look, ButtonStyle::Primary);
+        break;
+    case SkinWidget::Inset:
         drawInset(p, rect, look);
-    } else if (r == MacroList) {
+        break;
+    case SkinWidget::List:
         drawList(p, rect, look, rect.top() + 1, bexlan::kListRowHeight);
-    } else if (r == NameEditPlace) {
+        break;
+    case SkinWidget::Field:
         drawField(p, rect);
-    } else if (r == QuickSetupCaption) {
+        break;
+    case SkinWidget::Underline:
         drawUnderline(p, rect, look);
-    } else if (r == MinimiseBox) {
-        drawWindowBox(p, rect, look, WindowBox::Minimise);
-    } else if (r == CloseBox) {
-        drawWindowBox(p, rect, look, WindowBox::Close);
-    } else if (r == BasicPage || r == AdvancedPage) {
+        break;
+    case SkinWidget::WindowBox:
+        drawWindowBox(p, rect, look, r == CloseBox ? WindowBox::Close : WindowBox::Minimise);
+        break;
+    case SkinWidget::Tab:
         drawTab(p, rect, look);
-    } else if (r == ColorRing) {
+        break;
+    case SkinWidget::Ring:
         drawColourRing(p, rect);
-    } else if (r >= C0 && r <= C8) {
+        break;
+    case SkinWidget::Swatch: {
         const bexlan::SettingEntry* colour = bexlan::FindSetting(r);
         drawSwatch(p, rect, look, fromColorRef(static_cast<uint32_t>(colour->defaultValue)));
+        break;
     }
-    // Captions are plain: their text is drawn at run time.
+    case SkinWidget::Caption:
+        // Captions are plain: their text is drawn at run time.
+        break;
+    }
+}
+
+// Each window's cards, from the table the text colours are checked against.
+void drawCards(QPainter& p, bexlan::SkinWindow window)
+{
+    for (const bexlan::SkinCard& card : bexlan::CardsOf(window)) {
+        drawCard(p, toQRect(card.rect), card.headerHeight);
+    }
 }
 
 // The tab row's base line, and the profile panel with OK, Apply and Cancel at the bottom.
@@ -224,7 +214,6 @@ void drawCommonDecor(QPainter& p, MainPage page)
     base.setColorAt(1, QColor(7, 111, 184, 40));
     p.fillRect(QRect(13, 116, lineRight - 13, 2), base);
 
-    drawCard(p, QRect(13, 476, 373, 111), 28);
     drawDivider(p, 26, 372, 542);
     drawDivider(p, 500, 787, 532);
 }
@@ -244,15 +233,10 @@ void drawLedDot(QPainter& p, QPointF centre, const QColor& colour)
 
 void drawBasicDecor(QPainter& p)
 {
-    drawCard(p, QRect(13, 124, 404, 346), 0);
     drawMouseArt(p, 140, 150, 446);
     for (int button = 0; button < bexlan::kButtonCount; ++button) {
         drawSlotBadge(p, region(bexlan::ButtonRegion(button)), button + 1);
     }
-
-    drawCard(p, QRect(424, 86, 357, 196), 32);
-    drawCard(p, QRect(424, 292, 357, 94), 34);
-    drawCard(p, QRect(424, 394, 357, 84), 36);
 
     // The three lights' rows start with the light's own colour.
     p.save();
@@ -302,7 +286,6 @@ void drawDoubleClickIcon(QPainter& p, QPointF at)
 
 void drawAdvancedDecor(QPainter& p)
 {
-    drawCard(p, QRect(13, 142, 340, 328), 0);
     drawDivider(p, 25, 341, 250);
     drawDivider(p, 25, 341, 355);
     p.save();
@@ -312,13 +295,7 @@ void drawAdvancedDecor(QPainter& p)
     drawDoubleClickIcon(p, QPointF(129, 369));
     p.restore();
 
-    drawCard(p, QRect(400, 142, 380, 336), 44);
     p.fillRect(QRect(643, 210, 1, 258), pal::kDivider);
-}
-
-void drawColorDecor(QPainter& p)
-{
-    drawCard(p, QRect(13, 124, 768, 346), 0);
 }
 
 } // namespace
@@ -328,6 +305,7 @@ QImage drawMainPage(MainPage page, Look look)
     QImage image = newSkin(windowSize());
     QPainter p(&image);
     drawWindowBackground(p, windowSize(), kMainTitleBarHeight);
+    drawCards(p, skinWindowOf(page));
     drawCommonDecor(p, page);
     switch (page) {
     case MainPage::Basic:
@@ -337,7 +315,6 @@ QImage drawMainPage(MainPage page, Look look)
         drawAdvancedDecor(p);
         break;
     case MainPage::Color:
-        drawColorDecor(p);
         break;
     }
     for (int r = 0; r < bexlan::kRegionCount; ++r) {

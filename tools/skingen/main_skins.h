@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/skin_surfaces.h"
 #include "widgets.h"
 
 #include <QImage>
@@ -8,7 +9,7 @@ namespace skingen {
 
 enum class MainPage { Basic, Advanced, Color };
 
-inline constexpr int kMainTitleBarHeight = 70;
+inline const int kMainTitleBarHeight = bexlan::TitleBarHeight(bexlan::SkinWindow::MainBasic);
 
 // One full-window picture of the main window: the page's background with every region of
 // the page (and of every page) in `look`.

@@ -1,46 +1,53 @@
 #pragma once
 
+#include "rules/skin_palette.h"
+
 #include <QColor>
 
-// The colours of the skins. The blues are the ones the program uses for its own drawing
-// (menu frame, selected menu item, language box, inactive button text), so the art and the
-// run-time drawing read as one piece.
+// The skins' colours as Qt colours. The values live in the program's own table
+// (rules/skin_palette.h), so the art and the texts drawn on it at run time are one piece and
+// their contrast is checked against the same numbers.
 namespace skingen::palette {
 
-// Mask colours: outside is the window's colour key and must never appear inside a skin.
-inline const QColor kMaskOutside{255, 0, 255};
-inline const QColor kMaskInside{255, 255, 255};
+inline QColor q(bexlan::Rgb c)
+{
+    return QColor(c.red, c.green, c.blue);
+}
 
-inline const QColor kWindow{12, 14, 19};
-inline const QColor kTitleTop{26, 33, 47};
-inline const QColor kTitleBottom{13, 16, 22};
-inline const QColor kOutline{44, 58, 82};
-inline const QColor kOutlineInner{24, 30, 40};
+namespace skin = bexlan::skin;
 
-inline const QColor kCard{19, 23, 30};
-inline const QColor kCardBorder{36, 44, 57};
-inline const QColor kCardHeader{23, 28, 37};
-inline const QColor kDivider{31, 38, 50};
+inline const QColor kMaskOutside = q(skin::kMaskOutside);
+inline const QColor kMaskInside = q(skin::kMaskInside);
 
-inline const QColor kControl{26, 31, 40};
-inline const QColor kControlLow{18, 21, 28};
-inline const QColor kControlBorder{54, 63, 80};
-inline const QColor kField{6, 8, 11};
-inline const QColor kFieldBorder{44, 52, 66};
-inline const QColor kZebra{11, 13, 18};
+inline const QColor kWindow = q(skin::kWindow);
+inline const QColor kTitleTop = q(skin::kTitleTop);
+inline const QColor kTitleBottom = q(skin::kTitleBottom);
+inline const QColor kOutline = q(skin::kOutline);
+inline const QColor kOutlineInner = q(skin::kOutlineInner);
 
-inline const QColor kMark{112, 121, 136};
-inline const QColor kGlyph{150, 158, 172};
-inline const QColor kTick{66, 76, 92};
+inline const QColor kCard = q(skin::kCard);
+inline const QColor kCardBorder = q(skin::kCardBorder);
+inline const QColor kCardHeader = q(skin::kCardHeader);
+inline const QColor kDivider = q(skin::kDivider);
 
-inline const QColor kAccent{0, 120, 250};       // selected item, inactive button text
-inline const QColor kAccentCombo{57, 123, 234}; // language box
-inline const QColor kAccentDeep{7, 111, 184};   // menu frame
-inline const QColor kAccentBright{92, 166, 255};
-inline const QColor kHotFill{20, 35, 58};
-inline const QColor kClose{206, 45, 56};
+inline const QColor kControl = q(skin::kControl);
+inline const QColor kControlLow = q(skin::kControlLow);
+inline const QColor kControlBorder = q(skin::kControlBorder);
+inline const QColor kField = q(skin::kField);
+inline const QColor kFieldBorder = q(skin::kFieldBorder);
+inline const QColor kZebra = q(skin::kZebra);
 
-inline const QColor kTextGrey{180, 180, 180};
-inline const QColor kWhite{255, 255, 255};
+inline const QColor kMark = q(skin::kMark);
+inline const QColor kGlyph = q(skin::kGlyph);
+inline const QColor kTick = q(skin::kTick);
+
+inline const QColor kAccent = q(skin::kAccent);
+inline const QColor kAccentDeep = q(skin::kAccentDeep);
+inline const QColor kAccentBright = q(skin::kAccentBright);
+inline const QColor kHotFill = q(skin::kHotFill);
+inline const QColor kClose = q(skin::kClose);
+
+inline const QColor kTextGrey = q(skin::kTextGrey);
+inline const QColor kWhite = q(skin::kWhite);
 
 } // namespace skingen::palette

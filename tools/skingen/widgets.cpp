@@ -56,9 +56,14 @@ void triangle(QPainter& p, QPointF centre, qreal half, Direction direction, cons
     p.restore();
 }
 
+QLinearGradient vertical(const QRect& rect, const bexlan::Fill& fill)
+{
+    return vertical(rect, pal::q(fill.top), pal::q(fill.bottom));
+}
+
 QBrush accentFill(const QRect& rect)
 {
-    return vertical(rect, QColor(24, 136, 255), QColor(6, 92, 196));
+    return vertical(rect, bexlan::PillFill(Look::On));
 }
 
 } // namespace
@@ -80,7 +85,8 @@ void drawCard(QPainter& p, const QRect& rect, int headerHeight)
         clip.addRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 5, 5);
         p.setClipPath(clip);
         const QRect header(rect.left() + 1, rect.top() + 1, rect.width() - 2, headerHeight);
-        p.fillRect(header, vertical(header, pal::kCardHeader.lighter(112), pal::kCardHeader));
+        p.fillRect(header,
+                   vertical(header, pal::q(bexlan::skin::kCardHeaderTop), pal::kCardHeader));
         p.setClipping(false);
         p.setRenderHint(QPainter::Antialiasing, false);
         QLinearGradient line(rect.left(), 0, rect.right(), 0);
@@ -105,30 +111,21 @@ void drawDivider(QPainter& p, int x1, int x2, int y)
 void drawButton(QPainter& p, const QRect& rect, Look look, ButtonStyle style)
 {
     // Hot is raised and bright, on is pressed in; a primary button is blue even at rest.
-    QColor top;
-    QColor bottom;
+    const bexlan::Fill fill = bexlan::ButtonFill(look, style);
     QColor border;
     int highlight = 60;
     if (look == Look::Hot) {
-        top = style == ButtonStyle::Primary ? QColor(70, 160, 255) : QColor(30, 140, 255);
-        bottom = QColor(8, 100, 206);
         border = pal::kAccentBright;
     } else if (look == Look::On) {
-        top = QColor(5, 70, 150);
-        bottom = QColor(8, 104, 214);
         border = pal::kAccent;
         highlight = 0;
     } else if (style == ButtonStyle::Primary) {
-        top = QColor(16, 122, 240);
-        bottom = QColor(7, 88, 180);
-        border = top;
+        border = pal::q(fill.top);
     } else {
-        top = pal::kControl.lighter(118);
-        bottom = pal::kControlLow;
         border = pal::kControlBorder;
         highlight = 22;
     }
-    roundedBox(p, rect, 4, vertical(rect, top, bottom), border);
+    roundedBox(p, rect, 4, vertical(rect, fill), border);
     if (highlight > 0) {
         p.save();
         p.setClipRect(rect);
@@ -141,33 +138,16 @@ void drawButton(QPainter& p, const QRect& rect, Look look, ButtonStyle style)
 void drawPill(QPainter& p, const QRect& rect, Look look)
 {
     const qreal radius = rect.height() / 2.0;
-    switch (look) {
-    case Look::Normal:
-        roundedBox(p, rect, radius, pal::kControlLow, pal::kControlBorder);
-        break;
-    case Look::Hot:
-        roundedBox(p, rect, radius, pal::kHotFill, pal::kAccent);
-        break;
-    case Look::On:
-        roundedBox(p, rect, radius, accentFill(rect), pal::kAccentBright);
-        break;
-    }
+    const QColor border = look == Look::Normal ? pal::kControlBorder
+                          : look == Look::Hot  ? pal::kAccent
+                                               : pal::kAccentBright;
+    roundedBox(p, rect, radius, vertical(rect, bexlan::PillFill(look)), border);
 }
 
 void drawChip(QPainter& p, const QRect& rect, Look look)
 {
     const qreal radius = rect.height() / 2.0;
-    switch (look) {
-    case Look::Normal:
-        roundedBox(p, rect, radius, pal::kControlLow, QColor());
-        break;
-    case Look::Hot:
-        roundedBox(p, rect, radius, pal::kHotFill, QColor());
-        break;
-    case Look::On:
-        roundedBox(p, rect, radius, accentFill(rect), QColor());
-        break;
-    }
+    roundedBox(p, rect, radius, vertical(rect, bexlan::PillFill(look)), QColor());
 }
 
 void drawOptionMark(QPainter& p, const QRect& rect, Look look, OptionMark mark)
@@ -245,7 +225,7 @@ void drawNumberBox(QPainter& p, const QRect& rect, Look look)
     const QColor border = look == Look::Normal ? pal::kFieldBorder
                           : look == Look::On   ? pal::kAccentDeep
                                                : pal::kAccent;
-    roundedBox(p, rect, 3, vertical(rect, pal::kField, QColor(12, 16, 24)), border);
+    roundedBox(p, rect, 3, vertical(rect, bexlan::NumberBoxFill()), border);
     if (look != Look::Normal) {
         p.save();
         p.setPen(QColor(0, 120, 250, look == Look::Hot ? 120 : 70));
@@ -323,13 +303,8 @@ void drawTab(QPainter& p, const QRect& rect, Look look)
     const QColor border = look == Look::Normal ? pal::kCardBorder
                           : look == Look::Hot  ? pal::kAccentDeep
                                                : pal::kAccent;
-    const QRect body = rect;
-    const QBrush fill =
-        look == Look::On    ? QBrush(vertical(body, QColor(16, 52, 100), QColor(16, 26, 40)))
-        : look == Look::Hot ? QBrush(vertical(body, QColor(24, 34, 50), QColor(18, 22, 30)))
-                            : QBrush(vertical(body, QColor(22, 26, 34), QColor(15, 18, 24)));
     p.setPen(QPen(border, 1));
-    p.setBrush(fill);
+    p.setBrush(vertical(rect, bexlan::TabFill(look)));
     p.drawPath(shape);
     if (look != Look::Normal) {
         QPainterPath top;
@@ -371,8 +346,7 @@ void drawSlot(QPainter& p, const QRect& rect, Look look, bool hasMenu)
     p.setClipRect(rect);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(lit ? pal::kAccent : pal::kControlBorder, 1));
-    p.setBrush(lit ? QBrush(vertical(rect, QColor(22, 44, 76), QColor(14, 26, 44)))
-                   : QBrush(vertical(rect, QColor(20, 24, 31), QColor(13, 16, 21))));
+    p.setBrush(vertical(rect, bexlan::SlotFill(look)));
     p.drawRoundedRect(strokeRect(rect).adjusted(-4, 0, 0, 0), 3, 3);
     p.restore();
     p.fillRect(QRect(rect.left(), rect.top() + 1, 1, rect.height() - 2),

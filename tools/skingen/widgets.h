@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/region_table.h"
+#include "rules/skin_palette.h"
 
 #include <QPainter>
 #include <QRect>
@@ -10,9 +11,9 @@
 // program copies exactly that rectangle from the "on" or "hot" picture.
 namespace skingen {
 
-enum class Look { Normal, On, Hot };
+using Look = bexlan::SkinLook;
 enum class Direction { Up, Down };
-enum class ButtonStyle { Plain, Primary };
+using bexlan::ButtonStyle;
 enum class WindowBox { Minimise, Close };
 enum class OptionMark { Radio, Check };
 enum class Ticks { None, Shown };
