@@ -13,10 +13,10 @@ namespace bexlan {
 namespace {
 
 // Waits cost nothing, so what is measured is the time beyond the mandated pauses.
-class InstantClock : public Clock {
+class CountingClock : public Clock {
 public:
     void sleepFor(Duration wait) override { m_waited += wait; }
-    TimePoint now() const override { return TimePoint{} + m_waited; }
+    WallTime wallTime() const override { return WallTime{} + m_waited; }
     Duration waited() const { return m_waited; }
 
 private:
@@ -48,7 +48,7 @@ SettingsRecord busySettings()
     return settings;
 }
 
-void reportWaits(benchmark::State& state, const InstantClock& clock)
+void reportWaits(benchmark::State& state, const CountingClock& clock)
 {
     state.counters["mandated_wait_ms"] = benchmark::Counter(
         static_cast<double>(clock.waited().count()), benchmark::Counter::kAvgIterations);
@@ -64,7 +64,7 @@ void BM_ApplySettings(benchmark::State& state)
     VirtualMouse mouse;
     HidMouseDevice device(mouse);
     NoPointer pointer;
-    InstantClock clock;
+    CountingClock clock;
     TransferContext context{device, pointer, clock,
                             withDownloadBin ? folder / "download.bin" : std::filesystem::path{},
                             nullptr};
@@ -87,7 +87,7 @@ void BM_ReadBackSettings(benchmark::State& state)
     VirtualMouse mouse;
     HidMouseDevice device(mouse);
     NoPointer pointer;
-    InstantClock clock;
+    CountingClock clock;
     TransferContext context{device, pointer, clock, {}, nullptr};
     {
         const SettingsRecord settings = busySettings();

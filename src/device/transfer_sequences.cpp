@@ -210,7 +210,7 @@ ReadBackResult ReadBackSettings(TransferContext& context, SettingsRecord& settin
     if (context.backups) {
         // A backup that cannot be written does not make the read-back fail.
         auto saved = context.backups->save(DeviceBackup{result.report3, result.report4},
-                                           std::chrono::system_clock::now());
+                                           context.clock.wallTime());
         if (saved) {
             result.backup = std::move(*saved);
         } else {

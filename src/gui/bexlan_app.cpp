@@ -94,7 +94,7 @@ int CBexlanApp::InitInstance()
         }
         backend = std::move(mouse);
         // The virtual mouse answers at once; the pauses are for the firmware of a real one.
-        clock = std::make_unique<FakeClock>();
+        clock = std::make_unique<InstantClock>();
     } else {
         backend = std::make_unique<HidapiBackend>();
         clock = std::make_unique<SystemClock>();

@@ -7,6 +7,7 @@
 #include "core/button_functions.h"
 #include "device/virtual_mouse.h"
 #include "formats/atomic_file.h"
+#include "support/recording_clock.h"
 #include "support/recording_pointer.h"
 #include "support/scratch_dir.h"
 #include "system/pointer_settings.h"
@@ -19,7 +20,7 @@ constexpr KeyIndex kKeyA = 46;
 constexpr KeyIndex kKeyLCtrl = 70;
 
 // Waits in milliseconds, in order.
-std::vector<long> waitsOf(const FakeClock& clock)
+std::vector<long> waitsOf(const RecordingClock& clock)
 {
     std::vector<long> out;
     for (const auto wait : clock.waits()) {
@@ -44,7 +45,7 @@ protected:
     VirtualMouse mouse;
     HidMouseDevice device{mouse};
     RecordingPointer pointer;
-    FakeClock clock;
+    RecordingClock clock;
     BackupStore backups{scratch.path() / "backups"};
 };
 
@@ -165,7 +166,7 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
         SCOPED_TRACE(c.name);
         VirtualMouse faulty;
         HidMouseDevice faultyDevice(faulty);
-        FakeClock faultyClock;
+        RecordingClock faultyClock;
         RecordingPointer faultyPointer;
         ScratchDir folder;
         TransferContext ctx{faultyDevice, faultyPointer, faultyClock,
@@ -317,6 +318,9 @@ TEST_F(TransferTest, ReadBackOfTheFactoryUploadGivesTheFactoryCodes)
     ASSERT_TRUE(result.backup);
     const auto kept = backups.list();
     ASSERT_EQ(kept.size(), 1u);
+    // Named from the injected clock: the read began at its start, and report 4 came 300 ms on.
+    EXPECT_EQ(kept[0].name, "reports-20240501-093000300-00000001.bin");
+    EXPECT_EQ(kept[0].time, RecordingClock::kStart + kTransferWait);
     const BackupLoad loaded = BackupStore::load(kept[0].path);
     EXPECT_EQ(loaded.backup.report3, FactoryMemory().settings);
     EXPECT_EQ(loaded.backup.report4, FactoryMemory().buttonMap);
@@ -383,7 +387,7 @@ TEST_F(TransferTest, ReadBackFailuresReportAndKeepNoBackup)
         memory.settings[1] = 4; // XDpi 4
         faulty.setMemory(memory);
         HidMouseDevice faultyDevice(faulty);
-        FakeClock faultyClock;
+        RecordingClock faultyClock;
         RecordingPointer faultyPointer;
         ScratchDir folder;
         BackupStore store(folder.path());

@@ -8,8 +8,8 @@
 #include "device/hidapi_backend.h"
 #include "device/transfer_sequences.h"
 #include "formats/device_reports.h"
+#include "support/recording_clock.h"
 #include "support/recording_pointer.h"
-#include "system/clock.h"
 
 #include <chrono>
 #include <thread>
@@ -87,7 +87,7 @@ TEST_F(HidPathTest, UnplugDuringATransferEndsItClosed)
     FakeSystem system;
     HidapiBackend backend;
     HidMouseDevice device(backend);
-    FakeClock clock;
+    RecordingClock clock;
     RecordingPointer pointer;
     TransferContext context{device, pointer, clock, {}, nullptr};
     SettingsRecord settings;
