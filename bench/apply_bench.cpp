@@ -26,11 +26,11 @@ private:
 class NoPointer : public PointerSettings {
 public:
     int32_t speed() const override { return 10; }
-    bool setSpeed(int32_t) override { return true; }
+    Status setSpeed(int32_t) override { return {}; }
     int32_t wheelScrollLines() const override { return 3; }
-    bool setWheelScrollLines(int32_t) override { return true; }
+    Status setWheelScrollLines(int32_t) override { return {}; }
     uint32_t doubleClickTime() const override { return 500; }
-    bool setDoubleClickTime(uint32_t) override { return true; }
+    Status setDoubleClickTime(uint32_t) override { return {}; }
 };
 
 SettingsRecord busySettings()

@@ -137,6 +137,10 @@ int reportApply(CliSession& session, const ApplyResult& result)
     if (result.warning) {
         session.warn(result.warning->message);
     }
+    if (result.pointerError) {
+        session.warn("the desktop's pointer settings were not changed: " +
+                     result.pointerError->message);
+    }
     std::string text;
     switch (result.status) {
     case ApplyStatus::Done:

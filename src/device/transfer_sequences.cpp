@@ -168,8 +168,11 @@ ApplyResult UploadReports(TransferContext& context, const SettingsReport& report
 ApplyResult ApplySettings(TransferContext& context, const SettingsRecord& settings,
                           PointerMode pointerMode)
 {
+    std::optional<Error> pointerError;
     if (pointerMode == PointerMode::Apply) {
-        context.pointer.apply(PointerValuesFromRecord(settings));
+        if (Status applied = context.pointer.apply(PointerValuesFromRecord(settings)); !applied) {
+            pointerError = applied.error();
+        }
     }
     // Checked before the mouse is touched, so a configuration that cannot fit never leaves
     // the mouse half updated.
@@ -182,9 +185,12 @@ ApplyResult ApplySettings(TransferContext& context, const SettingsRecord& settin
         result.message =
             OwnMessage(AppTextId::ButtonDoesNotFit, std::to_string(buttonMap.overflowButton),
                        MessageFail, MessageIcon::Error);
+        result.pointerError = std::move(pointerError);
         return result;
     }
-    return UploadReports(context, BuildSettingsReport(settings), buttonMap.report);
+    ApplyResult result = UploadReports(context, BuildSettingsReport(settings), buttonMap.report);
+    result.pointerError = std::move(pointerError);
+    return result;
 }
 
 ReadBackResult ReadReports(TransferContext& context)
@@ -196,12 +202,16 @@ ReadBackResult ReadBackSettings(TransferContext& context, SettingsRecord& settin
                                 MacroLibrary& library, PointerMode pointerMode)
 {
     ResetToDefaults(settings);
+    std::optional<Error> pointerError;
     if (pointerMode == PointerMode::Apply) {
-        context.pointer.apply(PointerValuesFromRecord(settings));
+        if (Status applied = context.pointer.apply(PointerValuesFromRecord(settings)); !applied) {
+            pointerError = applied.error();
+        }
     }
     ReadBackResult result = readSequence(context, [&settings](const SettingsReport& report) {
         DecodeSettingsReport(report, settings);
     });
+    result.pointerError = std::move(pointerError);
     if (!result.ok()) {
         return result;
     }

@@ -59,6 +59,9 @@ struct ApplyResult {
     bool settingsSent = false;
     // download.bin could not be written; the upload went on.
     std::optional<Error> warning;
+    // With PointerMode::Apply: the desktop did not take the pointer settings; the upload
+    // went on.
+    std::optional<Error> pointerError;
     // What was built for the mouse.
     SettingsReport report3{};
     ButtonMapReport report4{};
@@ -97,6 +100,8 @@ struct ReadBackResult {
     std::optional<BackupEntry> backup;
     // The backup could not be written; the read-back itself succeeded.
     std::optional<Error> warning;
+    // With PointerMode::Apply: the desktop did not take the default pointer settings.
+    std::optional<Error> pointerError;
     // At least one button came back as a macro: the window's macro-name field shows the
     // text of a new macro afterwards.
     bool macrosDecoded = false;

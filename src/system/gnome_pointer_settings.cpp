@@ -2,6 +2,8 @@
 
 #include <gio/gio.h>
 
+#include <string>
+
 namespace bexlan {
 
 namespace {
@@ -22,6 +24,13 @@ GSettingsSchema* lookupSchema()
         return nullptr;
     }
     return schema;
+}
+
+// GSettings refuses a key that the administrator locked down.
+Error notWritable(const char* key)
+{
+    return MakeError(std::errc::operation_not_permitted, std::string("the desktop does not let ") +
+                                                             kSchema + " " + key + " be changed");
 }
 
 } // namespace
@@ -68,15 +77,15 @@ int32_t GnomePointerSettings::speed() const
     return PointerSpeedFromGnomeSpeed(g_settings_get_double(m_settings, kSpeedKey));
 }
 
-bool GnomePointerSettings::setSpeed(int32_t speed)
+Status GnomePointerSettings::setSpeed(int32_t speed)
 {
     if (speed < kMinPointerSpeed || speed > kMaxPointerSpeed)
-        return false;
+        return PointerValueOutOfRange("pointer speed", speed, kMinPointerSpeed, kMaxPointerSpeed);
     if (!g_settings_set_double(m_settings, kSpeedKey, GnomeSpeedFromPointerSpeed(speed)))
-        return false;
+        return notWritable(kSpeedKey);
     // Writes reach dconf asynchronously; a short-lived bexlanctl must not exit before.
     g_settings_sync();
-    return true;
+    return {};
 }
 
 uint32_t GnomePointerSettings::doubleClickTime() const
@@ -90,16 +99,17 @@ uint32_t GnomePointerSettings::doubleClickTime() const
     return static_cast<uint32_t>(milliseconds);
 }
 
-bool GnomePointerSettings::setDoubleClickTime(uint32_t milliseconds)
+Status GnomePointerSettings::setDoubleClickTime(uint32_t milliseconds)
 {
     if (m_doubleClick == DoubleClickHome::Store)
         return m_store.setDoubleClickTime(milliseconds);
     if (milliseconds < kMinDoubleClickTime || milliseconds > kMaxDoubleClickTime)
-        return false;
+        return PointerValueOutOfRange("double-click time", milliseconds, kMinDoubleClickTime,
+                                      kMaxDoubleClickTime);
     if (!g_settings_set_int(m_settings, kDoubleClickKey, static_cast<int>(milliseconds)))
-        return false;
+        return notWritable(kDoubleClickKey);
     g_settings_sync();
-    return true;
+    return {};
 }
 
 } // namespace bexlan

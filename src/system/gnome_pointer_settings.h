@@ -20,11 +20,14 @@ public:
     GnomePointerSettings& operator=(const GnomePointerSettings&) = delete;
 
     int32_t speed() const override;
-    bool setSpeed(int32_t speed) override;
+    Status setSpeed(int32_t speed) override;
     int32_t wheelScrollLines() const override { return m_store.wheelScrollLines(); }
-    bool setWheelScrollLines(int32_t lines) override { return m_store.setWheelScrollLines(lines); }
+    Status setWheelScrollLines(int32_t lines) override
+    {
+        return m_store.setWheelScrollLines(lines);
+    }
     uint32_t doubleClickTime() const override;
-    bool setDoubleClickTime(uint32_t milliseconds) override;
+    Status setDoubleClickTime(uint32_t milliseconds) override;
 
 private:
     enum class DoubleClickHome { Desktop, Store };

@@ -122,6 +122,17 @@ TEST_F(CliTest, ApplyUploadsAProfileInAnyLanguage)
     EXPECT_EQ(turkish.out, "program indirme tamamlandı！\n");
 }
 
+TEST_F(CliTest, ApplyWarnsWhenTheDesktopRefusesThePointerSettings)
+{
+    ASSERT_TRUE(SaveProfile(file("p.ini"), customSettings(), Language::English));
+    pointer.refusal = MakeError(std::errc::permission_denied, "pointer.ini: Permission denied");
+    const CliRun applied = run({"apply", file("p.ini")});
+    EXPECT_EQ(applied.status, ExitSuccess) << "the mouse got the profile";
+    EXPECT_EQ(applied.err, "bexlanctl: warning: the desktop's pointer settings were not "
+                           "changed: pointer.ini: Permission denied\n");
+    EXPECT_EQ(mouse.memory().settings, BuildSettingsReport(customSettings()));
+}
+
 // Buttons, keys, a macro, a macro button without records, and light 2 switched off.
 SettingsRecord everythingSettings()
 {

@@ -92,6 +92,29 @@ TEST_F(TransferTest, ApplySendsBothReportsWithOneFixedPause)
     EXPECT_FALSE(device.isOpen());
 }
 
+// The desktop refusing the pointer settings does not stop the mouse from being written or
+// read, and the caller learns why.
+TEST_F(TransferTest, RefusedPointerSettingsAreReportedAndTheTransfersGoOn)
+{
+    pointer.refusal = MakeError(std::errc::read_only_file_system, "pointer.ini: read-only");
+    auto ctx = context();
+    const ApplyResult applied = ApplySettings(ctx, changedSettings(), PointerMode::Apply);
+    EXPECT_EQ(applied.status, ApplyStatus::Done);
+    ASSERT_TRUE(applied.pointerError);
+    EXPECT_EQ(applied.pointerError->code, std::errc::read_only_file_system);
+    EXPECT_EQ(mouse.memory().settings, BuildSettingsReport(changedSettings()));
+
+    SettingsRecord settings;
+    MacroLibrary library;
+    const ReadBackResult read = ReadBackSettings(ctx, settings, library, PointerMode::Apply);
+    EXPECT_TRUE(read.ok());
+    ASSERT_TRUE(read.pointerError);
+    EXPECT_EQ(read.pointerError->message, "pointer.ini: read-only");
+
+    pointer.refusal.reset();
+    EXPECT_FALSE(ApplySettings(ctx, changedSettings(), PointerMode::Apply).pointerError);
+}
+
 struct ApplyCase {
     const char* name;
     std::function<void(VirtualMouse&)> fault;
