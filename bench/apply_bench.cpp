@@ -71,7 +71,7 @@ void BM_ApplySettings(benchmark::State& state)
     const SettingsRecord settings = busySettings();
     for (auto _ : state) {
         const ApplyResult result = ApplySettings(context, settings, PointerMode::Apply);
-        if (result.status != ApplyStatus::Done) {
+        if (!result.ok()) {
             state.SkipWithError("the upload did not complete");
             break;
         }

@@ -141,27 +141,27 @@ int reportApply(CliSession& session, const ApplyResult& result)
         session.warn("the desktop's pointer settings were not changed: " +
                      result.pointerError->message);
     }
-    std::string text;
-    switch (result.status) {
-    case ApplyStatus::Done:
+    const std::error_code code = result.status.code();
+    if (result.ok()) {
         session.out() << session.text(*result.message) << '\n';
         return ExitSuccess;
-    case ApplyStatus::NoMouse:
+    }
+    if (code == Errc::NoMouse) {
         return session.fail(ExitDeviceFailure, noMouseText(session));
-    case ApplyStatus::NoButtonMapInterface:
+    }
+    if (code == Errc::NoButtonMapInterface) {
         return session.fail(ExitDeviceFailure,
                             "the mouse took report 3 (general settings) but offers no interface "
                             "for report 4: " +
                                 std::string(kHalfApplied));
-    case ApplyStatus::DoesNotFit:
-        return session.fail(ExitBadInput, session.text(*result.message));
-    case ApplyStatus::Disconnected:
-        text = disconnectedText(result.failedStep);
-        break;
-    case ApplyStatus::Failed:
-        text = failureText(session, result.message, result.failedStep, result.detail);
-        break;
     }
+    if (code == Errc::DoesNotFit) {
+        return session.fail(ExitBadInput, session.text(*result.message));
+    }
+    std::string text =
+        code == Errc::Disconnected
+            ? disconnectedText(result.failedStep)
+            : failureText(session, result.message, result.failedStep, result.status.message());
     if (result.settingsSent) {
         text += "; " + std::string(kHalfApplied);
     }
@@ -170,20 +170,19 @@ int reportApply(CliSession& session, const ApplyResult& result)
 
 int reportReadFailure(CliSession& session, const ReadBackResult& result)
 {
-    switch (result.status) {
-    case ReadBackStatus::NoMouse:
+    const std::error_code code = result.status.code();
+    if (code == Errc::NoMouse) {
         return session.fail(ExitDeviceFailure, noMouseText(session));
-    case ReadBackStatus::NoButtonMapInterface:
+    }
+    if (code == Errc::NoButtonMapInterface) {
         return session.fail(ExitDeviceFailure,
                             "the mouse offers no interface for report 4 (button map)");
-    case ReadBackStatus::Disconnected:
-        return session.fail(ExitDeviceFailure, disconnectedText(result.failedStep));
-    case ReadBackStatus::Done:
-    case ReadBackStatus::Failed:
-        break;
     }
-    return session.fail(ExitDeviceFailure,
-                        failureText(session, result.message, result.failedStep, result.detail));
+    if (code == Errc::Disconnected) {
+        return session.fail(ExitDeviceFailure, disconnectedText(result.failedStep));
+    }
+    return session.fail(ExitDeviceFailure, failureText(session, result.message, result.failedStep,
+                                                       result.status.message()));
 }
 
 // Lists the bytes that came back different; returns how many.

@@ -54,7 +54,7 @@ int RunReports(CliSession& session, const CommandArgs& args)
         return exitCode;
     }
     const ButtonMapBuild buttonMap = BuildButtonMapReport(profile->record);
-    if (buttonMap.status == BuildStatus::DoesNotFit) {
+    if (!buttonMap.status) {
         return session.fail(ExitBadInput,
                             FormatAppText(AppTextId::ButtonDoesNotFit, session.messageLanguage(),
                                           std::to_string(buttonMap.overflowButton)));

@@ -97,18 +97,18 @@ public:
     HidapiConnection(const HidapiConnection&) = delete;
     HidapiConnection& operator=(const HidapiConnection&) = delete;
 
-    TransferResult setFeatureReport(std::span<const uint8_t> report) override
+    Status setFeatureReport(std::span<const uint8_t> report) override
     {
         if (report.empty())
-            return {TransferStatus::BadRequest, 0, "empty report"};
+            return MakeError(std::errc::invalid_argument, "empty report");
         return finish(hid_send_feature_report(m_device, report.data(), report.size()),
                       report.size());
     }
 
-    TransferResult getFeatureReport(std::span<uint8_t> report) override
+    Status getFeatureReport(std::span<uint8_t> report) override
     {
         if (report.empty())
-            return {TransferStatus::BadRequest, 0, "empty report"};
+            return MakeError(std::errc::invalid_argument, "empty report");
         return finish(hid_get_feature_report(m_device, report.data(), report.size()),
                       report.size());
     }
@@ -116,19 +116,18 @@ public:
 private:
     // hidapi's convention in one place: the buffer starts with the report ID, which counts in
     // the length and in the returned byte count; -1 means failure, described by hid_error.
-    TransferResult finish(int returned, std::size_t expected)
+    Status finish(int returned, std::size_t expected)
     {
         if (returned < 0) {
             if (nodeGone(m_path))
-                return {TransferStatus::Disconnected, 0, "the mouse was disconnected"};
-            return {TransferStatus::Failed, 0, toUtf8(hid_error(m_device))};
+                return MakeError(Errc::Disconnected, "the mouse was disconnected");
+            return MakeError(Errc::DeviceRefused, toUtf8(hid_error(m_device)));
         }
         const auto moved = static_cast<std::size_t>(returned);
         if (moved < expected)
-            return {TransferStatus::Short, moved,
-                    "transferred " + std::to_string(moved) + " of " + std::to_string(expected) +
-                        " bytes"};
-        return {TransferStatus::Ok, expected, {}};
+            return MakeError(Errc::DeviceRefused, "transferred " + std::to_string(moved) + " of " +
+                                                      std::to_string(expected) + " bytes");
+        return {};
     }
 
     hid_device* m_device;

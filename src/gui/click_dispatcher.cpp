@@ -115,13 +115,14 @@ ClickDispatcher::AfterAction ClickDispatcher::act(int region)
     case RegionAction::Ok:
         // Settings that cannot be sent at all keep the window open, so the user can shorten
         // a macro instead of losing the changes; every other outcome ends the program.
-        if (applySettings().status == ApplyStatus::DoesNotFit) {
+        if (applySettings().status.code() == Errc::DoesNotFit) {
             break;
         }
         m_window.accept();
         return AfterAction::WindowEnded;
     case RegionAction::Apply:
-        applySettings();
+        // The user has been told how the upload went.
+        static_cast<void>(applySettings());
         break;
     case RegionAction::SelectSwatch:
         repaint(SelectSwatch(state.settings, state.SelectedSwatch, region));
@@ -296,7 +297,7 @@ void ClickDispatcher::loadProfileFromFile()
 void ClickDispatcher::loadFactoryProfile()
 {
     if (loadProfile(m_window.services().paths.factoryProfile())) {
-        applySettings();
+        static_cast<void>(applySettings());
     }
 }
 

@@ -186,7 +186,7 @@ TEST(VirtualMouse, ConnectionsAndWatchersOutliveTheMouseSafely)
     ASSERT_NE(events, nullptr);
     mouse.reset();
     SettingsReport report = someSettings();
-    EXPECT_EQ(connection->setFeatureReport(report).status, TransferStatus::Disconnected);
+    EXPECT_EQ(connection->setFeatureReport(report).code(), Errc::Disconnected);
     EXPECT_TRUE(events->readEvents().empty());
 }
 
@@ -266,8 +266,9 @@ TEST(VirtualMouseState, SetThatCannotBeSavedIsRefused)
 
     HidMouseDevice device(mouse);
     ASSERT_TRUE(device.OpenDevice(8));
-    EXPECT_FALSE(device.SetFeatureReport(someSettings()));
-    EXPECT_NE(device.lastTransfer().error.find("cannot save"), std::string::npos);
+    const Status refused = device.SetFeatureReport(someSettings());
+    EXPECT_EQ(refused.code(), Errc::DeviceRefused);
+    EXPECT_NE(refused.message().find("cannot save"), std::string::npos);
     EXPECT_EQ(mouse.memory().settings, FactoryMemory().settings);
 }
 

@@ -147,7 +147,7 @@ TEST(ButtonMapDecodeTest, FactoryUploadReadsBackToTheFactoryFunctions)
     SettingsRecord factory;
     ResetToDefaults(factory);
     const ButtonMapBuild build = BuildButtonMapReport(factory);
-    ASSERT_EQ(build.status, BuildStatus::Ok);
+    ASSERT_TRUE(build.status.ok());
 
     Decoded d;
     d.library->MacroCount = 3; // what a read-back replaces
@@ -294,7 +294,7 @@ TEST(ButtonMapDecodeTest, WhatThisSystemSendsReadsBackAsSent)
     for (const auto& [name, sent] : cases) {
         SCOPED_TRACE(name);
         const ButtonMapBuild build = BuildButtonMapReport(sent);
-        ASSERT_EQ(build.status, BuildStatus::Ok);
+        ASSERT_TRUE(build.status.ok());
         const Decoded d = decode(build.report);
 
         for (int b = 1; b < kButtonCount; ++b) {
