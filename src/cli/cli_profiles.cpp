@@ -8,21 +8,20 @@
 
 namespace bexlan {
 
-std::optional<LoadedProfile> LoadProfileFile(CliSession& session, const std::filesystem::path& path,
-                                             int& exitCode)
+Result<std::unique_ptr<LoadedProfile>> LoadProfileFile(CliSession& session,
+                                                       const std::filesystem::path& path)
 {
     // Read like the window reads it: in the language of its keys, --lang on a tie.
     const Result<ProfileDocument> profile = ReadProfile(path, session.profileWriteLanguage());
     if (!profile) {
-        exitCode = session.fail(ExitBadInput, profile.message());
-        return std::nullopt;
+        return profile.error();
     }
-    LoadedProfile loaded;
-    loaded.language = profile->language;
-    ResetToDefaults(loaded.record);
-    ClearKeysAndMacros(loaded.record);
+    auto loaded = std::make_unique<LoadedProfile>();
+    loaded->language = profile->language;
+    ResetToDefaults(loaded->record);
+    ClearKeysAndMacros(loaded->record);
     const Status macros =
-        ApplyProfile(profile->document, loaded.language, 0, loaded.record, loaded.library);
+        ApplyProfile(profile->document, loaded->language, 0, loaded->record, loaded->library);
     if (!macros.ok()) {
         session.warn(QuotePath(path) + ": " + macros.message());
     }

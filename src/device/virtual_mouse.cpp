@@ -313,21 +313,18 @@ void VirtualMouse::setMemory(const VirtualMouseMemory& memory)
     m_state->memory = memory;
 }
 
-StateResult VirtualMouse::attachStateFile(const std::filesystem::path& path)
+Status VirtualMouse::attachStateFile(const std::filesystem::path& path)
 {
     // A missing file (or a link to one) is created with the current memory.
     const auto bytes = ReadFileBytes(path, kMaxStateFileBytes);
     if (!bytes && bytes.code() != std::errc::no_such_file_or_directory)
-        return {StateStatus::Unreadable, bytes.message()};
+        return bytes.error();
     if (bytes) {
-        VirtualMouseMemory loaded;
-        VirtualMouseFaults faults;
-        StateResult result = ParseVirtualMouseState(*bytes, loaded, &faults);
-        if (!result.ok()) {
-            result.message = QuotePath(path) + ": " + result.message;
-            return result;
-        }
-        m_state->memory = loaded;
+        Result<VirtualMouseState> parsed = ParseVirtualMouseState(*bytes);
+        if (!parsed)
+            return MakeError(parsed.code(), QuotePath(path) + ": " + parsed.message());
+        VirtualMouseFaults& faults = parsed->faults;
+        m_state->memory = parsed->memory;
         for (const auto& [report, count] : faults.refusedSets)
             refuseSets(report, count);
         for (const auto& [report, count] : faults.failedGets)
@@ -342,7 +339,7 @@ StateResult VirtualMouse::attachStateFile(const std::filesystem::path& path)
         if (const Status created = WriteFileAtomically(
                 path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
             !created)
-            return {StateStatus::WriteFailed, created.message()};
+            return MakeError(Errc::NotCreated, created.message());
     }
     m_state->stateFile = path;
     return {};

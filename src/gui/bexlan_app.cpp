@@ -75,10 +75,8 @@ int CBexlanApp::InitInstance()
         return 1;
     }
 
-    std::error_code folderError;
-    if (!paths.ensureWritableDirectories(&folderError)) {
-        std::fprintf(stderr, "bexlan: cannot create %s: %s\n", paths.userDirectory().c_str(),
-                     folderError.message().c_str());
+    if (const Status folders = paths.ensureWritableDirectories(); !folders) {
+        std::fprintf(stderr, "bexlan: %s\n", folders.message().c_str());
     }
 
     std::unique_ptr<HidBackend> backend;
@@ -86,9 +84,9 @@ int CBexlanApp::InitInstance()
     if (m_options.mouse == MouseSource::Virtual) {
         auto mouse = std::make_unique<VirtualMouse>();
         if (m_options.virtualMouseState) {
-            const StateResult attached = mouse->attachStateFile(*m_options.virtualMouseState);
-            if (!attached.ok()) {
-                std::fprintf(stderr, "bexlan: %s\n", attached.message.c_str());
+            if (const Status attached = mouse->attachStateFile(*m_options.virtualMouseState);
+                !attached) {
+                std::fprintf(stderr, "bexlan: %s\n", attached.message().c_str());
                 return 1;
             }
         }

@@ -307,9 +307,17 @@ TEST_F(CliTest, TheVirtualMouseKeepsItsMemoryInItsStateFile)
     EXPECT_EQ(loaded[Button4], FunctionCode(ButtonFunction::Mute));
 
     std::ofstream(file("bad.state")) << "not a state file\n";
-    const CliRun bad = run({"--virtual-mouse=" + file("bad.state"), "list"}, nullptr);
-    EXPECT_EQ(bad.status, ExitBadInput);
-    EXPECT_TRUE(bad.oneErrorLine()) << bad.err;
+    std::filesystem::create_directory(file("folder.state"));
+    // What cannot be read is bad input; what cannot be created fails the run.
+    const std::pair<std::string, int> unusable[] = {{"bad.state", ExitBadInput},
+                                                    {"folder.state", ExitBadInput},
+                                                    {"missing/new.state", ExitDeviceFailure}};
+    for (const auto& [name, status] : unusable) {
+        const CliRun bad = run({"--virtual-mouse=" + file(name), "list"}, nullptr);
+        EXPECT_EQ(bad.status, status) << name;
+        EXPECT_TRUE(bad.oneErrorLine()) << bad.err;
+        EXPECT_NE(bad.err.find(name), std::string::npos) << bad.err;
+    }
 }
 
 } // namespace

@@ -344,9 +344,10 @@ TEST_F(TransferTest, ReadBackOfTheFactoryUploadGivesTheFactoryCodes)
     // Named from the injected clock: the read began at its start, and report 4 came 300 ms on.
     EXPECT_EQ(kept[0].name, "reports-20240501-093000300-00000001.bin");
     EXPECT_EQ(kept[0].time, RecordingClock::kStart + kTransferWait);
-    const BackupLoad loaded = BackupStore::load(kept[0].path);
-    EXPECT_EQ(loaded.backup.report3, FactoryMemory().settings);
-    EXPECT_EQ(loaded.backup.report4, FactoryMemory().buttonMap);
+    const Result<DeviceBackup> loaded = BackupStore::load(kept[0].path);
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
+    EXPECT_EQ(loaded->report3, FactoryMemory().settings);
+    EXPECT_EQ(loaded->report4, FactoryMemory().buttonMap);
 }
 
 TEST_F(TransferTest, ReadBackReturnsWhatApplySent)

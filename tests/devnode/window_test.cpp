@@ -87,9 +87,10 @@ TEST_F(WindowTest, ProgramWithoutVirtualMouseStartsFromTheNodes)
     // What it read is what the nodes hold: the read-back keeps it as a backup.
     const std::vector<BackupEntry> backups = BackupStore(user / "backups").list();
     ASSERT_EQ(backups.size(), 1u);
-    const BackupLoad kept = BackupStore::load(backups[0].path);
-    EXPECT_EQ(kept.backup.report3, BuildSettingsReport(settings));
-    EXPECT_EQ(kept.backup.report4, BuildButtonMapReport(settings).report);
+    const Result<DeviceBackup> kept = BackupStore::load(backups[0].path);
+    ASSERT_TRUE(kept.ok()) << kept.message();
+    EXPECT_EQ(kept->report3, BuildSettingsReport(settings));
+    EXPECT_EQ(kept->report4, BuildButtonMapReport(settings).report);
 }
 
 TEST_F(WindowTest, AddEventAfterAReplugReadsTheMouseIntoARunningWindow)
