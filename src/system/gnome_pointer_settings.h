@@ -15,9 +15,6 @@ class GnomePointerSettings : public PointerSettings {
 public:
     // Null when the schema is not installed.
     static std::unique_ptr<GnomePointerSettings> Create(const std::filesystem::path& storeFile);
-    ~GnomePointerSettings() override;
-    GnomePointerSettings(const GnomePointerSettings&) = delete;
-    GnomePointerSettings& operator=(const GnomePointerSettings&) = delete;
 
     int32_t speed() const override;
     Status setSpeed(int32_t speed) override;
@@ -29,13 +26,17 @@ public:
     uint32_t doubleClickTime() const override;
     Status setDoubleClickTime(uint32_t milliseconds) override;
 
+    struct Unref {
+        void operator()(GSettings* settings) const;
+    };
+
 private:
     enum class DoubleClickHome { Desktop, Store };
 
-    GnomePointerSettings(GSettings* settings, DoubleClickHome doubleClick,
+    GnomePointerSettings(std::unique_ptr<GSettings, Unref> settings, DoubleClickHome doubleClick,
                          const std::filesystem::path& storeFile);
 
-    GSettings* m_settings;
+    std::unique_ptr<GSettings, Unref> m_settings;
     DoubleClickHome m_doubleClick;
     StoredPointerSettings m_store;
 };
