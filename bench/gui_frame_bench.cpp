@@ -53,8 +53,8 @@ std::unique_ptr<MainWindowState> busyState(Page page)
         library.MacroNames[static_cast<size_t>(i)] = "Macro number " + std::to_string(i + 1);
     }
     library.MacroCount = 25;
-    library.SelectedMacro = 3;
-    library.HotMacroRow = 5;
+    state->macroList.SelectedMacro = 3;
+    state->macroList.HotMacroRow = 5;
     library.MacroFilePath = "/home/user/macros/games.mac";
     return state;
 }

@@ -20,7 +20,7 @@ Result<std::unique_ptr<LoadedProfile>> LoadProfileFile(CliSession& session,
     loaded->language = profile->language;
     ResetToDefaults(loaded->record);
     ClearKeysAndMacros(loaded->record);
-    const Status macros =
+    const Result<ProfileMacros> macros =
         ApplyProfile(profile->document, loaded->language, 0, loaded->record, loaded->library);
     if (!macros.ok()) {
         session.warn(QuotePath(path) + ": " + macros.message());

@@ -171,19 +171,22 @@ void ClickDispatcher::openSaveMenu()
 
 void ClickDispatcher::renameMacro()
 {
-    RenameSelected(m_window.state().library, m_window.NameEdit()->text().toStdString());
+    RenameSelected(m_window.state().library, m_window.state().macroList,
+                   m_window.NameEdit()->text().toStdString());
     m_window.invalidateRegion(MacroList);
 }
 
 void ClickDispatcher::selectMacro()
 {
-    m_window.NameEdit()->setText(fromUtf8(SelectHotRow(m_window.state().library)));
+    m_window.NameEdit()->setText(
+        fromUtf8(SelectHotRow(m_window.state().library, m_window.state().macroList)));
     m_window.invalidateRegion(MacroStatus);
 }
 
 void ClickDispatcher::deleteMacro()
 {
-    const DeleteOutcome outcome = DeleteSelected(m_window.state().library);
+    const DeleteOutcome outcome =
+        DeleteSelected(m_window.state().library, m_window.state().macroList);
     if (outcome.nameEntry) {
         m_window.NameEdit()->setText(fromUtf8(*outcome.nameEntry));
     }
@@ -193,19 +196,20 @@ void ClickDispatcher::deleteMacro()
 void ClickDispatcher::editMacro()
 {
     MacroLibrary& library = m_window.state().library;
-    if (!CanEditMacro(library)) {
+    MacroListView& view = m_window.state().macroList;
+    if (!CanEditMacro(library, view)) {
         ShowDispatchMessage(m_window, AppTextId::MacroLibraryFull, {}, MessageError,
                             MessageIcon::None);
         return;
     }
     const MacroRecord& selected =
-        library.MacroSlots[static_cast<std::size_t>(SelectedSlot(library))];
+        library.MacroSlots[static_cast<std::size_t>(SelectedSlot(library, view))];
     const std::optional<MacroRecord> edited =
         m_windows.editMacro(&m_window, selected, MacroContextOf(m_window));
     if (!edited) {
         return;
     }
-    StoreEditedMacro(library, *edited);
+    StoreEditedMacro(library, view, *edited);
     repaintMacroList();
 }
 
@@ -223,6 +227,8 @@ void ClickDispatcher::openMacroFile()
                             MessageIcon::None);
         return;
     }
+    // A new library: its list starts at the top with the first macro selected.
+    state.macroList = MacroListView{};
     m_window.NameEdit()->setText(fromUtf8(NameEntryText(state.library, 0)));
     repaintMacroList();
 }
@@ -270,6 +276,9 @@ bool ClickDispatcher::loadProfile(const std::filesystem::path& path)
     }
     if (loaded->source == ProfileSource::File) {
         FollowProfileMacroFile(state.library, state.settings);
+    }
+    if (loaded->macros == ProfileMacros::Loaded) {
+        state.macroList = MacroListView{};
     }
     m_window.invalidateAll();
     return true;

@@ -89,7 +89,7 @@ void MainFramePainter::drawRegion(QPainter& painter, const MainWindowState& stat
         break;
     case RegionContent::MacroList:
         painter.setFont(m_fonts.SmallFont);
-        for (const MacroListRow& row : DescribeMacroList(state.library)) {
+        for (const MacroListRow& row : DescribeMacroList(state.library, state.macroList)) {
             painter.setPen(row.pen);
             painter.drawText(row.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                              row.text);

@@ -86,6 +86,7 @@ void CBexlanDlg::initialise()
     state.HotRegion = state.LastHotRegion = state.LastClickedRegion = kNoRegion;
     state.SelectedSwatch = 0;
     state.library.Clear();
+    state.macroList = MacroListView{};
     ClearKeysAndMacros(state.settings);
     state.LanguageIndex = Language::Turkish;
 
@@ -95,11 +96,14 @@ void CBexlanDlg::initialise()
         ShowMessage(m_services.prompts, nullptr, *result.message, state.LanguageIndex);
     }
     m_startSource = read ? StartSource::Mouse : StartSource::FactoryProfile;
-    if (!read) {
+    if (read) {
+        state.macroList = ListAfterReadBack(state.library);
+    } else if (const Result<ProfileLoad> factory =
+                   LoadProfile(m_services.paths.factoryProfile(), state.LanguageIndex,
+                               static_cast<int>(state.CurrentPage), state.settings, state.library);
+               factory && factory->macros == ProfileMacros::Loaded) {
         // A factory profile that cannot be read leaves the built-in defaults in place.
-        static_cast<void>(LoadProfile(m_services.paths.factoryProfile(), state.LanguageIndex,
-                                      static_cast<int>(state.CurrentPage), state.settings,
-                                      state.library));
+        state.macroList = MacroListView{};
     }
     TakePointerValues(state.settings, m_services.pointer.read());
 
@@ -176,6 +180,7 @@ void CBexlanDlg::onMouseArrived()
     KeepPage(*settings, m_state->settings);
     m_state->settings = std::move(*settings);
     m_state->library = std::move(*library);
+    m_state->macroList = ListAfterReadBack(m_state->library);
     m_startSource = StartSource::Mouse;
     m_startSnapshot.reset();
     invalidateAll();

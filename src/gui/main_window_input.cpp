@@ -19,7 +19,8 @@ int CBexlanDlg::regionAt(const QPoint& pos) const
 void CBexlanDlg::followPointer(int region, const QPoint& pos)
 {
     // Kept alive while it is walked: the span of regions points into it.
-    const RepaintList changed = HoverMacroList(m_state->library, region, pos.y());
+    const RepaintList changed =
+        HoverMacroList(m_state->library, m_state->macroList, region, pos.y());
     for (int list : changed.regions()) {
         invalidateRegion(list);
     }
@@ -47,7 +48,7 @@ void CBexlanDlg::wheelEvent(QWheelEvent* event)
         SkinnedDialog::wheelEvent(event);
         return;
     }
-    if (ScrollMacroList(m_state->library, delta)) {
+    if (ScrollMacroList(m_state->library, m_state->macroList, delta)) {
         invalidateRegion(MacroList);
     }
     event->accept();

@@ -3,6 +3,7 @@
 #include "core/macro_library.h"
 #include "core/settings_record.h"
 #include "gui/pointer_state.h"
+#include "rules/macro_list_rules.h"
 #include "rules/region_table.h"
 #include "text/language_tables.h"
 
@@ -23,8 +24,11 @@ struct MainWindowState : PointerState {
     bool FileWarningShown = false;
 
     SettingsRecord settings;
-    // HotMacroRow, SelectedMacro, MacroListTop, MacroCount and the macro file paths.
+    // The macros, their names and the macro file paths.
     MacroLibrary library;
+    // Where the macro list stands: the selected slot, the row under the pointer, the first
+    // row shown.
+    MacroListView macroList;
 };
 
 } // namespace bexlan

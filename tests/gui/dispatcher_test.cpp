@@ -187,19 +187,19 @@ TEST_F(DispatcherTest, RowAfterTheLastMacroShowsTheNewMacroText)
     const Rect list = RegionRect(86);
     QTest::mouseClick(m_test.handle(), Qt::LeftButton, {},
                       QPoint(list.left + 10, list.top + 3 * 12 + 6));
-    EXPECT_EQ(library().SelectedMacro, 3);
+    EXPECT_EQ(state().macroList.SelectedMacro, 3);
     EXPECT_EQ(nameEdit().text(), QStringLiteral("<yeni makro>"));
 
     QTest::mouseClick(m_test.handle(), Qt::LeftButton, {},
                       QPoint(list.left + 10, list.top + 12 + 6));
-    EXPECT_EQ(library().SelectedMacro, 1);
+    EXPECT_EQ(state().macroList.SelectedMacro, 1);
     EXPECT_EQ(nameEdit().text(), QStringLiteral("m2"));
 }
 
 TEST_F(DispatcherTest, RenameNamesTheSelectedMacro)
 {
     FillLibrary(library(), 2);
-    library().SelectedMacro = 1;
+    state().macroList.SelectedMacro = 1;
     nameEdit().setText(QStringLiteral("Şarjör"));
     dispatch(61);
     EXPECT_EQ(library().MacroNames[1], "Şarjör");
@@ -211,34 +211,34 @@ TEST_F(DispatcherTest, DeletingTheOnlyMacroLeavesTheNameEntry)
     nameEdit().setText(QStringLiteral("m1"));
     dispatch(67);
     EXPECT_EQ(library().MacroCount, 0u);
-    EXPECT_EQ(library().SelectedMacro, 0);
+    EXPECT_EQ(state().macroList.SelectedMacro, 0);
     EXPECT_EQ(nameEdit().text(), QStringLiteral("m1"));
 }
 
 TEST_F(DispatcherTest, DeletingTheLastOfSeveralSelectsTheNewLast)
 {
     FillLibrary(library(), 3);
-    library().SelectedMacro = 2;
+    state().macroList.SelectedMacro = 2;
     dispatch(67);
     EXPECT_EQ(library().MacroCount, 2u);
-    EXPECT_EQ(library().SelectedMacro, 1);
+    EXPECT_EQ(state().macroList.SelectedMacro, 1);
     EXPECT_EQ(nameEdit().text(), QStringLiteral("m2"));
 }
 
 TEST_F(DispatcherTest, EditorRecordsInTheFreeSlotAndCancelKeepsAll)
 {
     FillLibrary(library(), 2);
-    library().SelectedMacro = 2;
+    state().macroList.SelectedMacro = 2;
     m_windows.editorAnswer = clickMacro(kMacroLeftButton);
     dispatch(68);
     ASSERT_EQ(m_windows.editedRecords.size(), 1u);
     EXPECT_EQ(m_windows.editedRecords[0].eventCount, 0) << "the editor starts on the free slot";
     EXPECT_EQ(library().MacroCount, 3u);
-    EXPECT_EQ(library().SelectedMacro, 3);
+    EXPECT_EQ(state().macroList.SelectedMacro, 3);
     EXPECT_EQ(library().MacroSlots[2], clickMacro(kMacroLeftButton));
 
     m_windows.editorAnswer.reset();
-    library().SelectedMacro = 0;
+    state().macroList.SelectedMacro = 0;
     const MacroRecord before = library().MacroSlots[0];
     dispatch(68);
     EXPECT_EQ(library().MacroSlots[0], before);
@@ -250,13 +250,13 @@ TEST_F(DispatcherTest, FullLibraryEditsItsMacrosButRefusesANewOne)
     FillLibrary(library(), 300);
     m_test.window().setLanguage(Language::English);
     m_windows.editorAnswer = clickMacro(kMacroLeftButton);
-    library().SelectedMacro = 4;
+    state().macroList.SelectedMacro = 4;
     dispatch(68);
     EXPECT_EQ(m_windows.editedRecords.size(), 1u);
     EXPECT_EQ(library().MacroSlots[4], clickMacro(kMacroLeftButton));
     EXPECT_TRUE(prompts().messages().empty());
 
-    library().SelectedMacro = 300;
+    state().macroList.SelectedMacro = 300;
     dispatch(68);
     EXPECT_EQ(m_windows.editedRecords.size(), 1u) << "no editor for a new macro";
     EXPECT_EQ(library().MacroCount, 300u);

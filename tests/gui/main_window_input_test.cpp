@@ -134,11 +134,11 @@ TEST_F(MainWindowInputTest, MacroListHoverStopsAtTheFreeSlot)
     showAdvancedPage();
     const Rect list = RegionRect(86);
     hover(QPoint(list.left + 10, list.top + 12 + 3));
-    EXPECT_EQ(state().library.HotMacroRow, 1);
+    EXPECT_EQ(state().macroList.HotMacroRow, 1);
     hover(QPoint(list.left + 10, list.top + 12 * 7 + 3));
-    EXPECT_EQ(state().library.HotMacroRow, 2) << "the <yeni makro> row and no further";
+    EXPECT_EQ(state().macroList.HotMacroRow, 2) << "the <yeni makro> row and no further";
     hover(CentreOf(65));
-    EXPECT_EQ(state().library.HotMacroRow, state().library.SelectedMacro);
+    EXPECT_EQ(state().macroList.HotMacroRow, state().macroList.SelectedMacro);
 }
 
 TEST_F(MainWindowInputTest, WheelScrollsTheListOneRowAMessage)
@@ -147,17 +147,17 @@ TEST_F(MainWindowInputTest, WheelScrollsTheListOneRowAMessage)
     showAdvancedPage();
 
     wheel(CentreOf(86), -120); // not over the list yet: HotRegion decides
-    EXPECT_EQ(state().library.MacroListTop, 0);
+    EXPECT_EQ(state().macroList.MacroListTop, 0);
 
     hover(CentreOf(86));
     wheel(CentreOf(86), 120);
-    EXPECT_EQ(state().library.MacroListTop, 0);
+    EXPECT_EQ(state().macroList.MacroListTop, 0);
     for (int notch = 0; notch < 10; ++notch) {
         wheel(CentreOf(86), -360);
     }
-    EXPECT_EQ(state().library.MacroListTop, 6) << "rows 6-25 show, 25 being <yeni makro>";
+    EXPECT_EQ(state().macroList.MacroListTop, 6) << "rows 6-25 show, 25 being <yeni makro>";
     wheel(CentreOf(86), 120);
-    EXPECT_EQ(state().library.MacroListTop, 5);
+    EXPECT_EQ(state().macroList.MacroListTop, 5);
 }
 
 TEST_F(MainWindowInputTest, ReleaseDecidesTheClickedRegion)
