@@ -1,8 +1,8 @@
 // Composing the main window's frame: every paint recomposes the whole window, so this is the
 // cost of one repaint, and of the first one with nothing decoded yet.
+#include "control/main_window_state.h"
 #include "gui/fonts.h"
 #include "gui/main_frame_painter.h"
-#include "gui/main_window_state.h"
 #include "gui/skin_images.h"
 
 #include <benchmark/benchmark.h>

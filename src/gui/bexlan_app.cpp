@@ -28,16 +28,14 @@ void reportMissingSkin(Prompts& prompts, const std::filesystem::path& path)
     // Nothing has chosen a language yet, so the text is Turkish, with the path right after it.
     const std::string_view text =
         LookupText(TextTable::MessageTable, MessageFileMissing, Language::Turkish);
-    prompts.message(nullptr,
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) +
-                        FromFilesystemPath(path),
-                    QStringLiteral("Error"), MessageIcon::None);
+    prompts.message(std::string(text) + FromFilesystemPath(path).toStdString(), "Error",
+                    MessageIcon::None);
 }
 
 int saveScreenshot(CBexlanDlg& window, const LaunchOptions& options)
 {
-    window.showPage(options.page);
-    window.setLanguage(options.language);
+    window.controller().showPage(options.page);
+    window.controller().setLanguage(options.language);
     QImageWriter writer(FromFilesystemPath(*options.screenshot), "png");
     // Middle compression: half the time of the default for a few per cent more bytes.
     writer.setQuality(kScreenshotQuality);
@@ -102,8 +100,8 @@ int CBexlanApp::InitInstance()
 
     // Every read of the mouse keeps its raw reports, so what it held can be put back later.
     BackupStore backups(paths.stateDirectory() / "backups");
-    auto window = std::make_unique<CBexlanDlg>(
-        MainWindowServices{skins, fonts, m_prompts, *backend, *pointer, *clock, paths, &backups});
+    auto window = std::make_unique<CBexlanDlg>(MainWindowServices{
+        skins, fonts, MainServices{m_prompts, *backend, *pointer, *clock, paths, &backups}});
     window->initialise();
     if (m_options.screenshot) {
         return saveScreenshot(*window, m_options);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/main_window_state.h"
+#include "control/main_window_state.h"
 
 #include <QColor>
 #include <QPoint>

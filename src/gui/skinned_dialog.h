@@ -1,7 +1,7 @@
 #pragma once
 
+#include "control/pointer_state.h"
 #include "gui/fonts.h"
-#include "gui/pointer_state.h"
 #include "rules/region_table.h"
 #include "text/language_tables.h"
 
@@ -32,6 +32,9 @@ inline constexpr QRgb kGreyText = qRgb(180, 180, 180);
 inline constexpr QRgb kBlueText = qRgb(0, 120, 250);
 
 QRect ToQRect(const Rect& rect);
+Rect FromQRect(const QRect& rect);
+QPoint ToQPoint(Point point);
+Point FromQPoint(const QPoint& point);
 
 // One line of text vertically centred in `rect`, tabs expanded to stops eight average
 // characters apart, clipped to the rectangle.

@@ -113,18 +113,17 @@ TEST_F(WindowTest, AddEventAfterAReplugReadsTheMouseIntoARunningWindow)
     HidapiBackend backend;
     StoredPointerSettings pointer(paths.pointerSettingsFile());
     SystemClock clock;
-    CBexlanDlg window(
-        MainWindowServices{skins, fonts, prompts, backend, pointer, clock, paths, nullptr});
+    CBexlanDlg window(MainWindowServices{
+        skins, fonts, MainServices{prompts, backend, pointer, clock, paths, nullptr}});
     window.initialise();
     window.show();
-    ASSERT_EQ(window.startSource(), StartSource::FactoryProfile);
-    ASSERT_TRUE(window.awaitingMouse());
+    ASSERT_EQ(window.state().settings[XDpi], DefaultSettings[XDpi]) << "no mouse at the start";
     EXPECT_TRUE(prompts.messages().empty());
 
     system.replug();
     system.sendUevent("add", 0);
     system.sendUevent("add", 1);
-    EXPECT_TRUE(WaitUntil([&] { return window.startSource() == StartSource::Mouse; }));
+    EXPECT_TRUE(WaitUntil([&] { return window.state().settings[XDpi] == 4; }));
     EXPECT_EQ(window.state().settings[XDpi], 4);
     EXPECT_EQ(window.state().settings[Button4], FunctionCode(ButtonFunction::Mute));
     EXPECT_EQ(window.state().settings[Rate1000Hz], 1);

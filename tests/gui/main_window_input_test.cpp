@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 
@@ -30,7 +31,7 @@ protected:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&m_test.window(), &event);
     }
-    void showAdvancedPage() { m_test.window().showPage(Page::Advanced); }
+    void showAdvancedPage() { m_test.controller().showPage(Page::Advanced); }
 
     TestWindow m_test;
 };
@@ -62,7 +63,7 @@ TEST_F(MainWindowInputTest, HoverStaysWhenTheCursorLeavesTheWindow)
 
 TEST_F(MainWindowInputTest, DragMovesTheWindowAndClicksNothing)
 {
-    const QRect before = state().WindowRect;
+    const QRect before = ToQRect(state().WindowRect);
     const auto values = state().settings.RegionValues;
 
     QTest::mousePress(window(), Qt::LeftButton, {}, kBareFace);
@@ -72,16 +73,15 @@ TEST_F(MainWindowInputTest, DragMovesTheWindowAndClicksNothing)
     QTest::mouseRelease(window(), Qt::LeftButton, {}, kBareFace);
 
     EXPECT_EQ(state().Dragging, DragState::Idle);
-    EXPECT_EQ(state().WindowRect, before.translated(25, 12));
-    EXPECT_EQ(m_test.window().pos(), state().WindowRect.topLeft());
-    EXPECT_EQ(state().WindowRect.size(), before.size());
+    EXPECT_EQ(ToQRect(state().WindowRect), before.translated(25, 12));
+    EXPECT_EQ(m_test.window().pos(), ToQRect(state().WindowRect).topLeft());
     EXPECT_EQ(state().LastClickedRegion, kNoRegion);
     EXPECT_EQ(state().settings.RegionValues, values);
 }
 
 TEST_F(MainWindowInputTest, PressInARegionDoesNotDrag)
 {
-    const QRect before = state().WindowRect;
+    const Rect before = state().WindowRect;
     QTest::mousePress(window(), Qt::LeftButton, {}, CentreOf(20));
     QTest::mouseMove(window(), CentreOf(20) + QPoint(30, 30));
     QTest::mouseRelease(window(), Qt::LeftButton, {}, CentreOf(20) + QPoint(30, 30));
@@ -173,6 +173,19 @@ TEST_F(MainWindowInputTest, ReleaseDecidesTheClickedRegion)
     QTest::mousePress(window(), Qt::LeftButton, {}, CentreOf(20));
     QTest::mouseRelease(window(), Qt::LeftButton, {}, kBareFace);
     EXPECT_EQ(state().LastClickedRegion, 21);
+}
+
+TEST_F(MainWindowInputTest, SpaceOnTheFaceRepeatsTheLastClickButNotInTheNameEntry)
+{
+    state().settings[XDpi] = 1;
+    click(CentreOf(XDpiUp));
+    QTest::keyClick(window(), Qt::Key_Space);
+    EXPECT_EQ(state().settings[XDpi], 3);
+
+    showAdvancedPage();
+    m_test.window().NameEdit()->setFocus();
+    QTest::keyClick(m_test.window().NameEdit(), Qt::Key_Space);
+    EXPECT_EQ(state().settings[XDpi], 3);
 }
 
 } // namespace

@@ -41,7 +41,9 @@ public:
 
     CBexlanDlg& start();
     CBexlanDlg& window() { return *m_window; }
+    MainController& controller() { return m_window->controller(); }
     MainWindowState& state() { return m_window->state(); }
+    const AppPaths& paths() const { return m_paths; }
     QWindow* handle();
 
     // The window's frame composed now.
