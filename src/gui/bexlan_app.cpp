@@ -100,15 +100,20 @@ int CBexlanApp::InitInstance()
 
     // Every read of the mouse keeps its raw reports, so what it held can be put back later.
     BackupStore backups(paths.stateDirectory() / "backups");
+    // The relay lets the macro windows capture every key; a screenshot opens none.
+    std::unique_ptr<KeyboardRelay> relay;
+    if (!m_options.screenshot) {
+        relay = std::make_unique<KeyboardRelay>();
+    }
     auto window = std::make_unique<CBexlanDlg>(MainWindowServices{
-        skins, fonts, MainServices{m_prompts, *backend, *pointer, *clock, paths, &backups}});
+        skins, fonts, MainServices{m_prompts, *backend, *pointer, *clock, paths, &backups},
+        relay.get()});
     window->initialise();
     if (m_options.screenshot) {
         return saveScreenshot(*window, m_options);
     }
-    // The relay lets the macro windows capture every key; it goes before the window does.
-    auto relay = std::make_unique<KeyboardRelay>();
     window->exec();
+    // The relay goes before the window does.
     relay.reset();
     return 0;
 }

@@ -7,14 +7,15 @@
 
 namespace bexlan {
 
-QtCommandWindows::QtCommandWindows(QWidget& owner, SkinImages& skins, const Fonts& fonts)
-    : m_owner(owner), m_skins(skins), m_fonts(fonts)
+QtCommandWindows::QtCommandWindows(QWidget& owner, SkinImages& skins, const Fonts& fonts,
+                                   KeyboardRelay* relay)
+    : m_owner(owner), m_skins(skins), m_fonts(fonts), m_relay(relay)
 {
 }
 
 MacroWindowContext QtCommandWindows::context(Language language) const
 {
-    return MacroWindowContext{m_skins, m_fonts, language};
+    return MacroWindowContext{m_skins, m_fonts, language, m_relay};
 }
 
 QPoint QtCommandWindows::onScreen(Point at) const

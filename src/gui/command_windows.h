@@ -11,8 +11,9 @@ namespace bexlan {
 // each modal over `owner` and drawn with the main window's skins and fonts.
 class QtCommandWindows : public CommandWindows {
 public:
-    // Everything outlives the windows.
-    QtCommandWindows(QWidget& owner, SkinImages& skins, const Fonts& fonts);
+    // Everything outlives the windows; `relay` may be null (the capture windows then
+    // receive no keys).
+    QtCommandWindows(QWidget& owner, SkinImages& skins, const Fonts& fonts, KeyboardRelay* relay);
 
     std::optional<int> functionMenu(Point at, Language language) override;
     std::optional<int> saveMenu(Point at, Language language) override;
@@ -27,6 +28,7 @@ private:
     QWidget& m_owner;
     SkinImages& m_skins;
     const Fonts& m_fonts;
+    KeyboardRelay* m_relay;
 };
 
 } // namespace bexlan

@@ -27,7 +27,7 @@ const char* const kLanguageComboStyle =
 
 CBexlanDlg::CBexlanDlg(const MainWindowServices& services, QWidget* parent)
     : SkinnedDialog(kNoRegion, HoverOnLeave::Keep, Qt::Window, parent), m_services(services),
-      m_windows(*this, services.skins, services.fonts),
+      m_windows(*this, services.skins, services.fonts, services.relay),
       m_controller(services.controller, *this, m_windows), m_painter(services.skins, services.fonts)
 {
     setObjectName(QStringLiteral("CBexlanDlg"));

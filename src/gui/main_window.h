@@ -19,6 +19,7 @@ class QLineEdit;
 namespace bexlan {
 
 class DeviceWatcher;
+class KeyboardRelay;
 class SkinImages;
 
 // What the main window works with; everything outlives the window.
@@ -27,6 +28,8 @@ struct MainWindowServices {
     const Fonts& fonts;
     // The prompts, mouse, pointer settings, clock, paths and backups of the controller.
     MainServices controller;
+    // The keys of the macro windows; null: they receive none.
+    KeyboardRelay* relay = nullptr;
 };
 
 // The main window: a frameless, shaped, owner-drawn dialog over the MainController, which it

@@ -16,14 +16,17 @@ class QPainter;
 
 namespace bexlan {
 
+class KeyboardRelay;
 class SkinImages;
 class WindowMask;
 
-// What the macro windows draw with; all of it outlives the window.
+// What the macro windows draw with, and the relay the capture windows take keys from (null:
+// they receive none); all of it outlives the window.
 struct MacroWindowContext {
     SkinImages& skins;
     const Fonts& fonts;
     Language language = Language::Turkish;
+    KeyboardRelay* relay = nullptr;
 };
 
 // Text colours shared by the macro windows.
@@ -117,6 +120,7 @@ protected:
     const QImage& skin(int slot) const;
     Language language() const { return m_context.language; }
     const Fonts& fonts() const { return m_context.fonts; }
+    KeyboardRelay* relay() const { return m_context.relay; }
 
 private:
     MacroWindowContext m_context;

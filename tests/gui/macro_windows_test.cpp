@@ -100,8 +100,8 @@ protected:
 
     SkinImages skins;
     Fonts fonts;
-    MacroWindowContext context{skins, fonts, Language::English};
     KeyboardRelay relay;
+    MacroWindowContext context{skins, fonts, Language::English, &relay};
 };
 
 TEST_F(MacroWindowsTest, EditorRecordsKeysAndButtonsAndOkHandsBackTheMacro)
