@@ -28,9 +28,9 @@ Result<std::unique_ptr<LoadedProfile>> LoadProfileFile(CliSession& session,
     return loaded;
 }
 
-int SaveProfileFiles(CliSession& session, SettingsRecord& record, MacroLibrary& library,
-                     const std::filesystem::path& profilePath,
-                     const std::optional<std::filesystem::path>& macrosPath)
+Status SaveProfileFiles(CliSession& session, SettingsRecord& record, MacroLibrary& library,
+                        const std::filesystem::path& profilePath,
+                        const std::optional<std::filesystem::path>& macrosPath)
 {
     std::optional<MacroLibraryFiles> macroFiles;
     if (macrosPath) {
@@ -41,7 +41,7 @@ int SaveProfileFiles(CliSession& session, SettingsRecord& record, MacroLibrary& 
         library.MacroNameFilePath = MacroNameFilePathFor(macroFile);
         auto built = BuildMacroLibraryFiles(library);
         if (!built) {
-            return session.fail(ExitDeviceFailure, built.message());
+            return built.error();
         }
         macroFiles = std::move(*built);
         // The profile names its macro file, so loading it brings the macros back.
@@ -57,10 +57,7 @@ int SaveProfileFiles(CliSession& session, SettingsRecord& record, MacroLibrary& 
         files.push_back({MacroNameFilePathFor(macrosPath->string()), macroFiles->nameFile});
     }
     files.push_back({profilePath, profile});
-    if (const Status saved = WriteFilesAtomically(files); !saved.ok()) {
-        return session.fail(ExitDeviceFailure, saved.message());
-    }
-    return ExitSuccess;
+    return WriteFilesAtomically(files);
 }
 
 } // namespace bexlan

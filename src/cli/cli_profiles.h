@@ -23,11 +23,10 @@ struct LoadedProfile {
 Result<std::unique_ptr<LoadedProfile>> LoadProfileFile(CliSession& session,
                                                        const std::filesystem::path& path);
 
-// Saves the record as a profile. With `macrosPath` the library is saved there first (with
-// its name file) and the profile refers to it. Returns the exit status, having reported
-// any failure.
-int SaveProfileFiles(CliSession& session, SettingsRecord& record, MacroLibrary& library,
-                     const std::filesystem::path& profilePath,
-                     const std::optional<std::filesystem::path>& macrosPath);
+// Saves the record as a profile. With `macrosPath` the library is saved there too (with its
+// name file), all files or none, and the profile refers to it.
+Status SaveProfileFiles(CliSession& session, SettingsRecord& record, MacroLibrary& library,
+                        const std::filesystem::path& profilePath,
+                        const std::optional<std::filesystem::path>& macrosPath);
 
 } // namespace bexlan

@@ -291,9 +291,8 @@ int RunRead(CliSession& session, const CommandArgs& args)
     if (const auto value = args.value("--macros")) {
         macros = *value;
     }
-    if (const int saved = SaveProfileFiles(session, record, *library, *output, macros);
-        saved != ExitSuccess) {
-        return saved;
+    if (const Status saved = SaveProfileFiles(session, record, *library, *output, macros); !saved) {
+        return session.fail(ExitDeviceFailure, saved.message());
     }
     session.out() << "read the mouse into " << EscapeForMessage(*output);
     if (macros) {

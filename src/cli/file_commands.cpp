@@ -112,7 +112,10 @@ int RunDecode(CliSession& session, const CommandArgs& args)
     if (const auto value = args.value("--macros")) {
         macros = *value;
     }
-    return SaveProfileFiles(session, record, *library, *output, macros);
+    if (const Status saved = SaveProfileFiles(session, record, *library, *output, macros); !saved) {
+        return session.fail(ExitDeviceFailure, saved.message());
+    }
+    return ExitSuccess;
 }
 
 int RunMacros(CliSession& session, const CommandArgs& args)

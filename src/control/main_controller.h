@@ -82,11 +82,11 @@ public:
     // the user how it went. The status is for callers that act on the outcome.
     Status upload();
 
-    // The device, pointer settings, clock and files a transfer needs.
-    TransferContext transferContext();
-
 private:
     struct StartSnapshot;
+
+    // The device, pointer settings, clock and files a transfer needs.
+    TransferContext transferContext();
 
     // The read-back with the window busy; a side file not written is reported once.
     ReadBackResult readMouse(SettingsRecord& settings, MacroLibrary& library);

@@ -147,13 +147,15 @@ std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
 
         // hidapi lists a node once per top-level collection, with the usage page but without
         // report lengths; our parser gives both for every collection of the node.
-        std::optional<ParsedDescriptor> parsed;
+        std::vector<TopLevelCollection> collections;
         if (const auto file = ReportDescriptorFile(info->path)) {
-            if (const auto bytes = ReadFileBytes(*file, kMaxDescriptorBytes))
-                parsed = ParseReportDescriptor(*bytes);
+            if (const auto bytes = ReadFileBytes(*file, kMaxDescriptorBytes)) {
+                if (auto parsed = ParseReportDescriptor(*bytes))
+                    collections = std::move(*parsed);
+            }
         }
-        if (parsed && parsed->ok() && !parsed->collections.empty()) {
-            for (const TopLevelCollection& collection : parsed->collections) {
+        if (!collections.empty()) {
+            for (const TopLevelCollection& collection : collections) {
                 HidInterfaceInfo entry = base;
                 entry.usagePage = collection.usagePage;
                 entry.usage = collection.usage;
