@@ -13,10 +13,10 @@ namespace bexlan {
 namespace {
 
 // Waits cost nothing, so what is measured is the time beyond the mandated pauses.
-class InstantClock : public Clock {
+class CountingClock : public Clock {
 public:
     void sleepFor(Duration wait) override { m_waited += wait; }
-    TimePoint now() const override { return TimePoint{} + m_waited; }
+    WallTime wallTime() const override { return WallTime{} + m_waited; }
     Duration waited() const { return m_waited; }
 
 private:
@@ -26,11 +26,11 @@ private:
 class NoPointer : public PointerSettings {
 public:
     int32_t speed() const override { return 10; }
-    bool setSpeed(int32_t) override { return true; }
+    Status setSpeed(int32_t) override { return {}; }
     int32_t wheelScrollLines() const override { return 3; }
-    bool setWheelScrollLines(int32_t) override { return true; }
+    Status setWheelScrollLines(int32_t) override { return {}; }
     uint32_t doubleClickTime() const override { return 500; }
-    bool setDoubleClickTime(uint32_t) override { return true; }
+    Status setDoubleClickTime(uint32_t) override { return {}; }
 };
 
 SettingsRecord busySettings()
@@ -48,7 +48,7 @@ SettingsRecord busySettings()
     return settings;
 }
 
-void reportWaits(benchmark::State& state, const InstantClock& clock)
+void reportWaits(benchmark::State& state, const CountingClock& clock)
 {
     state.counters["mandated_wait_ms"] = benchmark::Counter(
         static_cast<double>(clock.waited().count()), benchmark::Counter::kAvgIterations);
@@ -64,14 +64,14 @@ void BM_ApplySettings(benchmark::State& state)
     VirtualMouse mouse;
     HidMouseDevice device(mouse);
     NoPointer pointer;
-    InstantClock clock;
+    CountingClock clock;
     TransferContext context{device, pointer, clock,
                             withDownloadBin ? folder / "download.bin" : std::filesystem::path{},
                             nullptr};
     const SettingsRecord settings = busySettings();
     for (auto _ : state) {
         const ApplyResult result = ApplySettings(context, settings, PointerMode::Apply);
-        if (result.status != ApplyStatus::Done) {
+        if (!result.ok()) {
             state.SkipWithError("the upload did not complete");
             break;
         }
@@ -87,7 +87,7 @@ void BM_ReadBackSettings(benchmark::State& state)
     VirtualMouse mouse;
     HidMouseDevice device(mouse);
     NoPointer pointer;
-    InstantClock clock;
+    CountingClock clock;
     TransferContext context{device, pointer, clock, {}, nullptr};
     {
         const SettingsRecord settings = busySettings();

@@ -1,8 +1,8 @@
 // Composing the main window's frame: every paint recomposes the whole window, so this is the
 // cost of one repaint, and of the first one with nothing decoded yet.
+#include "control/main_window_state.h"
 #include "gui/fonts.h"
 #include "gui/main_frame_painter.h"
-#include "gui/main_window_state.h"
 #include "gui/region_drawing.h"
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
@@ -56,8 +56,8 @@ std::unique_ptr<MainWindowState> busyState(Page page)
         library.MacroNames[static_cast<size_t>(i)] = "Macro number " + std::to_string(i + 1);
     }
     library.MacroCount = 25;
-    library.SelectedMacro = 3;
-    library.HotMacroRow = 5;
+    state->macroList.SelectedMacro = 3;
+    state->macroList.HotMacroRow = 5;
     library.MacroFilePath = "/home/user/macros/games.mac";
     return state;
 }

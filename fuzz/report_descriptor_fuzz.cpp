@@ -5,6 +5,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    bexlan::ParseReportDescriptor({data, size});
+    static_cast<void>(bexlan::ParseReportDescriptor({data, size}));
     return 0;
 }

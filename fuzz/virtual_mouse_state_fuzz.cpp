@@ -10,17 +10,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace bexlan;
-    VirtualMouseMemory memory;
-    VirtualMouseFaults faults;
-    if (!ParseVirtualMouseState({data, size}, memory, &faults).ok())
+    const Result<VirtualMouseState> state = ParseVirtualMouseState({data, size});
+    if (!state)
         return 0;
-    const std::string text = FormatVirtualMouseState(memory, faults);
-    VirtualMouseMemory again;
-    VirtualMouseFaults againFaults;
-    if (!ParseVirtualMouseState({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, again,
-                                &againFaults)
-             .ok() ||
-        FormatVirtualMouseState(again, againFaults) != text)
+    const std::string text = FormatVirtualMouseState(state->memory, state->faults);
+    const Result<VirtualMouseState> again =
+        ParseVirtualMouseState({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    if (!again || FormatVirtualMouseState(again->memory, again->faults) != text)
         std::abort();
     return 0;
 }

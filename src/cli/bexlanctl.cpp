@@ -56,20 +56,18 @@ const CommandInfo* findCommand(std::string_view name)
     return nullptr;
 }
 
-// Splits "--name=value" or "--name value"; false when a needed value is missing.
-bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
-               std::string& value)
+// Splits "--name=value" or "--name value"; nullopt when a needed value is missing.
+std::optional<std::string> takeValue(const std::vector<std::string>& args, std::size_t& i,
+                                     std::string_view name)
 {
     const std::string& arg = args[i];
     if (arg.size() > name.size() && arg[name.size()] == '=') {
-        value = arg.substr(name.size() + 1);
-        return true;
+        return arg.substr(name.size() + 1);
     }
     if (i + 1 >= args.size()) {
-        return false;
+        return std::nullopt;
     }
-    value = args[++i];
-    return true;
+    return args[++i];
 }
 
 bool isOption(std::string_view arg, std::string_view name)
@@ -103,7 +101,6 @@ int RunBexlanctl(const std::vector<std::string>& args, std::ostream& out, std::o
             commandArgs.push_back(arg);
             continue;
         }
-        std::string value;
         if (isOption(arg, "--virtual-mouse")) {
             // The state file only with "=", so "--virtual-mouse read" keeps its command.
             options.virtualMouse = arg.size() > 15 ? arg.substr(16) : std::string();
@@ -111,22 +108,24 @@ int RunBexlanctl(const std::vector<std::string>& args, std::ostream& out, std::o
                 globalError = "--virtual-mouse= needs a file name";
             }
         } else if (isOption(arg, "--lang")) {
-            if (!takeValue(args, i, "--lang", value)) {
+            const std::optional<std::string> value = takeValue(args, i, "--lang");
+            if (!value) {
                 globalError = "option '--lang' needs a value";
-            } else if (value == "auto") {
+            } else if (*value == "auto") {
                 options.language.reset();
-            } else if (const auto language = ParseLanguage(value)) {
+            } else if (const auto language = ParseLanguage(*value)) {
                 options.language = *language;
             } else {
-                globalError = "unknown language '" + value + "' (use tr, zh, en or auto)";
+                globalError = "unknown language '" + *value + "' (use tr, zh, en or auto)";
             }
         } else if (isOption(arg, "--data-dir") || isOption(arg, "--user-dir")) {
             const bool data = arg.starts_with("--data-dir");
             const std::string_view name = data ? "--data-dir" : "--user-dir";
-            if (!takeValue(args, i, name, value) || value.empty()) {
+            const std::optional<std::string> value = takeValue(args, i, name);
+            if (!value || value->empty()) {
                 globalError = "option '" + std::string(name) + "' needs a folder";
             } else {
-                (data ? options.paths.dataDir : options.paths.userDir) = value;
+                (data ? options.paths.dataDir : options.paths.userDir) = *value;
             }
         } else if (!command && (arg == "-h" || arg == "--help")) {
             overviewHelp = true;
@@ -159,10 +158,9 @@ int RunBexlanctl(const std::vector<std::string>& args, std::ostream& out, std::o
     if (!command) {
         return session.usage({}, "no command given");
     }
-    std::string error;
-    const auto parsed = ParseCommandArgs(commandArgs, command->options, error);
+    const Result<CommandArgs> parsed = ParseCommandArgs(commandArgs, command->options);
     if (!parsed) {
-        return session.usage(command->name, error);
+        return session.usage(command->name, parsed.message());
     }
     if (parsed->help) {
         out << command->help;

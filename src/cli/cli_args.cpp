@@ -11,8 +11,17 @@ std::optional<std::string> CommandArgs::value(std::string_view name) const
     return it->second;
 }
 
-std::optional<CommandArgs> ParseCommandArgs(std::span<const std::string> args,
-                                            std::span<const OptionSpec> specs, std::string& error)
+namespace {
+
+Error usageError(std::string message)
+{
+    return MakeError(std::errc::invalid_argument, std::move(message));
+}
+
+} // namespace
+
+Result<CommandArgs> ParseCommandArgs(std::span<const std::string> args,
+                                     std::span<const OptionSpec> specs)
 {
     CommandArgs parsed;
     bool optionsEnded = false;
@@ -39,26 +48,22 @@ std::optional<CommandArgs> ParseCommandArgs(std::span<const std::string> args,
             }
         }
         if (!spec) {
-            error = "unknown option '" + std::string(name) + "'";
-            return std::nullopt;
+            return usageError("unknown option '" + std::string(name) + "'");
         }
         if (parsed.has(name)) {
-            error = "option '" + std::string(name) + "' given twice";
-            return std::nullopt;
+            return usageError("option '" + std::string(name) + "' given twice");
         }
         std::string value;
         if (spec->value == OptionValue::None) {
             if (equals != std::string::npos) {
-                error = "option '" + std::string(name) + "' takes no value";
-                return std::nullopt;
+                return usageError("option '" + std::string(name) + "' takes no value");
             }
         } else if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            error = "option '" + std::string(name) + "' needs a value";
-            return std::nullopt;
+            return usageError("option '" + std::string(name) + "' needs a value");
         }
         parsed.options.emplace(std::string(name), std::move(value));
     }

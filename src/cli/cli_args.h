@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result.h"
+
 namespace bexlan {
 
 enum class OptionValue { None, Required };
@@ -27,8 +29,9 @@ struct CommandArgs {
 };
 
 // Accepts "--name VALUE", "--name=VALUE", "-o VALUE", "--" (everything after it is
-// positional) and "-h"/"--help". On a usage error returns nullopt and says why in `error`.
-std::optional<CommandArgs> ParseCommandArgs(std::span<const std::string> args,
-                                            std::span<const OptionSpec> specs, std::string& error);
+// positional) and "-h"/"--help". A usage error fails with std::errc::invalid_argument and
+// says why.
+Result<CommandArgs> ParseCommandArgs(std::span<const std::string> args,
+                                     std::span<const OptionSpec> specs);
 
 } // namespace bexlan

@@ -8,30 +8,29 @@
 
 namespace bexlan {
 
-std::optional<LoadedProfile> LoadProfileFile(CliSession& session, const std::filesystem::path& path,
-                                             int& exitCode)
+Result<std::unique_ptr<LoadedProfile>> LoadProfileFile(CliSession& session,
+                                                       const std::filesystem::path& path)
 {
     // Read like the window reads it: in the language of its keys, --lang on a tie.
     const Result<ProfileDocument> profile = ReadProfile(path, session.profileWriteLanguage());
     if (!profile) {
-        exitCode = session.fail(ExitBadInput, profile.message());
-        return std::nullopt;
+        return profile.error();
     }
-    LoadedProfile loaded;
-    loaded.language = profile->language;
-    ResetToDefaults(loaded.record);
-    ClearKeysAndMacros(loaded.record);
-    const Status macros =
-        ApplyProfile(profile->document, loaded.language, 0, loaded.record, loaded.library);
+    auto loaded = std::make_unique<LoadedProfile>();
+    loaded->language = profile->language;
+    ResetToDefaults(loaded->record);
+    ClearKeysAndMacros(loaded->record);
+    const Result<ProfileMacros> macros =
+        ApplyProfile(profile->document, loaded->language, 0, loaded->record, loaded->library);
     if (!macros.ok()) {
         session.warn(QuotePath(path) + ": " + macros.message());
     }
     return loaded;
 }
 
-int SaveProfileFiles(CliSession& session, SettingsRecord& record, MacroLibrary& library,
-                     const std::filesystem::path& profilePath,
-                     const std::optional<std::filesystem::path>& macrosPath)
+Status SaveProfileFiles(CliSession& session, SettingsRecord& record, MacroLibrary& library,
+                        const std::filesystem::path& profilePath,
+                        const std::optional<std::filesystem::path>& macrosPath)
 {
     std::optional<MacroLibraryFiles> macroFiles;
     if (macrosPath) {
@@ -42,7 +41,7 @@ int SaveProfileFiles(CliSession& session, SettingsRecord& record, MacroLibrary& 
         library.MacroNameFilePath = MacroNameFilePathFor(macroFile);
         auto built = BuildMacroLibraryFiles(library);
         if (!built) {
-            return session.fail(ExitDeviceFailure, built.message());
+            return built.error();
         }
         macroFiles = std::move(*built);
         // The profile names its macro file, so loading it brings the macros back.
@@ -58,10 +57,7 @@ int SaveProfileFiles(CliSession& session, SettingsRecord& record, MacroLibrary& 
         files.push_back({MacroNameFilePathFor(macrosPath->string()), macroFiles->nameFile});
     }
     files.push_back({profilePath, profile});
-    if (const Status saved = WriteFilesAtomically(files); !saved.ok()) {
-        return session.fail(ExitDeviceFailure, saved.message());
-    }
-    return ExitSuccess;
+    return WriteFilesAtomically(files);
 }
 
 } // namespace bexlan

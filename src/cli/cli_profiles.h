@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "cli/cli_session.h"
@@ -17,16 +18,15 @@ struct LoadedProfile {
 
 // Reads a profile for a command in the language whose labels name the most of its keys
 // (ReadProfile; the --lang language, Turkish with "auto", on a tie). A missing, unreadable
-// or foreign file is an error here (the program would fall back to the defaults): it is
-// reported and nullopt returned with the exit status in `exitCode`.
-std::optional<LoadedProfile> LoadProfileFile(CliSession& session, const std::filesystem::path& path,
-                                             int& exitCode);
+// or foreign file is an error here (the program would fall back to the defaults). Macros the
+// profile names that cannot be loaded are a warning. On the heap: a library is large.
+Result<std::unique_ptr<LoadedProfile>> LoadProfileFile(CliSession& session,
+                                                       const std::filesystem::path& path);
 
-// Saves the record as a profile. With `macrosPath` the library is saved there first (with
-// its name file) and the profile refers to it. Returns the exit status, having reported
-// any failure.
-int SaveProfileFiles(CliSession& session, SettingsRecord& record, MacroLibrary& library,
-                     const std::filesystem::path& profilePath,
-                     const std::optional<std::filesystem::path>& macrosPath);
+// Saves the record as a profile. With `macrosPath` the library is saved there too (with its
+// name file), all files or none, and the profile refers to it.
+Status SaveProfileFiles(CliSession& session, SettingsRecord& record, MacroLibrary& library,
+                        const std::filesystem::path& profilePath,
+                        const std::optional<std::filesystem::path>& macrosPath);
 
 } // namespace bexlan

@@ -21,6 +21,11 @@ int CliSession::fail(int code, std::string_view message)
     return code;
 }
 
+int CliSession::failBackend(const Error& error)
+{
+    return fail(error.code == Errc::NotCreated ? ExitDeviceFailure : ExitBadInput, error.message);
+}
+
 void CliSession::warn(std::string_view message)
 {
     m_err << "bexlanctl: warning: " << message << '\n';
@@ -47,7 +52,7 @@ const AppPaths& CliSession::paths()
     return *m_paths;
 }
 
-HidBackend* CliSession::backend(int& exitCode)
+Result<HidBackend*> CliSession::backend()
 {
     if (m_environment.backend) {
         return m_environment.backend;
@@ -63,19 +68,12 @@ HidBackend* CliSession::backend(int& exitCode)
     std::filesystem::path state = *m_options.virtualMouse;
     if (state.empty()) {
         state = paths().virtualMouseStateFile();
-        std::error_code error;
-        if (!paths().ensureWritableDirectories(&error)) {
-            exitCode = fail(ExitDeviceFailure, "cannot create " + state.parent_path().string() +
-                                                   ": " + error.message());
-            return nullptr;
+        if (const Status created = paths().ensureWritableDirectories(); !created) {
+            return MakeError(Errc::NotCreated, created.message());
         }
     }
-    const StateResult attached = mouse->attachStateFile(state);
-    if (!attached.ok()) {
-        exitCode =
-            fail(attached.status == StateStatus::WriteFailed ? ExitDeviceFailure : ExitBadInput,
-                 "virtual mouse: " + attached.message);
-        return nullptr;
+    if (const Status attached = mouse->attachStateFile(state); !attached) {
+        return MakeError(attached.code(), "virtual mouse: " + attached.message());
     }
     m_ownBackend = std::move(mouse);
     return m_ownBackend.get();
@@ -98,8 +96,7 @@ PointerSettings& CliSession::pointer()
         return *m_environment.pointer;
     }
     if (!m_ownPointer) {
-        // The stored backend writes into the user folder; without it a set just fails.
-        paths().ensureWritableDirectories();
+        // The stored backend creates its folder itself; a set that cannot says why.
         m_ownPointer = OpenPointerSettings(paths().pointerSettingsFile());
     }
     return *m_ownPointer;

@@ -38,6 +38,10 @@ public:
     std::ostream& out() { return m_out; }
     // Prints "bexlanctl: <message>" on the error stream and returns `code`.
     int fail(int code, std::string_view message);
+    // fail() for a mouse that is not available (backend()): a state file or folder that could
+    // not be created fails the run (ExitDeviceFailure), a state file that cannot be read or
+    // parsed is bad input (ExitBadInput).
+    int failBackend(const Error& error);
     // Prints "bexlanctl: warning: <message>" on the error stream; the command goes on.
     void warn(std::string_view message);
     // A usage error of `command`: the message and where to find help.
@@ -45,8 +49,8 @@ public:
 
     const GlobalOptions& options() const { return m_options; }
     const AppPaths& paths();
-    // The mouse; null after printing why it is not available (exit status in `exitCode`).
-    HidBackend* backend(int& exitCode);
+    // The mouse, made on first use; the error says why it is not available.
+    Result<HidBackend*> backend();
     Clock& clock();
     PointerSettings& pointer();
 

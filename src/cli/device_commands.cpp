@@ -67,9 +67,8 @@ bool permissionDenied(const std::string& path)
 // Why no interface could be opened: none is there, or the system does not let us in.
 std::string noMouseText(CliSession& session)
 {
-    int ignored = ExitSuccess;
-    if (HidBackend* backend = session.backend(ignored)) {
-        for (const HidInterfaceInfo& info : backend->enumerate()) {
+    if (const Result<HidBackend*> backend = session.backend()) {
+        for (const HidInterfaceInfo& info : (*backend)->enumerate()) {
             if (IsMouseId(info.vendorId, info.productId) && info.usagePage == kMouseUsagePage &&
                 permissionDenied(info.path)) {
                 return "the mouse is there but cannot be opened (permission denied): " +
@@ -85,21 +84,21 @@ class DeviceSession {
 public:
     explicit DeviceSession(CliSession& session) : m_session(session) {}
 
-    // False after reporting why, with the exit status in `exitCode`.
-    bool open(int& exitCode)
+    // Fails as CliSession::backend() does.
+    Status open()
     {
-        HidBackend* backend = m_session.backend(exitCode);
+        const Result<HidBackend*> backend = m_session.backend();
         if (!backend) {
-            return false;
+            return backend.error();
         }
-        std::error_code error;
-        // Without the folders the upload still runs; only download.bin and backups are lost.
-        m_session.paths().ensureWritableDirectories(&error);
-        m_device.emplace(*backend);
+        // Without the folders the upload still runs; download.bin and the backup each say
+        // that they could not be written.
+        static_cast<void>(m_session.paths().ensureWritableDirectories());
+        m_device.emplace(**backend);
         m_backups.emplace(m_session.paths().stateDirectory() / "backups");
         m_context.emplace(TransferContext{*m_device, m_session.pointer(), m_session.clock(),
                                           m_session.paths().downloadFile(), &*m_backups});
-        return true;
+        return {};
     }
 
     TransferContext& context() { return *m_context; }
@@ -137,27 +136,31 @@ int reportApply(CliSession& session, const ApplyResult& result)
     if (result.warning) {
         session.warn(result.warning->message);
     }
-    std::string text;
-    switch (result.status) {
-    case ApplyStatus::Done:
+    if (result.pointerError) {
+        session.warn("the desktop's pointer settings were not changed: " +
+                     result.pointerError->message);
+    }
+    const std::error_code code = result.status.code();
+    if (result.ok()) {
         session.out() << session.text(*result.message) << '\n';
         return ExitSuccess;
-    case ApplyStatus::NoMouse:
+    }
+    if (code == Errc::NoMouse) {
         return session.fail(ExitDeviceFailure, noMouseText(session));
-    case ApplyStatus::NoButtonMapInterface:
+    }
+    if (code == Errc::NoButtonMapInterface) {
         return session.fail(ExitDeviceFailure,
                             "the mouse took report 3 (general settings) but offers no interface "
                             "for report 4: " +
                                 std::string(kHalfApplied));
-    case ApplyStatus::DoesNotFit:
-        return session.fail(ExitBadInput, session.text(*result.message));
-    case ApplyStatus::Disconnected:
-        text = disconnectedText(result.failedStep);
-        break;
-    case ApplyStatus::Failed:
-        text = failureText(session, result.message, result.failedStep, result.detail);
-        break;
     }
+    if (code == Errc::DoesNotFit) {
+        return session.fail(ExitBadInput, session.text(*result.message));
+    }
+    std::string text =
+        code == Errc::Disconnected
+            ? disconnectedText(result.failedStep)
+            : failureText(session, result.message, result.failedStep, result.status.message());
     if (result.settingsSent) {
         text += "; " + std::string(kHalfApplied);
     }
@@ -166,20 +169,19 @@ int reportApply(CliSession& session, const ApplyResult& result)
 
 int reportReadFailure(CliSession& session, const ReadBackResult& result)
 {
-    switch (result.status) {
-    case ReadBackStatus::NoMouse:
+    const std::error_code code = result.status.code();
+    if (code == Errc::NoMouse) {
         return session.fail(ExitDeviceFailure, noMouseText(session));
-    case ReadBackStatus::NoButtonMapInterface:
+    }
+    if (code == Errc::NoButtonMapInterface) {
         return session.fail(ExitDeviceFailure,
                             "the mouse offers no interface for report 4 (button map)");
-    case ReadBackStatus::Disconnected:
-        return session.fail(ExitDeviceFailure, disconnectedText(result.failedStep));
-    case ReadBackStatus::Done:
-    case ReadBackStatus::Failed:
-        break;
     }
-    return session.fail(ExitDeviceFailure,
-                        failureText(session, result.message, result.failedStep, result.detail));
+    if (code == Errc::Disconnected) {
+        return session.fail(ExitDeviceFailure, disconnectedText(result.failedStep));
+    }
+    return session.fail(ExitDeviceFailure, failureText(session, result.message, result.failedStep,
+                                                       result.status.message()));
 }
 
 // Lists the bytes that came back different; returns how many.
@@ -211,11 +213,11 @@ int RunList(CliSession& session, const CommandArgs& args)
     if (!args.positionals.empty()) {
         return session.usage("list", "takes no arguments");
     }
-    int exitCode = ExitSuccess;
-    HidBackend* backend = session.backend(exitCode);
-    if (!backend) {
-        return exitCode;
+    const Result<HidBackend*> opened = session.backend();
+    if (!opened) {
+        return session.failBackend(opened.error());
     }
+    HidBackend* backend = *opened;
     int found = 0;
     bool denied = false;
     const std::vector<HidInterfaceInfo> interfaces = backend->enumerate();
@@ -272,14 +274,13 @@ int RunRead(CliSession& session, const CommandArgs& args)
         return session.usage("read", "needs -o PROFILE.ini and nothing else");
     }
     DeviceSession device(session);
-    int exitCode = ExitSuccess;
-    if (!device.open(exitCode)) {
-        return exitCode;
+    if (const Status opened = device.open(); !opened) {
+        return session.failBackend(opened.error());
     }
     SettingsRecord record;
-    MacroLibrary library;
+    const auto library = std::make_unique<MacroLibrary>();
     const ReadBackResult result =
-        ReadBackSettings(device.context(), record, library, PointerMode::Leave);
+        ReadBackSettings(device.context(), record, *library, PointerMode::Leave);
     if (!result.ok()) {
         return reportReadFailure(session, result);
     }
@@ -290,13 +291,12 @@ int RunRead(CliSession& session, const CommandArgs& args)
     if (const auto value = args.value("--macros")) {
         macros = *value;
     }
-    exitCode = SaveProfileFiles(session, record, library, *output, macros);
-    if (exitCode != ExitSuccess) {
-        return exitCode;
+    if (const Status saved = SaveProfileFiles(session, record, *library, *output, macros); !saved) {
+        return session.fail(ExitDeviceFailure, saved.message());
     }
     session.out() << "read the mouse into " << EscapeForMessage(*output);
     if (macros) {
-        session.out() << " and " << library.MacroCount << " macros into " << QuotePath(*macros);
+        session.out() << " and " << library->MacroCount << " macros into " << QuotePath(*macros);
     }
     session.out() << '\n';
     if (result.backup) {
@@ -314,19 +314,18 @@ int RunApply(CliSession& session, const CommandArgs& args)
     if (args.positionals.size() != 1) {
         return session.usage("apply", "needs exactly one PROFILE.ini");
     }
-    int exitCode = ExitSuccess;
-    const auto profile = LoadProfileFile(session, args.positionals[0], exitCode);
+    const auto profile = LoadProfileFile(session, args.positionals[0]);
     if (!profile) {
-        return exitCode;
+        return session.fail(ExitBadInput, profile.message());
     }
     DeviceSession device(session);
-    if (!device.open(exitCode)) {
-        return exitCode;
+    if (const Status opened = device.open(); !opened) {
+        return session.failBackend(opened.error());
     }
     const PointerMode pointerMode =
         args.has("--no-pointer") ? PointerMode::Leave : PointerMode::Apply;
-    const ApplyResult result = ApplySettings(device.context(), profile->record, pointerMode);
-    exitCode = reportApply(session, result);
+    const ApplyResult result = ApplySettings(device.context(), (*profile)->record, pointerMode);
+    const int exitCode = reportApply(session, result);
     if (exitCode != ExitSuccess || !args.has("--verify")) {
         return exitCode;
     }
@@ -378,17 +377,15 @@ int RunRestore(CliSession& session, const CommandArgs& args)
         return session.fail(ExitBadInput, "no backup named '" + EscapeForMessage(wanted) +
                                               "' (see 'bexlanctl backups')");
     }
-    const BackupLoad loaded = BackupStore::load(path);
-    if (loaded.status != BackupLoadStatus::Loaded) {
-        return session.fail(ExitBadInput, loaded.message);
+    const Result<DeviceBackup> loaded = BackupStore::load(path);
+    if (!loaded) {
+        return session.fail(ExitBadInput, loaded.message());
     }
     DeviceSession device(session);
-    int exitCode = ExitSuccess;
-    if (!device.open(exitCode)) {
-        return exitCode;
+    if (const Status opened = device.open(); !opened) {
+        return session.failBackend(opened.error());
     }
-    return reportApply(
-        session, UploadReports(device.context(), loaded.backup.report3, loaded.backup.report4));
+    return reportApply(session, UploadReports(device.context(), loaded->report3, loaded->report4));
 }
 
 } // namespace bexlan

@@ -22,19 +22,16 @@ constexpr TextTable kAllTables[] = {
 static_assert(std::size(kAllTables) == kTextTableCount);
 
 // Report 4 from a file: exactly the 2049 bytes, report ID first.
-std::optional<ButtonMapReport> readButtonMapFile(CliSession& session,
-                                                 const std::filesystem::path& path, int& exitCode)
+Result<ButtonMapReport> readButtonMapFile(const std::filesystem::path& path)
 {
     const auto bytes = ReadFileBytes(path, kButtonMapReportSize);
     if (!bytes && bytes.code() != std::errc::file_too_large) {
-        exitCode = session.fail(ExitBadInput, bytes.message());
-        return std::nullopt;
+        return bytes.error();
     }
     if (!bytes || bytes->size() != kButtonMapReportSize || (*bytes)[0] != kButtonMapReportId) {
-        exitCode = session.fail(ExitBadInput, QuotePath(path) +
-                                                  " is not a report 4: it must be 2049 bytes "
-                                                  "long and start with 04");
-        return std::nullopt;
+        return MakeError(Errc::Malformed, QuotePath(path) +
+                                              " is not a report 4: it must be 2049 bytes long "
+                                              "and start with 04");
     }
     ButtonMapReport report;
     std::copy(bytes->begin(), bytes->end(), report.begin());
@@ -48,18 +45,17 @@ int RunReports(CliSession& session, const CommandArgs& args)
     if (args.positionals.size() != 1) {
         return session.usage("reports", "needs exactly one PROFILE.ini");
     }
-    int exitCode = ExitSuccess;
-    const auto profile = LoadProfileFile(session, args.positionals[0], exitCode);
+    const auto profile = LoadProfileFile(session, args.positionals[0]);
     if (!profile) {
-        return exitCode;
+        return session.fail(ExitBadInput, profile.message());
     }
-    const ButtonMapBuild buttonMap = BuildButtonMapReport(profile->record);
-    if (buttonMap.status == BuildStatus::DoesNotFit) {
+    const ButtonMapBuild buttonMap = BuildButtonMapReport((*profile)->record);
+    if (!buttonMap.status) {
         return session.fail(ExitBadInput,
                             FormatAppText(AppTextId::ButtonDoesNotFit, session.messageLanguage(),
                                           std::to_string(buttonMap.overflowButton)));
     }
-    session.out() << "report3: " << FormatHexBytes(BuildSettingsReport(profile->record)) << '\n';
+    session.out() << "report3: " << FormatHexBytes(BuildSettingsReport((*profile)->record)) << '\n';
     if (const auto output = args.value("--report4")) {
         if (const Status written = WriteFileAtomically(*output, buttonMap.report); !written) {
             return session.fail(ExitDeviceFailure, written.message());
@@ -79,21 +75,21 @@ int RunDecode(CliSession& session, const CommandArgs& args)
                              "needs --report3 HEX --report4 FILE.bin, or --backup BACKUP, and "
                              "-o PROFILE.ini");
     }
-    int exitCode = ExitSuccess;
     DeviceBackup reports;
     if (fromBackup) {
         const std::string wanted = *args.value("--backup");
         const BackupStore store(session.paths().stateDirectory() / "backups");
         const auto entry = store.find(wanted);
-        const BackupLoad loaded =
+        const Result<DeviceBackup> loaded =
             BackupStore::load(entry ? entry->path : std::filesystem::path(wanted));
-        if (loaded.status != BackupLoadStatus::Loaded) {
-            return session.fail(ExitBadInput, loaded.status == BackupLoadStatus::Missing && !entry
+        if (!loaded) {
+            const bool missing = loaded.code() == std::errc::no_such_file_or_directory;
+            return session.fail(ExitBadInput, missing && !entry
                                                   ? "no backup named '" + EscapeForMessage(wanted) +
                                                         "' (see 'bexlanctl backups')"
-                                                  : loaded.message);
+                                                  : loaded.message());
         }
-        reports = loaded.backup;
+        reports = *loaded;
     } else {
         const auto bytes = ParseHexBytes(*args.value("--report3"));
         if (!bytes || bytes->size() != kSettingsReportSize || (*bytes)[0] != kSettingsReportId) {
@@ -102,21 +98,24 @@ int RunDecode(CliSession& session, const CommandArgs& args)
                                  "starting with 03");
         }
         std::copy(bytes->begin(), bytes->end(), reports.report3.begin());
-        const auto report4 = readButtonMapFile(session, *args.value("--report4"), exitCode);
+        const Result<ButtonMapReport> report4 = readButtonMapFile(*args.value("--report4"));
         if (!report4) {
-            return exitCode;
+            return session.fail(ExitBadInput, report4.message());
         }
         reports.report4 = *report4;
     }
     SettingsRecord record;
     ResetToDefaults(record);
-    MacroLibrary library;
-    DecodeReports(reports.report3, reports.report4, record, library);
+    const auto library = std::make_unique<MacroLibrary>();
+    DecodeReports(reports.report3, reports.report4, record, *library);
     std::optional<std::filesystem::path> macros;
     if (const auto value = args.value("--macros")) {
         macros = *value;
     }
-    return SaveProfileFiles(session, record, library, *output, macros);
+    if (const Status saved = SaveProfileFiles(session, record, *library, *output, macros); !saved) {
+        return session.fail(ExitDeviceFailure, saved.message());
+    }
+    return ExitSuccess;
 }
 
 int RunMacros(CliSession& session, const CommandArgs& args)
@@ -125,7 +124,8 @@ int RunMacros(CliSession& session, const CommandArgs& args)
         return session.usage("macros", "needs exactly one FILE.mac");
     }
     const std::string& path = args.positionals[0];
-    MacroLibrary library;
+    const auto owned = std::make_unique<MacroLibrary>();
+    MacroLibrary& library = *owned;
     if (const Status loaded = LoadMacroLibrary(library, path); !loaded) {
         return session.fail(ExitBadInput, loaded.code() == Errc::NotAMacroFile
                                               ? loaded.message()

@@ -8,9 +8,6 @@ void MacroLibrary::Clear()
     for (std::string& name : MacroNames)
         name.clear();
     MacroCount = 0;
-    SelectedMacro = 0;
-    HotMacroRow = 0;
-    MacroListTop = 0;
     MacroFilePath.clear();
     MacroNameFilePath.clear();
 }

@@ -19,13 +19,10 @@ struct MacroLibrary {
     std::array<MacroRecord, kMacroSlotCount> MacroSlots{};
     std::array<std::string, kMacroSlotCount> MacroNames{};
     uint32_t MacroCount = 0;
-    int32_t SelectedMacro = 0;
-    int32_t HotMacroRow = 0;
-    int32_t MacroListTop = 0;
     std::string MacroFilePath;
     std::string MacroNameFilePath;
 
-    // Back to the start-up state: all slots zero, names and paths empty, counters 0.
+    // Back to the start-up state: all slots zero, names and paths empty, no macros.
     void Clear();
 
     // MacroDisplayName of a slot; "" for a slot outside the library.

@@ -33,6 +33,10 @@ public:
             return "only some of the files were written";
         case Errc::NotRegularFile:
             return "not a regular file";
+        case Errc::NoButtonMapInterface:
+            return "the mouse offers no interface for report 4";
+        case Errc::NotCreated:
+            return "could not be created";
         }
         return "unknown error";
     }

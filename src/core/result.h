@@ -12,17 +12,19 @@ namespace bexlan {
 // Failures of our own that no errno names. Errors from the system keep their
 // std::generic_category (or std::system_category) codes.
 enum class Errc {
-    NotAProfile = 1, // the file has no [Setting] section
-    NotAMacroFile,   // wrong signature or short header
-    DoesNotFit,      // report 4's records overrun the data area
-    NoMouse,         // no interface of the mouse is attached
-    NoAccess,        // the mouse is there but its nodes cannot be opened
-    Disconnected,    // the mouse went away during a transfer
-    DeviceRefused,   // the mouse stalled or answered short
-    Malformed,       // outside bytes that do not parse
-    LibraryFull,     // the macro library has no free slot
-    PartlyWritten,   // some files of a staged save are new, others old
-    NotRegularFile,  // a FIFO, device or socket where a file was wanted
+    NotAProfile = 1,      // the file has no [Setting] section
+    NotAMacroFile,        // wrong signature or short header
+    DoesNotFit,           // report 4's records overrun the data area
+    NoMouse,              // no interface of the mouse is attached
+    NoAccess,             // the mouse is there but its nodes cannot be opened
+    Disconnected,         // the mouse went away during a transfer
+    DeviceRefused,        // the mouse stalled or answered short
+    Malformed,            // outside bytes that do not parse
+    LibraryFull,          // the macro library has no free slot
+    PartlyWritten,        // some files of a staged save are new, others old
+    NotRegularFile,       // a FIFO, device or socket where a file was wanted
+    NoButtonMapInterface, // the mouse took report 3 but offers no interface for report 4
+    NotCreated,           // a missing file or folder could not be created
 };
 
 const std::error_category& BexlanCategory();

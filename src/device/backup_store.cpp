@@ -211,34 +211,24 @@ void BackupStore::prune(std::string_view spare) const
     }
 }
 
-BackupLoad BackupStore::load(const std::filesystem::path& path)
+Result<DeviceBackup> BackupStore::load(const std::filesystem::path& path)
 {
-    BackupLoad result;
-    const auto notABackup = [&](BackupLoadStatus status) {
-        result.status = status;
-        result.message =
-            QuotePath(path) + " is not a backup: it must hold report 3 and report 4 (2057 bytes)";
-        return result;
+    const auto notABackup = [&] {
+        return MakeError(Errc::Malformed, QuotePath(path) + " is not a backup: it must hold "
+                                                            "report 3 and report 4 (2057 bytes)");
     };
     const auto bytes = ReadFileBytes(path, kBackupFileSize);
     if (!bytes) {
         if (bytes.code() == std::errc::file_too_large) {
-            return notABackup(BackupLoadStatus::WrongSize);
+            return notABackup();
         }
-        result.status = bytes.code() == std::errc::no_such_file_or_directory
-                            ? BackupLoadStatus::Missing
-                            : BackupLoadStatus::Unreadable;
-        result.message = bytes.message();
-        return result;
+        return bytes.error();
     }
     const auto backup = ParseBackup(*bytes);
     if (!backup) {
-        return notABackup(bytes->size() == kBackupFileSize ? BackupLoadStatus::NotReports
-                                                           : BackupLoadStatus::WrongSize);
+        return notABackup();
     }
-    result.status = BackupLoadStatus::Loaded;
-    result.backup = *backup;
-    return result;
+    return *backup;
 }
 
 } // namespace bexlan

@@ -37,14 +37,6 @@ struct BackupEntry {
     uint64_t number = 0;
 };
 
-enum class BackupLoadStatus { Loaded, Missing, Unreadable, WrongSize, NotReports };
-
-struct BackupLoad {
-    BackupLoadStatus status = BackupLoadStatus::Missing;
-    DeviceBackup backup;
-    std::string message; // unless Loaded: what is wrong, naming the file
-};
-
 // A folder of the last reports read from the mouse, newest kept. File names carry the UTC
 // time of the read and a number that counts up with every save, so the folder needs no
 // index: "reports-YYYYMMDD-HHMMSSmmm-NNNNNNNN.bin". Newest means highest number, not latest
@@ -71,8 +63,9 @@ public:
     // Deletes all but the newest `keep` backups, and never the one named `spare`.
     void prune(std::string_view spare = {}) const;
 
-    // Reads and checks one backup file.
-    static BackupLoad load(const std::filesystem::path& path);
+    // Reads and checks one backup file: the reading's error (std::errc::no_such_file_or_directory
+    // when it is missing), or Errc::Malformed when it holds no two reports, naming the file.
+    static Result<DeviceBackup> load(const std::filesystem::path& path);
 
 private:
     std::filesystem::path m_folder;

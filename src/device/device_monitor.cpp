@@ -37,6 +37,26 @@ std::optional<HidId> mouseIdOf(udev_device* hidraw)
 
 } // namespace
 
+void UdevDeleter::operator()(udev* context) const
+{
+    udev_unref(context);
+}
+
+void UdevDeleter::operator()(udev_device* device) const
+{
+    udev_device_unref(device);
+}
+
+void UdevDeleter::operator()(udev_enumerate* enumerate) const
+{
+    udev_enumerate_unref(enumerate);
+}
+
+void UdevDeleter::operator()(udev_monitor* monitor) const
+{
+    udev_monitor_unref(monitor);
+}
+
 std::optional<HidId> ParseHidId(std::string_view text)
 {
     const std::size_t first = text.find(':');
@@ -56,59 +76,48 @@ std::optional<HidId> ParseHidId(std::string_view text)
 
 std::unique_ptr<UdevMonitor> UdevMonitor::Create()
 {
-    udev* context = udev_new();
-    if (context == nullptr)
+    UdevPtr<udev> context(udev_new());
+    if (!context)
         return nullptr;
-    udev_monitor* monitor = udev_monitor_new_from_netlink(context, "udev");
-    if (monitor == nullptr) {
-        udev_unref(context);
+    UdevPtr<udev_monitor> monitor(udev_monitor_new_from_netlink(context.get(), "udev"));
+    if (!monitor)
         return nullptr;
-    }
-    if (udev_monitor_filter_add_match_subsystem_devtype(monitor, "hidraw", nullptr) < 0 ||
-        udev_monitor_enable_receiving(monitor) < 0) {
-        udev_monitor_unref(monitor);
-        udev_unref(context);
+    if (udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), "hidraw", nullptr) < 0 ||
+        udev_monitor_enable_receiving(monitor.get()) < 0)
         return nullptr;
-    }
-    std::unique_ptr<UdevMonitor> result(new UdevMonitor(context, monitor));
+    std::unique_ptr<UdevMonitor> result(new UdevMonitor(std::move(context), std::move(monitor)));
     result->rememberPresent();
     return result;
 }
 
-UdevMonitor::UdevMonitor(udev* context, udev_monitor* monitor) : m_udev(context), m_monitor(monitor)
+UdevMonitor::UdevMonitor(UdevPtr<udev> context, UdevPtr<udev_monitor> monitor)
+    : m_udev(std::move(context)), m_monitor(std::move(monitor))
 {
-}
-
-UdevMonitor::~UdevMonitor()
-{
-    udev_monitor_unref(m_monitor);
-    udev_unref(m_udev);
 }
 
 int UdevMonitor::fileDescriptor() const
 {
-    return udev_monitor_get_fd(m_monitor);
+    return udev_monitor_get_fd(m_monitor.get());
 }
 
 void UdevMonitor::rememberPresent()
 {
-    udev_enumerate* enumerate = udev_enumerate_new(m_udev);
-    if (enumerate == nullptr)
+    const UdevPtr<udev_enumerate> enumerate(udev_enumerate_new(m_udev.get()));
+    if (!enumerate)
         return;
-    udev_enumerate_add_match_subsystem(enumerate, "hidraw");
-    udev_enumerate_scan_devices(enumerate);
+    udev_enumerate_add_match_subsystem(enumerate.get(), "hidraw");
+    udev_enumerate_scan_devices(enumerate.get());
     udev_list_entry* entry = nullptr;
-    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate))
+    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate.get()))
     {
-        udev_device* device = udev_device_new_from_syspath(m_udev, udev_list_entry_get_name(entry));
-        if (device == nullptr)
+        const UdevPtr<udev_device> device(
+            udev_device_new_from_syspath(m_udev.get(), udev_list_entry_get_name(entry)));
+        if (!device)
             continue;
-        const char* devnode = udev_device_get_devnode(device);
-        if (const auto id = mouseIdOf(device); id && devnode != nullptr)
-            m_known[udev_device_get_syspath(device)] = Known{devnode, *id};
-        udev_device_unref(device);
+        const char* devnode = udev_device_get_devnode(device.get());
+        if (const auto id = mouseIdOf(device.get()); id && devnode != nullptr)
+            m_known[udev_device_get_syspath(device.get())] = Known{devnode, *id};
     }
-    udev_enumerate_unref(enumerate);
 }
 
 std::optional<DeviceEvent> UdevMonitor::translate(udev_device* device)
@@ -142,10 +151,9 @@ std::vector<DeviceEvent> UdevMonitor::readEvents()
 {
     std::vector<DeviceEvent> events;
     // The monitor socket is non-blocking: this returns null once nothing waits.
-    while (udev_device* device = udev_monitor_receive_device(m_monitor)) {
-        if (auto event = translate(device))
+    while (const UdevPtr<udev_device> device{udev_monitor_receive_device(m_monitor.get())}) {
+        if (auto event = translate(device.get()))
             events.push_back(std::move(*event));
-        udev_device_unref(device);
     }
     return events;
 }

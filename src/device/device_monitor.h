@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/device_events.h"
+#include "device/udev_handles.h"
 
 #include <cstdint>
 #include <map>
@@ -9,10 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct udev;
-struct udev_device;
-struct udev_monitor;
 
 namespace bexlan {
 
@@ -32,7 +29,6 @@ class UdevMonitor : public DeviceEventSource {
 public:
     // Null when udev is not available (no netlink socket, e.g. in some containers).
     static std::unique_ptr<UdevMonitor> Create();
-    ~UdevMonitor() override;
     UdevMonitor(const UdevMonitor&) = delete;
     UdevMonitor& operator=(const UdevMonitor&) = delete;
 
@@ -45,12 +41,12 @@ private:
         HidId id;
     };
 
-    UdevMonitor(udev* context, udev_monitor* monitor);
+    UdevMonitor(UdevPtr<udev> context, UdevPtr<udev_monitor> monitor);
     void rememberPresent();
     std::optional<DeviceEvent> translate(udev_device* device);
 
-    udev* m_udev;
-    udev_monitor* m_monitor;
+    UdevPtr<udev> m_udev;
+    UdevPtr<udev_monitor> m_monitor;
     std::map<std::string, Known> m_known; // by sysfs path
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "device/device_events.h"
 
 #include <cstddef>
@@ -28,32 +29,20 @@ struct HidInterfaceInfo {
     std::string physicalDevice;
 };
 
-enum class TransferStatus {
-    Ok,
-    Failed,       // the device or the system refused the transfer
-    Short,        // fewer bytes moved than the report holds
-    BadRequest,   // empty buffer, or a length the interface does not take
-    Disconnected, // the interface went away (the mouse was unplugged); later calls fail too
-};
-
-// Outcome of one feature-report transfer. `bytes` counts the report ID byte.
-struct TransferResult {
-    TransferStatus status = TransferStatus::Failed;
-    std::size_t bytes = 0;
-    std::string error; // the backend's own words, for logs and the command line
-
-    bool ok() const { return status == TransferStatus::Ok; }
-};
-
 // An open interface. Buffers follow the HID convention: byte 0 is the report ID and counts in
 // the length, so an 8-byte report 3 is a buffer of 8 bytes beginning with 3. Closing happens
 // on destruction.
+//
+// A transfer moves the whole report or fails: Errc::DeviceRefused when the device or the
+// system refused it or fewer bytes moved, Errc::Disconnected when the interface went away
+// (later calls fail too), std::errc::invalid_argument for an empty buffer or a length the
+// interface does not take. The message gives the backend's own words.
 class HidConnection {
 public:
     virtual ~HidConnection() = default;
-    virtual TransferResult setFeatureReport(std::span<const uint8_t> report) = 0;
+    virtual Status setFeatureReport(std::span<const uint8_t> report) = 0;
     // `report[0]` names the report to read; on success the whole span holds the report.
-    virtual TransferResult getFeatureReport(std::span<uint8_t> report) = 0;
+    virtual Status getFeatureReport(std::span<uint8_t> report) = 0;
 };
 
 // Where interfaces come from: hidapi for real hardware, or the virtual mouse.

@@ -44,18 +44,21 @@ bool HidMouseDevice::qualifies(const HidInterfaceInfo& info, std::size_t length)
            info.featureReportByteLength == length;
 }
 
-bool HidMouseDevice::OpenDevice(std::size_t length, MouseChoice choice)
+Status HidMouseDevice::OpenDevice(std::size_t length, MouseChoice choice)
 {
     CloseDevice();
+    const std::string wanted =
+        "no interface of the mouse with " + std::to_string(length) + "-byte feature reports";
     const std::vector<HidInterfaceInfo> interfaces = m_backend.enumerate();
     std::vector<std::string> mice;
     if (choice == MouseChoice::Same) {
         if (!m_lastMouse)
-            return false;
+            return MakeError(Errc::NoMouse, wanted + ": no mouse was opened before");
         mice = {*m_lastMouse};
     } else {
         mice = MouseOrder(interfaces);
     }
+    std::optional<std::string> unopened;
     for (const std::string& mouse : mice) {
         for (const HidInterfaceInfo& info : interfaces) {
             if (info.physicalDevice != mouse || !qualifies(info, length))
@@ -65,11 +68,14 @@ bool HidMouseDevice::OpenDevice(std::size_t length, MouseChoice choice)
                 m_connection = std::move(connection);
                 m_interface = info;
                 m_lastMouse = mouse;
-                return true;
+                return {};
             }
+            unopened = unopened.value_or(info.path);
         }
     }
-    return false;
+    if (unopened)
+        return MakeError(Errc::NoAccess, *unopened + " cannot be opened");
+    return MakeError(Errc::NoMouse, wanted);
 }
 
 void HidMouseDevice::CloseDevice()
@@ -78,36 +84,29 @@ void HidMouseDevice::CloseDevice()
     m_interface.reset();
 }
 
-bool HidMouseDevice::checkRequest(std::size_t size)
+Status HidMouseDevice::checkRequest(std::size_t size) const
 {
-    if (!m_connection) {
-        m_lastTransfer = {TransferStatus::BadRequest, 0, "the mouse is not open"};
-        return false;
-    }
+    if (!m_connection)
+        return MakeError(std::errc::invalid_argument, "the mouse is not open");
     // A report of another length would go to the wrong interface of the mouse.
-    if (size == 0 || size != m_interface->featureReportByteLength) {
-        m_lastTransfer = {TransferStatus::BadRequest, 0,
-                          "a report of " + std::to_string(size) +
-                              " bytes does not fit this interface"};
-        return false;
-    }
-    return true;
+    if (size == 0 || size != m_interface->featureReportByteLength)
+        return MakeError(std::errc::invalid_argument, "a report of " + std::to_string(size) +
+                                                          " bytes does not fit this interface");
+    return {};
 }
 
-bool HidMouseDevice::SetFeatureReport(std::span<const uint8_t> report)
+Status HidMouseDevice::SetFeatureReport(std::span<const uint8_t> report)
 {
-    if (!checkRequest(report.size()))
-        return false;
-    m_lastTransfer = m_connection->setFeatureReport(report);
-    return m_lastTransfer.ok();
+    if (Status request = checkRequest(report.size()); !request)
+        return request;
+    return m_connection->setFeatureReport(report);
 }
 
-bool HidMouseDevice::GetFeatureReport(std::span<uint8_t> report)
+Status HidMouseDevice::GetFeatureReport(std::span<uint8_t> report)
 {
-    if (!checkRequest(report.size()))
-        return false;
-    m_lastTransfer = m_connection->getFeatureReport(report);
-    return m_lastTransfer.ok();
+    if (Status request = checkRequest(report.size()); !request)
+        return request;
+    return m_connection->getFeatureReport(report);
 }
 
 bool HidMouseDevice::MousePresent()

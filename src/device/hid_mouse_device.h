@@ -38,16 +38,18 @@ public:
     // with usage page 0xFF00 and feature reports of exactly `length` bytes: of the mice in
     // MouseOrder, the first whose interface opens; with MouseChoice::Same, only one of the
     // mouse opened last, so the two reports of a transfer reach the same mouse. Interfaces of
-    // one mouse are tried in enumeration order. False leaves the device closed.
-    bool OpenDevice(std::size_t length, MouseChoice choice = MouseChoice::Any);
+    // one mouse are tried in enumeration order. A failure leaves the device closed: Errc::NoMouse
+    // when no such interface is listed, Errc::NoAccess when none of those listed opens.
+    Status OpenDevice(std::size_t length, MouseChoice choice = MouseChoice::Any);
     void CloseDevice();
     bool isOpen() const { return m_connection != nullptr; }
 
     // Byte 0 of the buffer is the report ID and counts in its size, which must be the feature
-    // length of the open interface. False when closed or when the transfer fails.
-    bool SetFeatureReport(std::span<const uint8_t> report);
+    // length of the open interface (std::errc::invalid_argument otherwise, and when closed).
+    // Fails as HidConnection says.
+    Status SetFeatureReport(std::span<const uint8_t> report);
     // On success the buffer holds the whole report named by its byte 0.
-    bool GetFeatureReport(std::span<uint8_t> report);
+    Status GetFeatureReport(std::span<uint8_t> report);
 
     // Whether any vendor interface of the mouse is listed now: after a failed transfer, false
     // means the mouse was unplugged rather than that it refused.
@@ -58,19 +60,16 @@ public:
 
     // The interface that is open, if any.
     const std::optional<HidInterfaceInfo>& openInterface() const { return m_interface; }
-    // The outcome of the last set or get, for messages on the command line.
-    const TransferResult& lastTransfer() const { return m_lastTransfer; }
 
 private:
     bool qualifies(const HidInterfaceInfo& info, std::size_t length) const;
-    bool checkRequest(std::size_t size);
+    Status checkRequest(std::size_t size) const;
 
     HidBackend& m_backend;
     std::unique_ptr<HidConnection> m_connection;
     std::optional<HidInterfaceInfo> m_interface;
     // The physical device of the last interface opened; kept after closing.
     std::optional<std::string> m_lastMouse;
-    TransferResult m_lastTransfer;
 };
 
 } // namespace bexlan

@@ -3,6 +3,7 @@
 #include "device/device_monitor.h"
 #include "device/report_descriptor.h"
 #include "formats/atomic_file.h"
+#include "text/text_codec.h"
 
 #include <fcntl.h>
 #include <hidapi/hidapi.h>
@@ -21,30 +22,7 @@ constexpr std::size_t kMaxDescriptorBytes = 4096;
 
 std::string toUtf8(const wchar_t* text)
 {
-    std::string out;
-    if (text == nullptr)
-        return out;
-    for (; *text != L'\0'; ++text) {
-        auto c = static_cast<uint32_t>(*text);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return text == nullptr ? std::string() : WideToUtf8(text);
 }
 
 // Whether the node of a failed transfer is gone: the kernel refuses to open a hidraw node whose
@@ -59,9 +37,9 @@ bool nodeGone(const std::string& path)
     return errno == ENODEV || errno == ENOENT || errno == ENXIO;
 }
 
-struct UdevDeleter {
-    void operator()(udev* context) const { udev_unref(context); }
-    void operator()(udev_device* device) const { udev_device_unref(device); }
+struct HidapiDeleter {
+    void operator()(hid_device* device) const { hid_close(device); }
+    void operator()(hid_device_info* list) const { hid_free_enumeration(list); }
 };
 
 // The sysfs path of the physical device behind a hidraw node: its USB device, or on other
@@ -71,7 +49,7 @@ std::string physicalDeviceOf(udev* context, const std::string& devnode)
     if (context == nullptr || !ReportDescriptorFile(devnode))
         return {};
     const std::string sysname = devnode.substr(devnode.rfind('/') + 1);
-    const std::unique_ptr<udev_device, UdevDeleter> hidraw(
+    const UdevPtr<udev_device> hidraw(
         udev_device_new_from_subsystem_sysname(context, "hidraw", sysname.c_str()));
     if (!hidraw)
         return {};
@@ -89,49 +67,45 @@ std::string physicalDeviceOf(udev* context, const std::string& devnode)
 
 class HidapiConnection : public HidConnection {
 public:
-    HidapiConnection(hid_device* device, std::string path)
-        : m_device(device), m_path(std::move(path))
+    HidapiConnection(std::unique_ptr<hid_device, HidapiDeleter> device, std::string path)
+        : m_device(std::move(device)), m_path(std::move(path))
     {
     }
-    ~HidapiConnection() override { hid_close(m_device); }
-    HidapiConnection(const HidapiConnection&) = delete;
-    HidapiConnection& operator=(const HidapiConnection&) = delete;
 
-    TransferResult setFeatureReport(std::span<const uint8_t> report) override
+    Status setFeatureReport(std::span<const uint8_t> report) override
     {
         if (report.empty())
-            return {TransferStatus::BadRequest, 0, "empty report"};
-        return finish(hid_send_feature_report(m_device, report.data(), report.size()),
+            return MakeError(std::errc::invalid_argument, "empty report");
+        return finish(hid_send_feature_report(m_device.get(), report.data(), report.size()),
                       report.size());
     }
 
-    TransferResult getFeatureReport(std::span<uint8_t> report) override
+    Status getFeatureReport(std::span<uint8_t> report) override
     {
         if (report.empty())
-            return {TransferStatus::BadRequest, 0, "empty report"};
-        return finish(hid_get_feature_report(m_device, report.data(), report.size()),
+            return MakeError(std::errc::invalid_argument, "empty report");
+        return finish(hid_get_feature_report(m_device.get(), report.data(), report.size()),
                       report.size());
     }
 
 private:
     // hidapi's convention in one place: the buffer starts with the report ID, which counts in
     // the length and in the returned byte count; -1 means failure, described by hid_error.
-    TransferResult finish(int returned, std::size_t expected)
+    Status finish(int returned, std::size_t expected)
     {
         if (returned < 0) {
             if (nodeGone(m_path))
-                return {TransferStatus::Disconnected, 0, "the mouse was disconnected"};
-            return {TransferStatus::Failed, 0, toUtf8(hid_error(m_device))};
+                return MakeError(Errc::Disconnected, "the mouse was disconnected");
+            return MakeError(Errc::DeviceRefused, toUtf8(hid_error(m_device.get())));
         }
         const auto moved = static_cast<std::size_t>(returned);
         if (moved < expected)
-            return {TransferStatus::Short, moved,
-                    "transferred " + std::to_string(moved) + " of " + std::to_string(expected) +
-                        " bytes"};
-        return {TransferStatus::Ok, expected, {}};
+            return MakeError(Errc::DeviceRefused, "transferred " + std::to_string(moved) + " of " +
+                                                      std::to_string(expected) + " bytes");
+        return {};
     }
 
-    hid_device* m_device;
+    std::unique_ptr<hid_device, HidapiDeleter> m_device;
     std::string m_path;
 };
 
@@ -158,10 +132,10 @@ HidapiBackend::HidapiBackend()
 std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
 {
     std::vector<HidInterfaceInfo> result;
-    const std::unique_ptr<udev, UdevDeleter> context(udev_new());
-    hid_device_info* list = hid_enumerate(0, 0);
+    const UdevPtr<udev> context(udev_new());
+    const std::unique_ptr<hid_device_info, HidapiDeleter> list(hid_enumerate(0, 0));
     std::set<std::string> seen;
-    for (const hid_device_info* info = list; info != nullptr; info = info->next) {
+    for (const hid_device_info* info = list.get(); info != nullptr; info = info->next) {
         if (info->path == nullptr || !seen.insert(info->path).second)
             continue;
         HidInterfaceInfo base;
@@ -173,13 +147,15 @@ std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
 
         // hidapi lists a node once per top-level collection, with the usage page but without
         // report lengths; our parser gives both for every collection of the node.
-        std::optional<ParsedDescriptor> parsed;
+        std::vector<TopLevelCollection> collections;
         if (const auto file = ReportDescriptorFile(info->path)) {
-            if (const auto bytes = ReadFileBytes(*file, kMaxDescriptorBytes))
-                parsed = ParseReportDescriptor(*bytes);
+            if (const auto bytes = ReadFileBytes(*file, kMaxDescriptorBytes)) {
+                if (auto parsed = ParseReportDescriptor(*bytes))
+                    collections = std::move(*parsed);
+            }
         }
-        if (parsed && parsed->ok() && !parsed->collections.empty()) {
-            for (const TopLevelCollection& collection : parsed->collections) {
+        if (!collections.empty()) {
+            for (const TopLevelCollection& collection : collections) {
                 HidInterfaceInfo entry = base;
                 entry.usagePage = collection.usagePage;
                 entry.usage = collection.usage;
@@ -193,16 +169,15 @@ std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
             result.push_back(base);
         }
     }
-    hid_free_enumeration(list);
     return result;
 }
 
 std::unique_ptr<HidConnection> HidapiBackend::open(const std::string& path)
 {
-    hid_device* device = hid_open_path(path.c_str());
-    if (device == nullptr)
+    std::unique_ptr<hid_device, HidapiDeleter> device(hid_open_path(path.c_str()));
+    if (!device)
         return nullptr;
-    return std::make_unique<HidapiConnection>(device, path);
+    return std::make_unique<HidapiConnection>(std::move(device), path);
 }
 
 std::unique_ptr<DeviceEventSource> HidapiBackend::watchDevices()

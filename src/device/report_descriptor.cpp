@@ -279,14 +279,12 @@ std::string_view DescriptorErrorText(DescriptorError error)
     return "unknown report descriptor error";
 }
 
-ParsedDescriptor ParseReportDescriptor(std::span<const uint8_t> bytes)
+Result<std::vector<TopLevelCollection>> ParseReportDescriptor(std::span<const uint8_t> bytes)
 {
     Parser parser;
-    ParsedDescriptor result;
-    result.error = parser.run(bytes);
-    if (result.ok())
-        result.collections = parser.collections();
-    return result;
+    if (const DescriptorError error = parser.run(bytes); error != DescriptorError::None)
+        return MakeError(Errc::Malformed, std::string(DescriptorErrorText(error)));
+    return parser.collections();
 }
 
 } // namespace bexlan

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -37,20 +39,15 @@ enum class DescriptorError {
     TooManyCollections,
 };
 
+// The message of a descriptor that fails with `error`.
 std::string_view DescriptorErrorText(DescriptorError error);
-
-struct ParsedDescriptor {
-    DescriptorError error = DescriptorError::None;
-    std::vector<TopLevelCollection> collections; // in descriptor order; empty on error
-
-    bool ok() const { return error == DescriptorError::None; }
-};
 
 // Largest report we accept, ID byte included: the kernel's hidraw buffer limit.
 inline constexpr std::size_t kMaxReportByteLength = 16384;
 
-// Parses a HID report descriptor (HID 1.11, section 6.2.2). Never reads outside `bytes`;
-// any malformed input gives an error and no collections.
-ParsedDescriptor ParseReportDescriptor(std::span<const uint8_t> bytes);
+// Parses a HID report descriptor (HID 1.11, section 6.2.2) into its top-level collections,
+// in descriptor order. Never reads outside `bytes`; any malformed input fails with
+// Errc::Malformed and the DescriptorErrorText of what is wrong.
+Result<std::vector<TopLevelCollection>> ParseReportDescriptor(std::span<const uint8_t> bytes);
 
 } // namespace bexlan

@@ -23,57 +23,64 @@ private:
     HidMouseDevice& m_device;
 };
 
-bool sendWithRetries(TransferContext& context, std::span<const uint8_t> report)
+Status sendWithRetries(TransferContext& context, std::span<const uint8_t> report)
 {
+    Status sent;
     for (int attempt = 0; attempt < kTransferAttempts; ++attempt) {
-        if (context.device.SetFeatureReport(report)) {
-            return true;
-        }
-        if (context.device.lastTransfer().status == TransferStatus::Disconnected) {
-            return false; // no mouse left to try again
+        sent = context.device.SetFeatureReport(report);
+        if (sent || sent.code() == Errc::Disconnected) {
+            return sent; // taken, or no mouse left to try again
         }
         context.clock.sleepFor(kTransferWait);
     }
-    return false;
+    return sent;
 }
 
 // A failed transfer, told apart from a mouse that went away meanwhile. The window shows the
 // same box either way; the command line says which.
 template <typename Outcome>
-void fail(Outcome& result, HidMouseDevice& device, TransferStep step, int messageEntry)
+void fail(Outcome& result, HidMouseDevice& device, TransferStep step, int messageEntry,
+          const Error& error)
 {
-    using Status = decltype(result.status);
     result.failedStep = step;
-    result.detail = device.lastTransfer().error;
-    const bool gone = device.lastTransfer().status == TransferStatus::Disconnected;
     result.message = TableMessage(messageEntry, MessageFail, MessageIcon::Error);
     device.CloseDevice();
-    result.status = gone || !device.MousePresent() ? Status::Disconnected : Status::Failed;
+    if (error.code == Errc::Disconnected || !device.MousePresent()) {
+        result.status = MakeError(Errc::Disconnected, error.message);
+    } else {
+        result.status = error;
+    }
 }
 
 // After report 3, when the mouse offers no interface for report 4: whether it is gone as a
 // whole (unplugged during the pause) rather than lacking that interface.
 bool goneSinceReport3(HidMouseDevice& device)
 {
-    const bool present = device.OpenDevice(kSettingsInterfaceLength, MouseChoice::Same);
+    const bool present = device.OpenDevice(kSettingsInterfaceLength, MouseChoice::Same).ok();
     device.CloseDevice();
     return !present;
 }
 
 // No interface for report 4 after report 3 went through: the mouse lacks it, or is gone.
 template <typename Outcome>
-void noButtonMapInterface(Outcome& result, HidMouseDevice& device, TransferStep step)
+void noButtonMapInterface(Outcome& result, HidMouseDevice& device, TransferStep step,
+                          const Error& error)
 {
-    using Status = decltype(result.status);
     if (!goneSinceReport3(device)) {
-        result.status = Status::NoButtonMapInterface;
+        result.status = MakeError(Errc::NoButtonMapInterface, error.message);
         return;
     }
-    result.status = Status::Disconnected;
+    result.status = MakeError(Errc::Disconnected, "the mouse was disconnected");
     result.failedStep = step;
     result.message = TableMessage(step == TransferStep::SetReport4 ? MessageDownloadFailure
                                                                    : MessageGetDataFailed,
                                   MessageFail, MessageIcon::Error);
+}
+
+// No interface for report 3: the mouse was not touched.
+Error noMouse(const Error& error)
+{
+    return MakeError(Errc::NoMouse, error.message);
 }
 
 // Reads report 3, hands it to `onSettingsReport`, waits, and reads report 4.
@@ -84,14 +91,14 @@ ReadBackResult readSequence(TransferContext& context,
     HidMouseDevice& device = context.device;
     CloseOnExit closer(device);
 
-    if (!device.OpenDevice(kSettingsInterfaceLength)) {
-        result.status = ReadBackStatus::NoMouse;
+    if (Status opened = device.OpenDevice(kSettingsInterfaceLength); !opened) {
+        result.status = noMouse(opened.error());
         return result;
     }
     SettingsReport report3{};
     report3[0] = kSettingsReportId;
-    if (!device.GetFeatureReport(report3)) {
-        fail(result, device, TransferStep::GetReport3, MessageGetDataFailed);
+    if (Status read = device.GetFeatureReport(report3); !read) {
+        fail(result, device, TransferStep::GetReport3, MessageGetDataFailed, read.error());
         return result;
     }
     result.report3 = report3;
@@ -101,18 +108,18 @@ ReadBackResult readSequence(TransferContext& context,
 
     context.clock.sleepFor(kTransferWait);
     device.CloseDevice();
-    if (!device.OpenDevice(kButtonMapInterfaceLength, MouseChoice::Same)) {
-        noButtonMapInterface(result, device, TransferStep::GetReport4);
+    if (Status opened = device.OpenDevice(kButtonMapInterfaceLength, MouseChoice::Same); !opened) {
+        noButtonMapInterface(result, device, TransferStep::GetReport4, opened.error());
         return result;
     }
     ButtonMapReport report4{};
     report4[0] = kButtonMapReportId;
-    if (!device.GetFeatureReport(report4)) {
-        fail(result, device, TransferStep::GetReport4, MessageGetDataFailed);
+    if (Status read = device.GetFeatureReport(report4); !read) {
+        fail(result, device, TransferStep::GetReport4, MessageGetDataFailed, read.error());
         return result;
     }
     result.report4 = report4;
-    result.status = ReadBackStatus::Done;
+    result.status = {};
     return result;
 }
 
@@ -127,12 +134,12 @@ ApplyResult UploadReports(TransferContext& context, const SettingsReport& report
     HidMouseDevice& device = context.device;
     CloseOnExit closer(device);
 
-    if (!device.OpenDevice(kSettingsInterfaceLength)) {
-        result.status = ApplyStatus::NoMouse;
+    if (Status opened = device.OpenDevice(kSettingsInterfaceLength); !opened) {
+        result.status = noMouse(opened.error());
         return result;
     }
-    if (!sendWithRetries(context, report3)) {
-        fail(result, device, TransferStep::SetReport3, MessageSetDataFailed);
+    if (Status sent = sendWithRetries(context, report3); !sent) {
+        fail(result, device, TransferStep::SetReport3, MessageSetDataFailed, sent.error());
         return result;
     }
     result.settingsSent = true;
@@ -140,14 +147,14 @@ ApplyResult UploadReports(TransferContext& context, const SettingsReport& report
     context.clock.sleepFor(kTransferWait);
     SettingsReport readBack{};
     readBack[0] = kSettingsReportId;
-    if (!device.GetFeatureReport(readBack)) {
-        fail(result, device, TransferStep::GetReport3, MessageGetDataFailed);
+    if (Status read = device.GetFeatureReport(readBack); !read) {
+        fail(result, device, TransferStep::GetReport3, MessageGetDataFailed, read.error());
         return result;
     }
     device.CloseDevice();
 
-    if (!device.OpenDevice(kButtonMapInterfaceLength, MouseChoice::Same)) {
-        noButtonMapInterface(result, device, TransferStep::SetReport4);
+    if (Status opened = device.OpenDevice(kButtonMapInterfaceLength, MouseChoice::Same); !opened) {
+        noButtonMapInterface(result, device, TransferStep::SetReport4, opened.error());
         return result;
     }
     if (!context.downloadBin.empty()) {
@@ -156,11 +163,11 @@ ApplyResult UploadReports(TransferContext& context, const SettingsReport& report
             result.warning = copied.error();
         }
     }
-    if (!sendWithRetries(context, report4)) {
-        fail(result, device, TransferStep::SetReport4, MessageDownloadFailure);
+    if (Status sent = sendWithRetries(context, report4); !sent) {
+        fail(result, device, TransferStep::SetReport4, MessageDownloadFailure, sent.error());
         return result;
     }
-    result.status = ApplyStatus::Done;
+    result.status = {};
     result.message = TableMessage(MessageDownloadComplete, MessageSucceed, MessageIcon::None);
     return result;
 }
@@ -168,23 +175,29 @@ ApplyResult UploadReports(TransferContext& context, const SettingsReport& report
 ApplyResult ApplySettings(TransferContext& context, const SettingsRecord& settings,
                           PointerMode pointerMode)
 {
+    std::optional<Error> pointerError;
     if (pointerMode == PointerMode::Apply) {
-        context.pointer.apply(PointerValuesFromRecord(settings));
+        if (Status applied = context.pointer.apply(PointerValuesFromRecord(settings)); !applied) {
+            pointerError = applied.error();
+        }
     }
     // Checked before the mouse is touched, so a configuration that cannot fit never leaves
     // the mouse half updated.
     const ButtonMapBuild buttonMap = BuildButtonMapReport(settings);
-    if (buttonMap.status == BuildStatus::DoesNotFit) {
+    if (!buttonMap.status) {
         ApplyResult result;
-        result.status = ApplyStatus::DoesNotFit;
+        result.status = buttonMap.status;
         result.overflowButton = buttonMap.overflowButton;
         result.report3 = BuildSettingsReport(settings);
         result.message =
             OwnMessage(AppTextId::ButtonDoesNotFit, std::to_string(buttonMap.overflowButton),
                        MessageFail, MessageIcon::Error);
+        result.pointerError = std::move(pointerError);
         return result;
     }
-    return UploadReports(context, BuildSettingsReport(settings), buttonMap.report);
+    ApplyResult result = UploadReports(context, BuildSettingsReport(settings), buttonMap.report);
+    result.pointerError = std::move(pointerError);
+    return result;
 }
 
 ReadBackResult ReadReports(TransferContext& context)
@@ -196,12 +209,16 @@ ReadBackResult ReadBackSettings(TransferContext& context, SettingsRecord& settin
                                 MacroLibrary& library, PointerMode pointerMode)
 {
     ResetToDefaults(settings);
+    std::optional<Error> pointerError;
     if (pointerMode == PointerMode::Apply) {
-        context.pointer.apply(PointerValuesFromRecord(settings));
+        if (Status applied = context.pointer.apply(PointerValuesFromRecord(settings)); !applied) {
+            pointerError = applied.error();
+        }
     }
     ReadBackResult result = readSequence(context, [&settings](const SettingsReport& report) {
         DecodeSettingsReport(report, settings);
     });
+    result.pointerError = std::move(pointerError);
     if (!result.ok()) {
         return result;
     }
@@ -210,7 +227,7 @@ ReadBackResult ReadBackSettings(TransferContext& context, SettingsRecord& settin
     if (context.backups) {
         // A backup that cannot be written does not make the read-back fail.
         auto saved = context.backups->save(DeviceBackup{result.report3, result.report4},
-                                           std::chrono::system_clock::now());
+                                           context.clock.wallTime());
         if (saved) {
             result.backup = std::move(*saved);
         } else {

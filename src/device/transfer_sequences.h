@@ -37,31 +37,34 @@ struct TransferContext {
     BackupStore* backups = nullptr;
 };
 
-enum class ApplyStatus {
-    Done,                 // both reports sent
-    NoMouse,              // no interface for report 3: the mouse was not touched
-    NoButtonMapInterface, // report 3 sent, no interface for report 4: the button map is old
-    Failed,               // a report was refused or could not be read back; see message
-    DoesNotFit,           // the button records exceed the mouse's memory; nothing was sent
-    Disconnected,         // the mouse went away at failedStep
-};
-
 enum class TransferStep { None, SetReport3, GetReport3, SetReport4, GetReport4 };
 
-struct ApplyResult {
-    ApplyStatus status = ApplyStatus::NoMouse;
+// How an upload went. `status` fails with the code callers branch on:
+//   Errc::NoMouse               no interface for report 3: the mouse was not touched
+//   Errc::NoButtonMapInterface  report 3 sent, no interface for report 4: the button map is old
+//   Errc::DoesNotFit            the button records exceed the mouse's memory; nothing was sent
+//   Errc::Disconnected          the mouse went away at failedStep
+//   any other                   a report was refused or could not be read back at failedStep
+// Its message gives the backend's words about a failed transfer.
+struct [[nodiscard]] ApplyResult {
+    Status status = MakeError(Errc::NoMouse, "no mouse found");
+    // What to tell the user, in any outcome.
     std::optional<UserMessage> message;
     int overflowButton = 0; // with DoesNotFit: the first button (2..10) that does not fit
     TransferStep failedStep = TransferStep::None;
-    std::string detail; // the backend's words about the failed transfer
-    // The mouse took report 3: unless status is Done it has the new general settings with
-    // its old button map.
+    // The mouse took report 3: unless status is ok it has the new general settings with its
+    // old button map.
     bool settingsSent = false;
     // download.bin could not be written; the upload went on.
     std::optional<Error> warning;
+    // With PointerMode::Apply: the desktop did not take the pointer settings; the upload
+    // went on.
+    std::optional<Error> pointerError;
     // What was built for the mouse.
     SettingsReport report3{};
     ButtonMapReport report4{};
+
+    bool ok() const { return status.ok(); }
 };
 
 // Applies the pointer settings of `settings` (with PointerMode::Apply, whether or not a
@@ -69,7 +72,7 @@ struct ApplyResult {
 // five times with 300 ms after every refusal; report 3 is read back 300 ms after it was
 // taken; report 4 is copied to downloadBin before it is sent (a failed copy is a warning).
 // Settings whose button records do not fit are not sent at all. A failure after which the
-// mouse is no longer listed is Disconnected.
+// mouse is no longer listed is Errc::Disconnected.
 ApplyResult ApplySettings(TransferContext& context, const SettingsRecord& settings,
                           PointerMode pointerMode);
 
@@ -77,31 +80,26 @@ ApplyResult ApplySettings(TransferContext& context, const SettingsRecord& settin
 ApplyResult UploadReports(TransferContext& context, const SettingsReport& report3,
                           const ButtonMapReport& report4);
 
-enum class ReadBackStatus {
-    Done,
-    NoMouse,              // no interface for report 3
-    NoButtonMapInterface, // report 3 read, no interface for report 4
-    Failed,               // a report could not be read; see message
-    Disconnected,         // the mouse went away at failedStep
-};
-
-struct ReadBackResult {
-    ReadBackStatus status = ReadBackStatus::NoMouse;
+// How a read-back went; `status` fails as ApplyResult's does, Errc::DoesNotFit aside.
+struct [[nodiscard]] ReadBackResult {
+    Status status = MakeError(Errc::NoMouse, "no mouse found");
+    // What to tell the user, when anything.
     std::optional<UserMessage> message;
     TransferStep failedStep = TransferStep::None;
-    std::string detail;
-    // The reports as read; report4 is all zero unless status is Done.
+    // The reports as read; report4 is all zero unless status is ok.
     SettingsReport report3{};
     ButtonMapReport report4{};
     // Where the reports were kept, when a backup store was given and the write worked.
     std::optional<BackupEntry> backup;
     // The backup could not be written; the read-back itself succeeded.
     std::optional<Error> warning;
+    // With PointerMode::Apply: the desktop did not take the default pointer settings.
+    std::optional<Error> pointerError;
     // At least one button came back as a macro: the window's macro-name field shows the
     // text of a new macro afterwards.
     bool macrosDecoded = false;
 
-    bool ok() const { return status == ReadBackStatus::Done; }
+    bool ok() const { return status.ok(); }
 };
 
 // Fills `settings` and `library` with what the mouse holds: resets the record to the

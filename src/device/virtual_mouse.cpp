@@ -165,13 +165,13 @@ public:
     {
     }
 
-    TransferResult setFeatureReport(std::span<const uint8_t> report) override
+    Status setFeatureReport(std::span<const uint8_t> report) override
     {
         return transfer(VirtualMouse::Direction::Set, report.size(), report.empty() ? 0 : report[0],
                         [&] { return store(report); });
     }
 
-    TransferResult getFeatureReport(std::span<uint8_t> report) override
+    Status getFeatureReport(std::span<uint8_t> report) override
     {
         return transfer(VirtualMouse::Direction::Get, report.size(), report.empty() ? 0 : report[0],
                         [&] { return answer(report); });
@@ -179,20 +179,21 @@ public:
 
 private:
     template <typename Action>
-    TransferResult transfer(VirtualMouse::Direction direction, std::size_t length, uint8_t reportId,
-                            Action action)
+    Status transfer(VirtualMouse::Direction direction, std::size_t length, uint8_t reportId,
+                    Action action)
     {
         VirtualMouse::State& s = *m_state;
         if (!s.pluggedIn || s.generation != m_generation)
-            return {TransferStatus::Disconnected, 0, "the virtual mouse is disconnected"};
-        TransferResult result;
+            return MakeError(Errc::Disconnected, "the virtual mouse is disconnected");
+        Status result;
         if (length == 0)
-            result = {TransferStatus::BadRequest, 0, "empty report"};
+            result = MakeError(std::errc::invalid_argument, "empty report");
         else if (m_spec.reportId == 0 || reportId != m_spec.reportId ||
                  length != m_spec.featureLength)
-            result = {TransferStatus::Failed, 0,
-                      "the virtual mouse has no " + std::to_string(length) + "-byte report " +
-                          std::to_string(reportId) + " on this interface"};
+            result =
+                MakeError(Errc::DeviceRefused, "the virtual mouse has no " +
+                                                   std::to_string(length) + "-byte report " +
+                                                   std::to_string(reportId) + " on this interface");
         else
             result = action();
         s.transfers.push_back({direction, reportId, length, result.ok()});
@@ -200,11 +201,11 @@ private:
         return result;
     }
 
-    TransferResult store(std::span<const uint8_t> report)
+    Status store(std::span<const uint8_t> report)
     {
         VirtualMouse::State& s = *m_state;
         if (VirtualMouse::State::takeFault(s.refusedSets, m_spec.reportId))
-            return {TransferStatus::Failed, 0, "the virtual mouse refused the report"};
+            return MakeError(Errc::DeviceRefused, "the virtual mouse refused the report");
         VirtualMouseMemory next = s.memory;
         std::ranges::copy(report, s.reportMemory(next, m_spec.reportId).begin());
         if (s.stateFile) {
@@ -212,22 +213,22 @@ private:
             if (const Status saved = WriteFileAtomically(
                     *s.stateFile, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
                 !saved)
-                return {TransferStatus::Failed, 0,
-                        "cannot save the virtual mouse to " + s.stateFile->string() + ": " +
-                            saved.code().message()};
+                return MakeError(Errc::DeviceRefused, "cannot save the virtual mouse to " +
+                                                          s.stateFile->string() + ": " +
+                                                          saved.code().message());
         }
         s.memory = next;
-        return {TransferStatus::Ok, report.size(), {}};
+        return {};
     }
 
-    TransferResult answer(std::span<uint8_t> report)
+    Status answer(std::span<uint8_t> report)
     {
         VirtualMouse::State& s = *m_state;
         if (VirtualMouse::State::takeFault(s.failedGets, m_spec.reportId))
-            return {TransferStatus::Failed, 0, "the virtual mouse did not answer"};
+            return MakeError(Errc::DeviceRefused, "the virtual mouse did not answer");
         const std::span<uint8_t> stored = s.reportMemory(s.memory, m_spec.reportId);
         std::ranges::copy(stored, report.begin());
-        return {TransferStatus::Ok, report.size(), {}};
+        return {};
     }
 
     std::shared_ptr<VirtualMouse::State> m_state;
@@ -312,21 +313,18 @@ void VirtualMouse::setMemory(const VirtualMouseMemory& memory)
     m_state->memory = memory;
 }
 
-StateResult VirtualMouse::attachStateFile(const std::filesystem::path& path)
+Status VirtualMouse::attachStateFile(const std::filesystem::path& path)
 {
     // A missing file (or a link to one) is created with the current memory.
     const auto bytes = ReadFileBytes(path, kMaxStateFileBytes);
     if (!bytes && bytes.code() != std::errc::no_such_file_or_directory)
-        return {StateStatus::Unreadable, bytes.message()};
+        return bytes.error();
     if (bytes) {
-        VirtualMouseMemory loaded;
-        VirtualMouseFaults faults;
-        StateResult result = ParseVirtualMouseState(*bytes, loaded, &faults);
-        if (!result.ok()) {
-            result.message = QuotePath(path) + ": " + result.message;
-            return result;
-        }
-        m_state->memory = loaded;
+        Result<VirtualMouseState> parsed = ParseVirtualMouseState(*bytes);
+        if (!parsed)
+            return MakeError(parsed.code(), QuotePath(path) + ": " + parsed.message());
+        VirtualMouseFaults& faults = parsed->faults;
+        m_state->memory = parsed->memory;
         for (const auto& [report, count] : faults.refusedSets)
             refuseSets(report, count);
         for (const auto& [report, count] : faults.failedGets)
@@ -341,7 +339,7 @@ StateResult VirtualMouse::attachStateFile(const std::filesystem::path& path)
         if (const Status created = WriteFileAtomically(
                 path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
             !created)
-            return {StateStatus::WriteFailed, created.message()};
+            return MakeError(Errc::NotCreated, created.message());
     }
     m_state->stateFile = path;
     return {};

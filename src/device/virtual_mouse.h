@@ -45,9 +45,10 @@ public:
 
     // Keeps the memory in `path` from now on. An existing file is loaded first; a missing
     // one is created with the current memory. A bad or unwritable file changes nothing and
-    // says why. After this, a set that cannot be saved is refused, so the file never lags
-    // behind what the mouse reported as accepted.
-    StateResult attachStateFile(const std::filesystem::path& path);
+    // says why: the reading's error, Errc::Malformed, or Errc::NotCreated for a missing file
+    // that could not be created. After this, a set that cannot be saved is refused, so the
+    // file never lags behind what the mouse reported as accepted.
+    Status attachStateFile(const std::filesystem::path& path);
 
     // --- Faults ---
     // Refuses the next `count` sets of report `reportId`.

@@ -70,14 +70,14 @@ std::vector<std::string_view> words(std::string_view text)
     return out;
 }
 
-StateResult malformed(std::size_t line, const std::string& what)
+Error malformed(std::size_t line, const std::string& what)
 {
-    return {StateStatus::Malformed, "line " + std::to_string(line) + ": " + what};
+    return MakeError(Errc::Malformed, "line " + std::to_string(line) + ": " + what);
 }
 
 // Decodes one report line's hexadecimal digits into `out`, which has the report's size.
-StateResult decodeReport(std::string_view digits, uint8_t reportId, std::span<uint8_t> out,
-                         std::size_t line)
+Status decodeReport(std::string_view digits, uint8_t reportId, std::span<uint8_t> out,
+                    std::size_t line)
 {
     const std::string name = "report " + std::to_string(reportId);
     if (digits.size() != out.size() * 2)
@@ -116,12 +116,12 @@ std::string FormatVirtualMouseState(const VirtualMouseMemory& memory,
     return text;
 }
 
-StateResult ParseVirtualMouseState(std::span<const uint8_t> bytes, VirtualMouseMemory& memory,
-                                   VirtualMouseFaults* faults)
+Result<VirtualMouseState> ParseVirtualMouseState(std::span<const uint8_t> bytes)
 {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    VirtualMouseMemory parsed;
-    VirtualMouseFaults parsedFaults;
+    VirtualMouseState state;
+    VirtualMouseMemory& parsed = state.memory;
+    VirtualMouseFaults& parsedFaults = state.faults;
     bool headerSeen = false;
     bool settingsSeen = false;
     bool buttonMapSeen = false;
@@ -148,7 +148,7 @@ StateResult ParseVirtualMouseState(std::span<const uint8_t> bytes, VirtualMouseM
         const std::string_view value =
             space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
         bool* seen = nullptr;
-        StateResult result;
+        Status result;
         if (keyword == "report3") {
             seen = &settingsSeen;
             result = decodeReport(value, kSettingsReportId, parsed.settings, lineNumber);
@@ -191,18 +191,15 @@ StateResult ParseVirtualMouseState(std::span<const uint8_t> bytes, VirtualMouseM
         if (*seen)
             return malformed(lineNumber, std::string(keyword) + " appears twice");
         if (!result.ok())
-            return result;
+            return result.error();
         *seen = true;
     }
     if (!headerSeen)
-        return {StateStatus::Malformed, "the file is empty"};
+        return MakeError(Errc::Malformed, "the file is empty");
     if (!settingsSeen || !buttonMapSeen)
-        return {StateStatus::Malformed,
-                std::string("the file lacks ") + (settingsSeen ? "report4" : "report3")};
-    memory = parsed;
-    if (faults)
-        *faults = std::move(parsedFaults);
-    return {};
+        return MakeError(Errc::Malformed,
+                         std::string("the file lacks ") + (settingsSeen ? "report4" : "report3"));
+    return state;
 }
 
 } // namespace bexlan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "formats/device_reports.h"
 
 #include <cstdint>
@@ -48,25 +49,16 @@ struct VirtualMouseFaults {
 
 inline constexpr std::size_t kMaxStateFileBytes = 64 * 1024;
 
-enum class StateStatus {
-    Ok,
-    Unreadable,  // missing, not a file, too large, or no permission
-    Malformed,   // not a state file of this version, or a report is broken
-    WriteFailed, // the file could not be replaced
-};
-
-struct StateResult {
-    StateStatus status = StateStatus::Ok;
-    std::string message; // says what is wrong and where; empty when Ok
-
-    bool ok() const { return status == StateStatus::Ok; }
+// What a state file holds.
+struct VirtualMouseState {
+    VirtualMouseMemory memory;
+    VirtualMouseFaults faults;
 };
 
 std::string FormatVirtualMouseState(const VirtualMouseMemory& memory,
                                     const VirtualMouseFaults& faults = {});
 
-// Fills `memory` (and `faults`, when given) only when the whole text is valid.
-StateResult ParseVirtualMouseState(std::span<const uint8_t> text, VirtualMouseMemory& memory,
-                                   VirtualMouseFaults* faults = nullptr);
+// The whole text, or Errc::Malformed saying what is wrong and on which line.
+Result<VirtualMouseState> ParseVirtualMouseState(std::span<const uint8_t> text);
 
 } // namespace bexlan

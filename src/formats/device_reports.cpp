@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace bexlan {
 
@@ -172,8 +173,11 @@ ButtonMapBuild BuildButtonMapReport(const SettingsRecord& settings)
             continue;
         }
         if (written + length > kDataAreaSize) {
-            build.status = BuildStatus::DoesNotFit;
             build.overflowButton = buttonIndex + 1;
+            build.status =
+                MakeError(Errc::DoesNotFit, "button " + std::to_string(build.overflowButton) +
+                                                " does not fit: the macros take more than " +
+                                                std::to_string(kDataAreaSize) + " bytes");
             return build;
         }
         setTableEntry(build.report, buttonIndex, static_cast<uint16_t>(kDataAreaAddress + written));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device_record.h"
+#include "core/result.h"
 #include "core/settings_record.h"
 
 namespace bexlan {
@@ -11,20 +12,20 @@ SettingsReport BuildSettingsReport(const SettingsRecord& settings);
 // click) or its macro's length in whole records, at most 250.
 int ButtonRecordLength(const SettingsRecord& settings, int buttonIndex);
 
-enum class BuildStatus { Ok, DoesNotFit };
-
-struct ButtonMapBuild {
-    BuildStatus status = BuildStatus::Ok;
+struct [[nodiscard]] ButtonMapBuild {
+    // Errc::DoesNotFit when the report must not be sent.
+    Status status;
     ButtonMapReport report{};
-    // With DoesNotFit: the number (2..10) of the first button whose records overrun the
-    // data area. 0 with Ok.
+    // With Errc::DoesNotFit: the number (2..10) of the first button whose records overrun the
+    // data area, for the user's message. 0 otherwise.
     int overflowButton = 0;
 };
 
 // The report 4 of the settings. A button without records (switched off, or a macro whose
 // image is empty) gets FF FF in the button table, never the address of the next one. When
-// the records of all buttons do not fit the 2000-byte data area the result is DoesNotFit and
-// the report must not be sent; nothing is ever written past the data area.
+// the records of all buttons do not fit the 2000-byte data area the result is
+// Errc::DoesNotFit and the report must not be sent; nothing is ever written past the data
+// area.
 ButtonMapBuild BuildButtonMapReport(const SettingsRecord& settings);
 
 } // namespace bexlan

@@ -28,7 +28,7 @@ enum class TextEncoding {
 inline constexpr std::size_t kMaxIniFileBytes = 8u << 20;
 
 // An INI document in memory with the semantics of the Windows private-profile functions, so
-// that files written here and by the Windows tool are interchangeable:
+// that profiles and name files move between this program and Windows unchanged:
 // - lines end in CRLF; "[Section]", then "key=value"; lines starting with ';' are comments
 //   and stay, blank lines go;
 // - section and key names are trimmed of surrounding white space and compared without

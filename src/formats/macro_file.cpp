@@ -27,9 +27,6 @@ bool hasSignature(std::span<const uint8_t> head)
 // (possibly fewer than `count` whole records).
 void takeRecords(uint32_t count, std::span<const uint8_t> records, MacroLibrary& library)
 {
-    library.HotMacroRow = 0;
-    library.SelectedMacro = 0;
-    library.MacroListTop = 0;
     library.MacroCount = std::min(count, kMaxMacroCount);
     // All 301 slots are cleared; as one block, since this runs for every file read.
     static_assert(std::is_trivially_copyable_v<MacroRecord>);
@@ -137,7 +134,10 @@ Status LoadMacroLibrary(MacroLibrary& library, std::string_view path, CodePage a
     library.MacroFilePath = std::string(path);
     library.MacroNameFilePath = MacroNameFilePathFor(path);
     Status status = ReadMacroFile(library);
-    ReadMacroNames(library, ansi);
+    // Names of another file would no longer match the macros kept.
+    if (status) {
+        ReadMacroNames(library, ansi);
+    }
     return status;
 }
 

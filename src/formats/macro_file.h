@@ -41,7 +41,7 @@ inline constexpr std::size_t kMaxMacroNameLength = 255;
 // appended, so the name file always sits beside its macro file.
 std::string MacroNameFilePathFor(std::string_view macroFilePath);
 
-// Fills MacroSlots and MacroCount from the file at MacroFilePath and resets the selection.
+// Fills MacroSlots and MacroCount from the file at MacroFilePath.
 // A count above 300 reads 300 records; a file cut short leaves the missing bytes zero. Only
 // read access is requested, so a read-only file loads. A file that cannot be read (with the
 // system's reason) or has no MacroSignature or no whole header (Errc::NotAMacroFile) leaves
@@ -58,7 +58,8 @@ void ReadMacroNames(MacroLibrary& library, CodePage ansi = CodePage::Windows1252
 void ReadMacroNames(const IniFile& names, MacroLibrary& library);
 
 // Sets MacroFilePath to `path` and MacroNameFilePath by MacroNameFilePathFor, then reads
-// the macro file and the name file.
+// the macro file and, when that worked, the name file; a macro file that cannot be read
+// leaves the macros and their names as they were.
 Status LoadMacroLibrary(MacroLibrary& library, std::string_view path,
                         CodePage ansi = CodePage::Windows1252);
 

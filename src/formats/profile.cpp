@@ -172,8 +172,8 @@ Status SaveProfile(const std::filesystem::path& path, const SettingsRecord& reco
     return BuildProfile(record, language).Save(path);
 }
 
-Status ApplyProfile(const IniFile& profile, Language language, int currentPage,
-                    SettingsRecord& record, MacroLibrary& library)
+Result<ProfileMacros> ApplyProfile(const IniFile& profile, Language language, int currentPage,
+                                   SettingsRecord& record, MacroLibrary& library)
 {
     for (int region = 0; region < kRegionCount; ++region) {
         const std::string_view key = label(region, language);
@@ -185,11 +185,14 @@ Status ApplyProfile(const IniFile& profile, Language language, int currentPage,
 
     record.MacroFilePath = profile.GetString(kProfileSection, label(kMacroFileLabel, language), "");
     Status macros;
+    ProfileMacros taken = ProfileMacros::Kept;
     std::error_code ec;
     const auto type = std::filesystem::symlink_status(record.MacroFilePath, ec).type();
     if (!record.MacroFilePath.empty() && type != std::filesystem::file_type::not_found) {
         macros = LoadMacroLibrary(library, record.MacroFilePath, CodePageForLanguage(language));
-        if (macros.ok() || macros.code() == std::errc::no_such_file_or_directory) {
+        if (macros.ok()) {
+            taken = ProfileMacros::Loaded;
+        } else if (macros.code() == std::errc::no_such_file_or_directory) {
             macros = {}; // a dangling link is a missing file
         }
     }
@@ -210,7 +213,7 @@ Status ApplyProfile(const IniFile& profile, Language language, int currentPage,
         return MakeError(macros.code(),
                          "the macros of the profile were not loaded: " + macros.message());
     }
-    return {};
+    return taken;
 }
 
 Language DetectProfileLanguage(const IniFile& profile, Language preferred)
@@ -273,16 +276,22 @@ Result<ProfileLoad> LoadProfile(const std::filesystem::path& path, Language wind
             slot = MacroRecord{};
         }
         setPageEntries(record, currentPage);
-        return ProfileLoad{ProfileSource::Defaults, windowLanguage};
+        return ProfileLoad{ProfileSource::Defaults, windowLanguage, ProfileMacros::Kept, {}};
     }
     Result<ProfileDocument> profile = ReadProfile(path, windowLanguage);
     if (!profile) {
         return profile.error();
     }
-    // The window shows the library as it is; a macro file it could not take stays unloaded.
-    [[maybe_unused]] const Status macros =
+    ProfileLoad load{ProfileSource::File, profile->language, ProfileMacros::Kept, {}};
+    // The library stays as it is when the macro file cannot be taken; the caller may say so.
+    Result<ProfileMacros> macros =
         ApplyProfile(profile->document, profile->language, currentPage, record, library);
-    return ProfileLoad{ProfileSource::File, profile->language};
+    if (macros) {
+        load.macros = *macros;
+    } else {
+        load.macroError = macros.error();
+    }
+    return load;
 }
 
 } // namespace bexlan

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,9 +65,18 @@ enum class ProfileSource {
     Defaults, // no file at `path`: the record holds the factory values
 };
 
+// Whether a profile's macros replaced the library.
+enum class ProfileMacros {
+    Kept,   // the profile names no macro file, or one that does not exist
+    Loaded, // the library now holds the macro file the profile names
+};
+
 struct ProfileLoad {
     ProfileSource source;
     Language language; // the language of the file's keys; `windowLanguage` for Defaults
+    ProfileMacros macros = ProfileMacros::Kept;
+    // The macro file the profile names is there but could not be loaded; the settings were.
+    std::optional<Error> macroError;
 };
 
 // Replaces the record from the profile at `path`, whatever language it was saved in
@@ -80,7 +90,8 @@ struct ProfileLoad {
 //   the library cleared; the library's count, names and paths stay.
 // In both cases MacroImageLength is taken from the macro images (MacroImageLengthOf) and
 // the page entries from `currentPage` (1 advanced, 2 colour, anything else basic).
-// On failure (ReadProfile's errors) nothing changes.
+// On failure (ReadProfile's errors) nothing changes. A macro file that could not be loaded
+// is no failure: the record is loaded all the same, and macroError says why.
 Result<ProfileLoad> LoadProfile(const std::filesystem::path& path, Language windowLanguage,
                                 int currentPage, SettingsRecord& record, MacroLibrary& library);
 
@@ -90,8 +101,8 @@ Result<ProfileLoad> LoadProfile(const std::filesystem::path& path, Language wind
 // says that the macro file the profile names is there but could not be loaded (a FIFO, a
 // device, a link loop, not a macro file), so the caller can warn. A macro file that does
 // not exist is no error: the button's macros travel in the profile itself.
-Status ApplyProfile(const IniFile& profile, Language language, int currentPage,
-                    SettingsRecord& record, MacroLibrary& library);
+Result<ProfileMacros> ApplyProfile(const IniFile& profile, Language language, int currentPage,
+                                   SettingsRecord& record, MacroLibrary& library);
 
 // "000," per byte.
 std::string EncodeByteList(std::span<const uint8_t> bytes);

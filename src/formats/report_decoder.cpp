@@ -315,9 +315,6 @@ ButtonMapDecode DecodeButtonMapReport(std::span<const uint8_t> report, SettingsR
     library.MacroSlots.fill(MacroRecord{});
     for (std::string& name : library.MacroNames)
         name.clear();
-    library.HotMacroRow = 0;
-    library.SelectedMacro = 0;
-    library.MacroListTop = 0;
     library.MacroCount = 0;
 
     // The table serves only to measure each button's length; entry 10 is taken as 0.
@@ -388,11 +385,11 @@ ButtonMapDecode DecodeButtonMapReport(std::span<const uint8_t> report, SettingsR
             settings.MacroImageLength[static_cast<std::size_t>(b)] = kept * kRecordSize;
 
             if (library.MacroCount < kMaxMacroCount) {
-                const auto slot = static_cast<std::size_t>(library.SelectedMacro);
-                library.MacroSlots[slot] = decode.macro;
-                library.MacroNames[slot] = MacroDisplayName("", library.SelectedMacro);
+                // The next macro goes into the free slot after the stored ones.
+                const auto slot = static_cast<int>(library.MacroCount);
+                library.MacroSlots[static_cast<std::size_t>(slot)] = decode.macro;
+                library.MacroNames[static_cast<std::size_t>(slot)] = MacroDisplayName("", slot);
                 if (decode.macro.sizeCounter != 0) {
-                    ++library.SelectedMacro;
                     ++library.MacroCount;
                     ++result.macrosStored;
                 }

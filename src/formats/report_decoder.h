@@ -24,8 +24,8 @@ struct ButtonMapDecode {
 
 // Takes a report 4 read from the mouse (the 2049 bytes, report ID first) into Button1..
 // Button10, KeyCombo, MacroImage/MacroImageLength and the macro library. Before decoding,
-// every KeyCombo and MacroImage is emptied and the library's macros, names and selection
-// are cleared (its paths stay).
+// every KeyCombo and MacroImage is emptied and the library's macros and names are cleared
+// (its paths stay); the macros found fill slots 0.. in button order.
 //
 // Each button's length is measured from the ButtonTable; records are read one after
 // another from address 48, whole records at a time, and never outside `report`, whatever

@@ -30,10 +30,8 @@ void reportMissingSkin(Prompts& prompts, const std::filesystem::path& path)
     // Nothing has chosen a language yet, so the text is Turkish, with the path right after it.
     const std::string_view text =
         LookupText(TextTable::MessageTable, MessageFileMissing, Language::Turkish);
-    prompts.message(nullptr,
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) +
-                        FromFilesystemPath(path),
-                    QStringLiteral("Error"), MessageIcon::None);
+    prompts.message(std::string(text) + FromFilesystemPath(path).toStdString(), "Error",
+                    MessageIcon::None);
 }
 
 // The window's frame with its controls on it, as grab() would give it, without composing the
@@ -52,8 +50,8 @@ QImage windowPicture(CBexlanDlg& window)
 
 int saveScreenshot(CBexlanDlg& window, const WindowMask& mask, const LaunchOptions& options)
 {
-    window.showPage(options.page);
-    window.setLanguage(options.language);
+    window.controller().showPage(options.page);
+    window.controller().setLanguage(options.language);
     // The frame carries the mask's outside colour around the shape: that colour becomes the
     // picture's transparent one, as it is the window's colour key on screen.
     QString error;
@@ -95,10 +93,8 @@ int CBexlanApp::InitInstance()
     skins.Prefetch({MainMask, advanced ? AdvancedNormal : MainNormal,
                     advanced ? AdvancedOver : MainOver, MainIconFirst + language, ArrowDown});
 
-    std::error_code folderError;
-    if (!paths.ensureWritableDirectories(&folderError)) {
-        std::fprintf(stderr, "bexlan: cannot create %s: %s\n", paths.userDirectory().c_str(),
-                     folderError.message().c_str());
+    if (const Status folders = paths.ensureWritableDirectories(); !folders) {
+        std::fprintf(stderr, "bexlan: %s\n", folders.message().c_str());
     }
 
     std::unique_ptr<HidBackend> backend;
@@ -106,15 +102,15 @@ int CBexlanApp::InitInstance()
     if (m_options.mouse == MouseSource::Virtual) {
         auto mouse = std::make_unique<VirtualMouse>();
         if (m_options.virtualMouseState) {
-            const StateResult attached = mouse->attachStateFile(*m_options.virtualMouseState);
-            if (!attached.ok()) {
-                std::fprintf(stderr, "bexlan: %s\n", attached.message.c_str());
+            if (const Status attached = mouse->attachStateFile(*m_options.virtualMouseState);
+                !attached) {
+                std::fprintf(stderr, "bexlan: %s\n", attached.message().c_str());
                 return 1;
             }
         }
         backend = std::move(mouse);
         // The virtual mouse answers at once; the pauses are for the firmware of a real one.
-        clock = std::make_unique<FakeClock>();
+        clock = std::make_unique<InstantClock>();
     } else {
         backend = std::make_unique<HidapiBackend>();
         clock = std::make_unique<SystemClock>();
@@ -124,8 +120,14 @@ int CBexlanApp::InitInstance()
 
     // Every read of the mouse keeps its raw reports, so what it held can be put back later.
     BackupStore backups(paths.stateDirectory() / "backups");
-    auto window = std::make_unique<CBexlanDlg>(
-        MainWindowServices{skins, fonts, m_prompts, *backend, *pointer, *clock, paths, &backups});
+    // The relay lets the macro windows capture every key; a screenshot opens none.
+    std::unique_ptr<KeyboardRelay> relay;
+    if (!m_options.screenshot) {
+        relay = std::make_unique<KeyboardRelay>();
+    }
+    auto window = std::make_unique<CBexlanDlg>(MainWindowServices{
+        skins, fonts, MainServices{m_prompts, *backend, *pointer, *clock, paths, &backups},
+        relay.get()});
     // The window takes its size and shape from the mask; one that does not decode is as good
     // as missing. Asked only now, so the set-up above runs while the mask decodes; nothing
     // has been shown or read from the mouse yet.
@@ -137,9 +139,8 @@ int CBexlanApp::InitInstance()
     if (m_options.screenshot) {
         return saveScreenshot(*window, *skins.mask(MainMask), m_options);
     }
-    // The relay lets the macro windows capture every key; it goes before the window does.
-    auto relay = std::make_unique<KeyboardRelay>();
     window->exec();
+    // The relay goes before the window does.
     relay.reset();
     return 0;
 }

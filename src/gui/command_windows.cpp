@@ -7,34 +7,46 @@
 
 namespace bexlan {
 
-std::optional<int> QtCommandWindows::functionMenu(QWidget* owner, QPoint screenPoint,
-                                                  Language language)
+QtCommandWindows::QtCommandWindows(QWidget& owner, SkinImages& skins, const Fonts& fonts,
+                                   KeyboardRelay* relay)
+    : m_owner(owner), m_skins(skins), m_fonts(fonts), m_relay(relay)
 {
-    return ShowFunctionMenu(owner, screenPoint, language);
 }
 
-std::optional<int> QtCommandWindows::saveMenu(QWidget* owner, QPoint screenPoint, Language language)
+MacroWindowContext QtCommandWindows::context(Language language) const
 {
-    return ShowSaveMenu(owner, screenPoint, language);
+    return MacroWindowContext{m_skins, m_fonts, language, m_relay};
 }
 
-std::optional<KeyCombination> QtCommandWindows::keyCombination(QWidget* parent,
-                                                               const MacroWindowContext& context)
+QPoint QtCommandWindows::onScreen(Point at) const
 {
-    return RunKeyCombinationWindow(parent, context);
+    return m_owner.mapToGlobal(QPoint(at.x, at.y));
 }
 
-std::optional<MacroRecord> QtCommandWindows::chooseMacro(QWidget* parent,
-                                                         const MacroLibrary& library,
-                                                         const MacroWindowContext& context)
+std::optional<int> QtCommandWindows::functionMenu(Point at, Language language)
 {
-    return RunMacroChooser(parent, library, context);
+    return ShowFunctionMenu(&m_owner, onScreen(at), language);
 }
 
-std::optional<MacroRecord> QtCommandWindows::editMacro(QWidget* parent, const MacroRecord& record,
-                                                       const MacroWindowContext& context)
+std::optional<int> QtCommandWindows::saveMenu(Point at, Language language)
 {
-    return RunMacroEditor(parent, record, context);
+    return ShowSaveMenu(&m_owner, onScreen(at), language);
+}
+
+std::optional<KeyCombination> QtCommandWindows::keyCombination(Language language)
+{
+    return RunKeyCombinationWindow(&m_owner, context(language));
+}
+
+std::optional<MacroRecord> QtCommandWindows::chooseMacro(const MacroLibrary& library,
+                                                         Language language)
+{
+    return RunMacroChooser(&m_owner, library, context(language));
+}
+
+std::optional<MacroRecord> QtCommandWindows::editMacro(const MacroRecord& record, Language language)
+{
+    return RunMacroEditor(&m_owner, record, context(language));
 }
 
 } // namespace bexlan

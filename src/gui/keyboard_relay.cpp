@@ -12,8 +12,6 @@ namespace bexlan {
 
 namespace {
 
-KeyboardRelay* g_installed = nullptr;
-
 // A window that was just shown is not viewable yet, and X refuses a grab on it until it
 // is; another program may also hold a grab for a moment. Try again for about five seconds.
 constexpr int kGrabRetryMs = 20;
@@ -40,7 +38,6 @@ KeyboardRelay::KeyboardRelay()
     // Only X lets a client take the keyboard from the whole desktop.
     m_desktopGrab = platform == QLatin1String("xcb");
     QCoreApplication::instance()->installEventFilter(this);
-    g_installed = this;
 }
 
 KeyboardRelay::~KeyboardRelay()
@@ -48,13 +45,6 @@ KeyboardRelay::~KeyboardRelay()
     releaseGrab();
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
-    if (g_installed == this)
-        g_installed = nullptr;
-}
-
-KeyboardRelay* KeyboardRelay::Installed()
-{
-    return g_installed;
 }
 
 void KeyboardRelay::Claim(QWidget* window)
@@ -71,17 +61,10 @@ void KeyboardRelay::Release()
     releaseGrab();
 }
 
-void KeyboardRelay::ClaimFor(QWidget* window)
-{
-    if (g_installed != nullptr)
-        g_installed->Claim(window);
-}
-
 void KeyboardRelay::ReleaseFor(QWidget* window)
 {
-    if (g_installed != nullptr && g_installed->m_mode == RelayMode::Capture &&
-        g_installed->m_captureWindow == window)
-        g_installed->Release();
+    if (m_mode == RelayMode::Capture && m_captureWindow == window)
+        Release();
 }
 
 QWidget* KeyboardRelay::wantedGrabber()

@@ -30,30 +30,25 @@ enum class RelayMode : int { Capture = 0, PassThrough = 1 };
 // is minimised), so no other program and no desktop shortcut sees the keys; on Wayland
 // keys are captured while one of our windows has the focus.
 //
-// One relay is installed for the program's life (at start-up, removed at the end); capture
-// windows find it through Installed(). Without one they simply receive no keys.
+// One relay is installed for the program's life (at start-up, removed at the end) and
+// handed to the capture windows in their MacroWindowContext. Without one they simply receive
+// no keys.
 class KeyboardRelay : public QObject {
     Q_OBJECT
 public:
-    // Installs this relay on the application. Needs a QApplication; replaces an earlier
-    // installed relay as the one Installed() returns.
+    // Installs this relay on the application. Needs a QApplication.
     KeyboardRelay();
     ~KeyboardRelay() override;
     KeyboardRelay(const KeyboardRelay&) = delete;
     KeyboardRelay& operator=(const KeyboardRelay&) = delete;
-
-    static KeyboardRelay* Installed();
 
     // A capture window opens: HookPassThrough 0, CaptureWindow = window.
     void Claim(QWidget* window);
     // Its OK, cancel or close: HookPassThrough 1 and the desktop grab is let go. The capture
     // window stays recorded but receives nothing more.
     void Release();
-
-    // For capture windows: act on the installed relay, if there is one. ReleaseFor does
-    // nothing unless `window` holds the relay.
-    static void ClaimFor(QWidget* window);
-    static void ReleaseFor(QWidget* window);
+    // Release() when `window` holds the relay; nothing otherwise.
+    void ReleaseFor(QWidget* window);
 
     RelayMode HookPassThrough() const { return m_mode; }
     QWidget* CaptureWindow() const { return m_captureWindow; }

@@ -33,14 +33,16 @@ std::optional<Page> parsePage(std::string_view text)
 
 } // namespace
 
-LaunchParse ParseLaunchOptions(std::span<const std::string> args)
+Result<LaunchOptions> ParseLaunchOptions(std::span<const std::string> args)
 {
     LaunchOptions options;
     bool pageGiven = false;
     bool languageGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const Split split = splitOption(args[i]);
-        const auto fail = [](std::string message) { return LaunchParse{std::nullopt, message}; };
+        const auto fail = [](std::string message) {
+            return MakeError(std::errc::invalid_argument, std::move(message));
+        };
 
         if (split.name == "-h" || split.name == "--help") {
             options.help = true;
@@ -101,10 +103,11 @@ LaunchParse ParseLaunchOptions(std::span<const std::string> args)
         }
     }
     if ((pageGiven || languageGiven) && !options.screenshot && !options.help) {
-        return {std::nullopt, "--page and --lang choose what a --screenshot shows; a window "
-                              "always opens on the basic page in Turkish"};
+        return MakeError(std::errc::invalid_argument,
+                         "--page and --lang choose what a --screenshot shows; a window always "
+                         "opens on the basic page in Turkish");
     }
-    return {options, {}};
+    return options;
 }
 
 std::string LaunchUsage(std::string_view program)

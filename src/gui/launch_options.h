@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "rules/region_table.h"
 #include "text/language_tables.h"
 
@@ -28,14 +29,10 @@ struct LaunchOptions {
     bool help = false;
 };
 
-struct LaunchParse {
-    std::optional<LaunchOptions> options; // nullopt on a usage error
-    std::string error;                    // why, for the terminal
-};
-
 // Parses the arguments after the program name. Accepts "--name VALUE" and "--name=VALUE";
-// --virtual-mouse takes its state file only as "--virtual-mouse=STATE".
-LaunchParse ParseLaunchOptions(std::span<const std::string> args);
+// --virtual-mouse takes its state file only as "--virtual-mouse=STATE". A usage error fails
+// with std::errc::invalid_argument and says why, for the terminal.
+Result<LaunchOptions> ParseLaunchOptions(std::span<const std::string> args);
 
 std::string LaunchUsage(std::string_view program);
 

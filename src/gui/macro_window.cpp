@@ -90,13 +90,15 @@ CMacro::CMacro(const MacroRecord& record, const MacroWindowContext& context, QWi
 
 CMacro::~CMacro()
 {
-    KeyboardRelay::ReleaseFor(this);
+    if (relay() != nullptr)
+        relay()->ReleaseFor(this);
 }
 
 void CMacro::showEvent(QShowEvent* event)
 {
     SkinnedMacroWindow::showEvent(event);
-    KeyboardRelay::ClaimFor(this);
+    if (relay() != nullptr)
+        relay()->Claim(this);
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -104,18 +106,18 @@ void CMacro::done(int result)
 {
     m_delayTimer.stop();
     // Every way out hands the keyboard back first.
-    KeyboardRelay::ReleaseFor(this);
+    if (relay() != nullptr)
+        relay()->ReleaseFor(this);
     SkinnedMacroWindow::done(result);
 }
 
 bool CMacro::event(QEvent* event)
 {
     if (event->type() == KeyDownMessage || event->type() == KeyUpMessage) {
-        KeyboardRelay* relay = KeyboardRelay::Installed();
         if (event->type() == KeyUpMessage)
             m_editor.KeyUp();
-        else if (relay != nullptr)
-            m_editor.KeyDown(relay->LastKeyIndex());
+        else if (relay() != nullptr)
+            m_editor.KeyDown(relay()->LastKeyIndex());
         update(editorRect(EditorRegion::EventList));
         return true;
     }

@@ -12,17 +12,17 @@ int main(int argc, char** argv)
 {
     using namespace bexlan;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const LaunchParse parsed = ParseLaunchOptions(args);
-    if (!parsed.options) {
-        std::fprintf(stderr, "bexlan: %s\nTry 'bexlan --help'.\n", parsed.error.c_str());
+    const Result<LaunchOptions> parsed = ParseLaunchOptions(args);
+    if (!parsed) {
+        std::fprintf(stderr, "bexlan: %s\nTry 'bexlan --help'.\n", parsed.message().c_str());
         return 2;
     }
-    if (parsed.options->help) {
+    if (parsed->help) {
         std::fputs(LaunchUsage("bexlan").c_str(), stdout);
         return 0;
     }
     // A screenshot is composed off screen, so it needs no display at all.
-    if (parsed.options->screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (parsed->screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
@@ -33,8 +33,8 @@ int main(int argc, char** argv)
 
     QtPrompts desktopPrompts;
     ConsolePrompts consolePrompts;
-    Prompts& prompts = parsed.options->screenshot ? static_cast<Prompts&>(consolePrompts)
-                                                  : static_cast<Prompts&>(desktopPrompts);
-    CBexlanApp app(*parsed.options, prompts);
+    Prompts& prompts = parsed->screenshot ? static_cast<Prompts&>(consolePrompts)
+                                          : static_cast<Prompts&>(desktopPrompts);
+    CBexlanApp app(*parsed, prompts);
     return app.InitInstance();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "control/main_window_state.h"
 #include "gui/fonts.h"
-#include "gui/main_window_state.h"
 
 #include <QImage>
 

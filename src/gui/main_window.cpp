@@ -1,19 +1,9 @@
 #include "gui/main_window.h"
 
-#include "gui/command_support.h"
-
-#include "device/device_monitor.h"
-#include "formats/profile.h"
-#include "gui/busy_cursor.h"
-#include "gui/click_dispatcher.h"
 #include "gui/device_watcher.h"
 #include "gui/drawing.h"
 #include "gui/prompts.h"
 #include "gui/skin_images.h"
-#include "rules/macro_list_rules.h"
-#include "rules/reload_rules.h"
-#include "system/app_paths.h"
-#include "system/pointer_settings.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -35,16 +25,10 @@ const char* const kLanguageComboStyle =
 
 } // namespace
 
-struct CBexlanDlg::StartSnapshot {
-    SettingsRecord settings;
-    MacroLibrary library;
-};
-
 CBexlanDlg::CBexlanDlg(const MainWindowServices& services, QWidget* parent)
     : SkinnedDialog(kNoRegion, HoverOnLeave::Keep, Qt::Window, parent), m_services(services),
-      m_state(std::make_unique<MainWindowState>()), m_device(services.backend),
-      m_painter(services.skins, services.fonts),
-      m_dispatcher(std::make_unique<ClickDispatcher>(*this))
+      m_windows(*this, services.skins, services.fonts, services.relay),
+      m_controller(services.controller, *this, m_windows), m_painter(services.skins, services.fonts)
 {
     setObjectName(QStringLiteral("CBexlanDlg"));
     setWindowTitle(QStringLiteral("ZERU Gaming Mouse Driver"));
@@ -60,6 +44,7 @@ void CBexlanDlg::createControls()
     m_nameEdit->setStyleSheet(QString::fromLatin1(kNameEditStyle));
     m_nameEdit->setFont(m_services.fonts.SmallFont);
     m_nameEdit->setFrame(false);
+    m_nameEdit->setGeometry(ToQRect(RegionRect(NameEditPlace)));
     m_nameEdit->hide();
 
     m_languageCombo = new QComboBox(this);
@@ -76,109 +61,10 @@ void CBexlanDlg::createControls()
 
 void CBexlanDlg::initialise()
 {
-    MainWindowState& state = *m_state;
     if (const WindowMask* mask = m_services.skins.mask(MainMask)) {
-        state.WindowRect = ShapeFromMask(*this, *mask);
+        m_controller.state().WindowRect = FromQRect(ShapeFromMask(*this, *mask));
     }
-
-    state.CurrentPage = Page::Basic;
-    state.Dragging = DragState::Idle;
-    state.HotRegion = state.LastHotRegion = state.LastClickedRegion = kNoRegion;
-    state.SelectedSwatch = 0;
-    state.library.Clear();
-    ClearKeysAndMacros(state.settings);
-    state.LanguageIndex = Language::Turkish;
-
-    ReadBackResult result;
-    const bool read = readMouse(state.settings, state.library, result);
-    if (result.message) {
-        ShowMessage(m_services.prompts, nullptr, *result.message, state.LanguageIndex);
-    }
-    m_startSource = read ? StartSource::Mouse : StartSource::FactoryProfile;
-    if (!read) {
-        // A factory profile that cannot be read leaves the built-in defaults in place.
-        static_cast<void>(LoadProfile(m_services.paths.factoryProfile(), state.LanguageIndex,
-                                      static_cast<int>(state.CurrentPage), state.settings,
-                                      state.library));
-    }
-    TakePointerValues(state.settings, m_services.pointer.read());
-
-    if (!read) {
-        m_startSnapshot = std::make_unique<StartSnapshot>();
-        m_startSnapshot->settings = state.settings;
-        m_startSnapshot->library = state.library;
-        m_watcher = new DeviceWatcher(m_device.RegisterDeviceEvents(), this);
-        connect(m_watcher, &DeviceWatcher::mouseArrived, this, &CBexlanDlg::onMouseArrived);
-    }
-
-    m_nameEdit->setGeometry(ToQRect(RegionRect(NameEditPlace)));
-    m_nameEdit->hide();
-    {
-        const QSignalBlocker quiet(m_languageCombo);
-        m_languageCombo->setCurrentIndex(static_cast<int>(Language::Turkish));
-    }
-    invalidateAll();
-}
-
-bool CBexlanDlg::readMouse(SettingsRecord& settings, MacroLibrary& library, ReadBackResult& result)
-{
-    {
-        const BusyCursor busy;
-        TransferContext context = transferContext();
-        // The desktop's pointer settings are the user's: reading the mouse leaves them alone.
-        result = ReadBackSettings(context, settings, library, PointerMode::Leave);
-    }
-    if (result.ok() && result.macrosDecoded) {
-        m_nameEdit->setText(
-            QString::fromUtf8(kNewMacroName.data(), static_cast<qsizetype>(kNewMacroName.size())));
-    }
-    if (result.warning) {
-        ShowFileWarningOnce(*this, *result.warning);
-    }
-    return result.ok();
-}
-
-TransferContext CBexlanDlg::transferContext()
-{
-    return TransferContext{m_device, m_services.pointer, m_services.clock,
-                           m_services.paths.downloadFile(), m_services.backups};
-}
-
-bool CBexlanDlg::unchangedSinceStart() const
-{
-    return m_startSnapshot && SameSettings(m_startSnapshot->settings, m_state->settings) &&
-           SameLibraryContents(m_startSnapshot->library, m_state->library);
-}
-
-void CBexlanDlg::onMouseArrived()
-{
-    if (!m_startSnapshot) {
-        return;
-    }
-    if (!unchangedSinceStart()) {
-        // The user has made this session's settings their own; a mouse plugged in now gets
-        // them on Apply rather than overwriting them.
-        m_startSnapshot.reset();
-        return;
-    }
-    // Read into copies, so a failed read leaves nothing half-decoded behind.
-    auto settings = std::make_unique<SettingsRecord>(m_state->settings);
-    auto library = std::make_unique<MacroLibrary>();
-    ClearKeysAndMacros(*settings);
-    ReadBackResult result;
-    if (!readMouse(*settings, *library, result)) {
-        if (result.message) {
-            ShowMessage(m_services.prompts, this, *result.message, m_state->LanguageIndex);
-        }
-        return;
-    }
-    TakePointerValues(*settings, m_services.pointer.read());
-    KeepPage(*settings, m_state->settings);
-    m_state->settings = std::move(*settings);
-    m_state->library = std::move(*library);
-    m_startSource = StartSource::Mouse;
-    m_startSnapshot.reset();
-    invalidateAll();
+    m_controller.initialise();
 }
 
 QRect CBexlanDlg::regionRect(int region) const
@@ -191,38 +77,74 @@ void CBexlanDlg::invalidateAll()
     update();
 }
 
-void CBexlanDlg::showPage(Page page)
+std::string CBexlanDlg::nameText() const
 {
-    m_state->CurrentPage = page;
-    m_nameEdit->setVisible(page != Page::Basic);
-    SelectRadio(m_state->settings, BasicPage + static_cast<int>(page));
-    invalidateAll();
+    return m_nameEdit->text().toStdString();
 }
 
-void CBexlanDlg::setLanguage(Language language)
+void CBexlanDlg::setNameText(std::string_view text)
 {
-    m_state->LanguageIndex = language;
+    m_nameEdit->setText(FromUtf8(text));
+}
+
+void CBexlanDlg::showPageControls(Page page)
+{
+    m_nameEdit->setVisible(page != Page::Basic);
+}
+
+void CBexlanDlg::showLanguage(Language language)
+{
     const int index = static_cast<int>(language);
     if (m_languageCombo->currentIndex() != index) {
         const QSignalBlocker quiet(m_languageCombo);
         m_languageCombo->setCurrentIndex(index);
     }
-    invalidateAll();
+}
+
+void CBexlanDlg::minimise()
+{
+    showMinimized();
+}
+
+void CBexlanDlg::end(WindowEnd how)
+{
+    if (how == WindowEnd::Accepted) {
+        accept();
+    } else {
+        reject();
+    }
+}
+
+void CBexlanDlg::setBusy(bool busy)
+{
+    if (busy) {
+        m_busy.emplace();
+    } else {
+        m_busy.reset();
+    }
+}
+
+void CBexlanDlg::watchMouseArrivals(std::unique_ptr<DeviceEventSource> source)
+{
+    delete m_watcher;
+    m_watcher = new DeviceWatcher(std::move(source), this);
+    connect(m_watcher, &DeviceWatcher::mouseArrived, this, [this] { m_controller.mouseArrived(); });
 }
 
 void CBexlanDlg::onLanguageChosen(int index)
 {
     if (const std::optional<Language> language = LanguageFromIndex(index)) {
-        m_state->LanguageIndex = *language;
+        m_controller.chooseLanguage(*language);
+    } else {
+        invalidateAll();
     }
-    invalidateAll();
     // Back to the face, so Space repeats the last click instead of stepping the list.
     setFocus(Qt::OtherFocusReason);
 }
 
 const QImage& CBexlanDlg::composeFrame()
 {
-    m_painter.compose(m_frame, *m_state);
+    m_painter.compose(m_frame, m_controller.state());
     return m_frame;
 }
 

@@ -1,10 +1,6 @@
 // The main window's regions under the pointer, its releases, the wheel and the Space key.
 #include "gui/main_window.h"
 
-#include "gui/click_dispatcher.h"
-#include "rules/macro_list_rules.h"
-#include "rules/slider_rules.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -13,42 +9,24 @@ namespace bexlan {
 
 int CBexlanDlg::regionAt(const QPoint& pos) const
 {
-    return bexlan::HitTest(m_state->CurrentPage, pos.x(), pos.y());
+    return bexlan::HitTest(m_controller.state().CurrentPage, pos.x(), pos.y());
 }
 
 void CBexlanDlg::followPointer(int region, const QPoint& pos)
 {
-    // Kept alive while it is walked: the span of regions points into it.
-    const RepaintList changed = HoverMacroList(m_state->library, region, pos.y());
-    for (int list : changed.regions()) {
-        invalidateRegion(list);
-    }
+    m_controller.pointerAt(region, FromQPoint(pos));
 }
 
 void CBexlanDlg::releaseRegion(int region, const QPoint& pos)
 {
-    if (const std::optional<Slider> slider = SliderOfTrack(region)) {
-        m_state->settings.RegionValues[static_cast<size_t>(slider->value)] =
-            SliderValueAt(*slider, pos.x());
-        invalidateRegion(slider->track);
-        invalidateRegion(slider->value);
-        return;
-    }
-    m_dispatcher->dispatch(region);
-    if (region < kNoRegion) {
-        m_state->LastClickedRegion = region;
-    }
+    m_controller.release(region, FromQPoint(pos));
 }
 
 void CBexlanDlg::wheelEvent(QWheelEvent* event)
 {
-    const int delta = event->angleDelta().y();
-    if (m_state->HotRegion != MacroList || delta == 0) {
+    if (!m_controller.wheel(event->angleDelta().y())) {
         SkinnedDialog::wheelEvent(event);
         return;
-    }
-    if (ScrollMacroList(m_state->library, delta)) {
-        invalidateRegion(MacroList);
     }
     event->accept();
 }
@@ -60,9 +38,7 @@ void CBexlanDlg::keyReleaseEvent(QKeyEvent* event)
     const bool onFace =
         QApplication::focusWidget() == this || QApplication::focusWidget() == nullptr;
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && onFace) {
-        if (m_state->LastClickedRegion < kNoRegion) {
-            m_dispatcher->dispatch(m_state->LastClickedRegion);
-        }
+        m_controller.repeatLastClick();
         event->accept();
         return;
     }

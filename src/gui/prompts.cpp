@@ -2,6 +2,7 @@
 
 #include "gui/drawing.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -28,21 +29,28 @@ QMessageBox::Icon toQtIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-std::optional<std::filesystem::path> runFileDialog(QWidget* owner, const FileDialogRequest& request,
+// The window the boxes belong to: the modal one in front, if any.
+QWidget* owner()
+{
+    return QApplication::activeModalWidget();
+}
+
+std::optional<std::filesystem::path> runFileDialog(const FileDialogRequest& request,
                                                    QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(owner);
+    QFileDialog dialog(owner());
     dialog.setAcceptMode(mode);
     QStringList filters;
     for (const FileFilter& filter : request.filters) {
+        const QString description = FromUtf8(filter.description);
         // Qt reads the patterns from the parentheses of the description.
-        filters << (filter.description.contains(QLatin1Char('('))
-                        ? filter.description
-                        : filter.description + QStringLiteral(" (") + filter.pattern +
+        filters << (description.contains(QLatin1Char('('))
+                        ? description
+                        : description + QStringLiteral(" (") + FromUtf8(filter.pattern) +
                               QLatin1Char(')'));
     }
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(request.defaultExtension);
+    dialog.setDefaultSuffix(FromUtf8(request.defaultExtension));
     if (mode == QFileDialog::AcceptOpen) {
         dialog.setFileMode(request.flags.testFlag(FileDialogFlag::FileMustExist)
                                ? QFileDialog::ExistingFile
@@ -54,9 +62,10 @@ std::optional<std::filesystem::path> runFileDialog(QWidget* owner, const FileDia
     }
     dialog.setOption(QFileDialog::ReadOnly, false);
     // A wildcard initial name only chooses the filter; a real one is preselected.
-    if (!request.initialName.isEmpty() && !request.initialName.contains(QLatin1Char('*')) &&
-        !request.initialName.contains(QLatin1Char('?'))) {
-        dialog.selectFile(request.initialName);
+    const QString initialName = FromUtf8(request.initialName);
+    if (!initialName.isEmpty() && !initialName.contains(QLatin1Char('*')) &&
+        !initialName.contains(QLatin1Char('?'))) {
+        dialog.selectFile(initialName);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
@@ -66,45 +75,42 @@ std::optional<std::filesystem::path> runFileDialog(QWidget* owner, const FileDia
 
 } // namespace
 
-void QtPrompts::message(QWidget* owner, const QString& text, const QString& caption,
-                        MessageIcon icon)
+void QtPrompts::message(std::string_view text, std::string_view caption, MessageIcon icon)
 {
-    QMessageBox box(toQtIcon(icon), caption, text, QMessageBox::Ok, owner);
+    QMessageBox box(toQtIcon(icon), FromUtf8(caption), FromUtf8(text), QMessageBox::Ok, owner());
     box.setPalette(MessageBoxPalette());
     box.exec();
 }
 
-std::optional<std::filesystem::path> QtPrompts::openFile(QWidget* owner,
-                                                         const FileDialogRequest& request)
+std::optional<std::filesystem::path> QtPrompts::openFile(const FileDialogRequest& request)
 {
-    return runFileDialog(owner, request, QFileDialog::AcceptOpen);
+    return runFileDialog(request, QFileDialog::AcceptOpen);
 }
 
-std::optional<std::filesystem::path> QtPrompts::saveFile(QWidget* owner,
-                                                         const FileDialogRequest& request)
+std::optional<std::filesystem::path> QtPrompts::saveFile(const FileDialogRequest& request)
 {
-    return runFileDialog(owner, request, QFileDialog::AcceptSave);
+    return runFileDialog(request, QFileDialog::AcceptSave);
 }
 
-void ConsolePrompts::message(QWidget*, const QString& text, const QString& caption, MessageIcon)
+void ConsolePrompts::message(std::string_view text, std::string_view caption, MessageIcon)
 {
-    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(caption), qUtf8Printable(text));
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
+                 static_cast<int>(text.size()), text.data());
 }
 
-std::optional<std::filesystem::path> ConsolePrompts::openFile(QWidget*, const FileDialogRequest&)
+std::optional<std::filesystem::path> ConsolePrompts::openFile(const FileDialogRequest&)
 {
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> ConsolePrompts::saveFile(QWidget*, const FileDialogRequest&)
+std::optional<std::filesystem::path> ConsolePrompts::saveFile(const FileDialogRequest&)
 {
     return std::nullopt;
 }
 
-void ShowMessage(Prompts& prompts, QWidget* owner, const UserMessage& message, Language language)
+QString FromUtf8(std::string_view text)
 {
-    prompts.message(owner, QString::fromStdString(MessageText(message, language)),
-                    QString::fromStdString(MessageCaption(message, language)), message.icon);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::filesystem::path ToFilesystemPath(const QString& path)

@@ -129,12 +129,12 @@ QString FileNamePart(const std::string& path)
     return QString::fromStdString(cut == std::string::npos ? path : path.substr(cut + 1));
 }
 
-QString MacroStatusText(const MacroLibrary& library)
+QString MacroStatusText(const MacroLibrary& library, const MacroListView& view)
 {
-    const int slot = std::clamp(library.SelectedMacro, 0, kMacroSlotCount - 1);
+    const int slot = std::clamp(view.SelectedMacro, 0, kMacroSlotCount - 1);
     const MacroRecord& record = library.MacroSlots[static_cast<size_t>(slot)];
     return QStringLiteral("Index: %1\nNumber:%2\nFile:%3")
-        .arg(static_cast<qint64>(library.SelectedMacro) + 1)
+        .arg(static_cast<qint64>(view.SelectedMacro) + 1)
         .arg(record.eventCount)
         .arg(FileNamePart(library.MacroFilePath));
 }
@@ -163,7 +163,7 @@ RegionDrawing DescribeRegion(const MainWindowState& state, int region)
     case NameEditPlace:
         break;
     case MacroStatus:
-        setText(drawing, MacroStatusText(state.library),
+        setText(drawing, MacroStatusText(state.library, state.macroList),
                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         break;
     case MacroList:
@@ -175,15 +175,15 @@ RegionDrawing DescribeRegion(const MainWindowState& state, int region)
     return drawing;
 }
 
-std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library)
+std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library, const MacroListView& view)
 {
     std::vector<MacroListRow> rows;
     const Rect list = RegionRect(MacroList);
     QRect row(list.left + 2, list.top + 1, list.width() - 4, kListRowHeight);
-    const int top = std::max(library.MacroListTop, 0);
+    const int top = std::max(view.MacroListTop, 0);
     for (int i = top; i < top + kMacroListRows && i < kMacroSlotCount; ++i) {
         const QColor pen =
-            i == library.HotMacroRow || i == library.SelectedMacro ? kTextWhite : kTextGrey;
+            i == view.HotMacroRow || i == view.SelectedMacro ? kTextWhite : kTextGrey;
         if (library.MacroSlots[static_cast<size_t>(i)].eventCount != 0) {
             rows.push_back({row, QString::fromStdString(library.DisplayName(i)), pen, ListFill()});
             row.translate(0, kListRowHeight);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "control/main_window_state.h"
 #include "gui/drawing.h"
-#include "gui/main_window_state.h"
 
 #include <QColor>
 #include <QPoint>
@@ -15,7 +15,7 @@
 namespace bexlan {
 
 // The status of the macro library (MacroStatus): "Index: %d\nNumber:%d\nFile:%s".
-QString MacroStatusText(const MacroLibrary& library);
+QString MacroStatusText(const MacroLibrary& library, const MacroListView& view);
 
 // The file name part of a path: the text after its last slash or backslash.
 QString FileNamePart(const std::string& path);
@@ -56,6 +56,6 @@ struct MacroListRow {
 
 // The rows of the macro list (MacroList): from MacroListTop, at most 20, one per macro, then
 // "<yeni makro>" while the library has room; the list never reads past the last slot.
-std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library);
+std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library, const MacroListView& view);
 
 } // namespace bexlan

@@ -36,31 +36,33 @@ CSingleKey::CSingleKey(const MacroWindowContext& context, QWidget* parent)
 
 CSingleKey::~CSingleKey()
 {
-    KeyboardRelay::ReleaseFor(this);
+    if (relay() != nullptr)
+        relay()->ReleaseFor(this);
 }
 
 void CSingleKey::showEvent(QShowEvent* event)
 {
     SkinnedMacroWindow::showEvent(event);
-    KeyboardRelay::ClaimFor(this);
+    if (relay() != nullptr)
+        relay()->Claim(this);
     setFocus(Qt::OtherFocusReason);
 }
 
 void CSingleKey::done(int result)
 {
     // Every way out hands the keyboard back first.
-    KeyboardRelay::ReleaseFor(this);
+    if (relay() != nullptr)
+        relay()->ReleaseFor(this);
     SkinnedMacroWindow::done(result);
 }
 
 bool CSingleKey::event(QEvent* event)
 {
     if (event->type() == KeyDownMessage || event->type() == KeyUpMessage) {
-        KeyboardRelay* relay = KeyboardRelay::Installed();
         if (event->type() == KeyUpMessage)
             m_capture.KeyUp();
-        else if (relay != nullptr)
-            m_capture.KeyDown(relay->LastKeyIndex());
+        else if (relay() != nullptr)
+            m_capture.KeyDown(relay()->LastKeyIndex());
         update(keyWindowRect(KeyWindowRegion::Combination));
         return true;
     }

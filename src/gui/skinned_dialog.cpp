@@ -29,6 +29,21 @@ QRect ToQRect(const Rect& rect)
     return QRect(rect.left, rect.top, rect.width(), rect.height());
 }
 
+Rect FromQRect(const QRect& rect)
+{
+    return Rect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+QPoint ToQPoint(Point point)
+{
+    return QPoint(point.x, point.y);
+}
+
+Point FromQPoint(const QPoint& point)
+{
+    return Point{point.x(), point.y()};
+}
+
 void DrawTabbedLine(QPainter& painter, const QRect& rect, const QString& text)
 {
     DrawFittedText(painter, rect,
@@ -112,8 +127,10 @@ void SkinnedDialog::mouseMoveEvent(QMouseEvent* event)
         // The window follows so that the pointer stays at the anchor. Working from the global
         // position keeps this right while the window system is still catching up with the
         // previous move.
-        state.WindowRect.moveTopLeft(event->globalPosition().toPoint() - state.DragAnchor);
-        move(state.WindowRect.topLeft());
+        QRect window = ToQRect(state.WindowRect);
+        window.moveTopLeft(event->globalPosition().toPoint() - ToQPoint(state.DragAnchor));
+        state.WindowRect = FromQRect(window);
+        move(window.topLeft());
         return;
     }
     hitTest(event->position().toPoint());
@@ -147,7 +164,7 @@ void SkinnedDialog::beginDrag(const QPoint& clientPos)
         return;
     PointerState& state = pointer();
     state.Dragging = DragState::Dragging;
-    state.DragAnchor = clientPos;
+    state.DragAnchor = FromQPoint(clientPos);
 }
 
 SkinnedMacroWindow::SkinnedMacroWindow(const MacroWindowContext& context, int maskSlot,
@@ -157,10 +174,10 @@ SkinnedMacroWindow::SkinnedMacroWindow(const MacroWindowContext& context, int ma
       m_mask(context.skins.mask(maskSlot)), m_baseSlot(baseSlot), m_font(font), m_pointer(noRegion)
 {
     if (m_mask != nullptr) {
-        m_pointer.WindowRect = ShapeFromMask(*this, *m_mask);
+        m_pointer.WindowRect = FromQRect(ShapeFromMask(*this, *m_mask));
     } else {
         setFixedSize(fallbackSize);
-        m_pointer.WindowRect = QRect(pos(), fallbackSize);
+        m_pointer.WindowRect = FromQRect(QRect(pos(), fallbackSize));
     }
 }
 

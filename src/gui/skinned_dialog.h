@@ -1,8 +1,8 @@
 #pragma once
 
+#include "control/pointer_state.h"
 #include "gui/drawing.h"
 #include "gui/fonts.h"
-#include "gui/pointer_state.h"
 #include "rules/region_table.h"
 #include "text/language_tables.h"
 
@@ -19,14 +19,17 @@ class QPainter;
 
 namespace bexlan {
 
+class KeyboardRelay;
 class SkinImages;
 class WindowMask;
 
-// What the macro windows draw with; all of it outlives the window.
+// What the macro windows draw with, and the relay the capture windows take keys from (null:
+// they receive none); all of it outlives the window.
 struct MacroWindowContext {
     SkinImages& skins;
     const Fonts& fonts;
     Language language = Language::Turkish;
+    KeyboardRelay* relay = nullptr;
 };
 
 // Text colours shared by the macro windows.
@@ -35,6 +38,9 @@ inline constexpr QRgb kGreyText = ToQRgb(skin::kTextGrey);
 inline constexpr QRgb kBlueText = ToQRgb(skin::kTextBlue);
 
 QRect ToQRect(const Rect& rect);
+Rect FromQRect(const QRect& rect);
+QPoint ToQPoint(Point point);
+Point FromQPoint(const QPoint& point);
 
 // One text of a window's frame: where and how it is drawn, with what starting font and pen,
 // and what the skin shows under it.
@@ -131,6 +137,7 @@ protected:
     const QImage& skin(int slot) const;
     Language language() const { return m_context.language; }
     const Fonts& fonts() const { return m_context.fonts; }
+    KeyboardRelay* relay() const { return m_context.relay; }
 
 private:
     MacroWindowContext m_context;

@@ -80,10 +80,9 @@ RegionAction ActionOfRegion(int region)
 
 void RepaintList::add(int region)
 {
-    if (contains(region) || m_count == m_regions.size()) {
-        return;
+    if (!contains(region)) {
+        m_regions.push_back(region);
     }
-    m_regions[m_count++] = region;
 }
 
 void RepaintList::addAll(std::span<const Region> regions)

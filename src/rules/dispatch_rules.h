@@ -4,9 +4,9 @@
 #include "rules/region_table.h"
 #include "rules/window_regions.h"
 
-#include <array>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace bexlan {
 
@@ -41,20 +41,20 @@ enum class RegionAction {
 // The action of `region`; None for every number without one, kNoRegion and negatives included.
 RegionAction ActionOfRegion(int region);
 
-// Regions to draw again after a click, besides the clicked one.
+// Regions to draw again after a click, besides the clicked one: each once, in the order
+// added, however many.
 class RepaintList {
 public:
     void add(int region);
     void addAll(std::span<const Region> regions);
-    std::span<const int> regions() const& { return {m_regions.data(), m_count}; }
+    std::span<const int> regions() const& { return m_regions; }
     // The span of a temporary list would outlive it, as in a range-for over a call's result.
     std::span<const int> regions() const&& = delete;
     bool contains(int region) const;
-    bool empty() const { return m_count == 0; }
+    bool empty() const { return m_regions.empty(); }
 
 private:
-    std::array<int, 8> m_regions{};
-    std::size_t m_count = 0;
+    std::vector<int> m_regions;
 };
 
 struct ClickOutcome {

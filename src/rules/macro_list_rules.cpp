@@ -9,27 +9,32 @@
 
 namespace bexlan {
 
-int32_t MacroListRowAt(const MacroLibrary& library, int y)
+MacroListView ListAfterReadBack(const MacroLibrary& library)
 {
-    const int64_t row = (y - RegionRect(MacroList).top) / kListRowHeight +
-                        static_cast<int64_t>(library.MacroListTop);
+    return MacroListView{MacroCountOf(library), 0, 0};
+}
+
+int32_t MacroListRowAt(const MacroLibrary& library, const MacroListView& view, int y)
+{
+    const int64_t row =
+        (y - RegionRect(MacroList).top) / kListRowHeight + static_cast<int64_t>(view.MacroListTop);
     if (row < 0 || static_cast<uint64_t>(row) > library.MacroCount) {
         return static_cast<int32_t>(library.MacroCount);
     }
     return static_cast<int32_t>(row);
 }
 
-RepaintList HoverMacroList(MacroLibrary& library, int region, int y)
+RepaintList HoverMacroList(const MacroLibrary& library, MacroListView& view, int region, int y)
 {
     RepaintList repaint;
-    if (library.HotMacroRow != library.SelectedMacro) {
-        library.HotMacroRow = library.SelectedMacro;
+    if (view.HotMacroRow != view.SelectedMacro) {
+        view.HotMacroRow = view.SelectedMacro;
         repaint.add(MacroList);
     }
     if (region == MacroList) {
-        const int32_t row = MacroListRowAt(library, y);
-        if (row != library.HotMacroRow) {
-            library.HotMacroRow = row;
+        const int32_t row = MacroListRowAt(library, view, y);
+        if (row != view.HotMacroRow) {
+            view.HotMacroRow = row;
             repaint.add(MacroStatus);
             repaint.add(MacroList);
         }
@@ -37,15 +42,15 @@ RepaintList HoverMacroList(MacroLibrary& library, int region, int y)
     return repaint;
 }
 
-bool ScrollMacroList(MacroLibrary& library, int delta)
+bool ScrollMacroList(const MacroLibrary& library, MacroListView& view, int delta)
 {
-    if (delta > 0 && library.MacroListTop != 0) {
-        --library.MacroListTop;
+    if (delta > 0 && view.MacroListTop != 0) {
+        --view.MacroListTop;
         return true;
     }
     if (delta < 0 &&
-        library.MacroCount > static_cast<uint32_t>(library.MacroListTop) + (kMacroListRows - 1)) {
-        ++library.MacroListTop;
+        library.MacroCount > static_cast<uint32_t>(view.MacroListTop) + (kMacroListRows - 1)) {
+        ++view.MacroListTop;
         return true;
     }
     return false;
@@ -56,9 +61,9 @@ int MacroCountOf(const MacroLibrary& library)
     return static_cast<int>(std::min(library.MacroCount, kMaxMacroCount));
 }
 
-int SelectedSlot(const MacroLibrary& library)
+int SelectedSlot(const MacroLibrary& library, const MacroListView& view)
 {
-    return std::clamp(library.SelectedMacro, 0, MacroCountOf(library));
+    return std::clamp(view.SelectedMacro, 0, MacroCountOf(library));
 }
 
 std::string NameEntryText(const MacroLibrary& library, int slot)
@@ -70,13 +75,13 @@ std::string NameEntryText(const MacroLibrary& library, int slot)
     return library.DisplayName(slot);
 }
 
-std::string SelectHotRow(MacroLibrary& library)
+std::string SelectHotRow(const MacroLibrary& library, MacroListView& view)
 {
-    library.SelectedMacro = std::clamp(library.HotMacroRow, 0, MacroCountOf(library));
-    return NameEntryText(library, library.SelectedMacro);
+    view.SelectedMacro = std::clamp(view.HotMacroRow, 0, MacroCountOf(library));
+    return NameEntryText(library, view.SelectedMacro);
 }
 
-void RenameSelected(MacroLibrary& library, std::string_view text)
+void RenameSelected(MacroLibrary& library, const MacroListView& view, std::string_view text)
 {
     std::string name;
     if (text != kNewMacroName) {
@@ -94,14 +99,14 @@ void RenameSelected(MacroLibrary& library, std::string_view text)
             name = Utf16ToUtf8(wide);
         }
     }
-    library.MacroNames[static_cast<std::size_t>(SelectedSlot(library))] = std::move(name);
+    library.MacroNames[static_cast<std::size_t>(SelectedSlot(library, view))] = std::move(name);
 }
 
-DeleteOutcome DeleteSelected(MacroLibrary& library)
+DeleteOutcome DeleteSelected(MacroLibrary& library, MacroListView& view)
 {
     DeleteOutcome outcome;
     const int count = MacroCountOf(library);
-    int selected = SelectedSlot(library);
+    int selected = SelectedSlot(library, view);
     if (selected >= count) {
         return outcome;
     }
@@ -119,42 +124,43 @@ DeleteOutcome DeleteSelected(MacroLibrary& library)
     if (selected == newCount) {
         if (selected != 0) {
             --selected;
-            library.HotMacroRow = selected;
+            view.HotMacroRow = selected;
             outcome.nameEntry = NameEntryText(library, selected);
         }
-        if (library.MacroListTop > selected) {
-            library.MacroListTop = selected;
+        if (view.MacroListTop > selected) {
+            view.MacroListTop = selected;
             outcome.nameEntry = NameEntryText(library, selected);
         }
     } else {
         outcome.nameEntry = NameEntryText(library, selected);
     }
-    library.SelectedMacro = selected;
+    view.SelectedMacro = selected;
     return outcome;
 }
 
-Status CanEditMacro(const MacroLibrary& library)
+Status CanEditMacro(const MacroLibrary& library, const MacroListView& view)
 {
-    if (SelectedSlot(library) < MacroCountOf(library) || library.MacroCount < kMaxMacroCount) {
+    if (SelectedSlot(library, view) < MacroCountOf(library) ||
+        library.MacroCount < kMaxMacroCount) {
         return {};
     }
     return MakeError(Errc::LibraryFull, "the macro list holds " + std::to_string(kMaxMacroCount) +
                                             " macros: delete one before recording a new one");
 }
 
-StoreResult StoreEditedMacro(MacroLibrary& library, const MacroRecord& record)
+StoreResult StoreEditedMacro(MacroLibrary& library, MacroListView& view, const MacroRecord& record)
 {
-    if (record.eventCount == 0 || !CanEditMacro(library)) {
+    if (record.eventCount == 0 || !CanEditMacro(library, view)) {
         return StoreResult::Ignored;
     }
-    const int selected = SelectedSlot(library);
-    library.SelectedMacro = selected;
+    const int selected = SelectedSlot(library, view);
+    view.SelectedMacro = selected;
     library.MacroSlots[static_cast<std::size_t>(selected)] = record;
     if (selected < MacroCountOf(library)) {
         return StoreResult::Replaced;
     }
     ++library.MacroCount;
-    ++library.SelectedMacro;
+    ++view.SelectedMacro;
     return StoreResult::Added;
 }
 

@@ -198,15 +198,6 @@ Rect ToRect(const StoredRect& stored)
     return Rect{stored.x, stored.y, stored.x + stored.width, stored.y + stored.height};
 }
 
-std::array<Rect, kRegionCount> ConvertRegionTable()
-{
-    std::array<Rect, kRegionCount> rects{};
-    for (int r = 0; r < kRegionCount; ++r) {
-        rects[r] = ToRect(RegionTable[r]);
-    }
-    return rects;
-}
-
 Rect RegionRect(int region)
 {
     if (!isRegion(region)) {

@@ -73,9 +73,6 @@ bool RegionContains(int region, int x, int y);
 // left = x, top = y, right = x + width, bottom = y + height.
 Rect ToRect(const StoredRect& stored);
 
-// The whole table converted, in region order.
-std::array<Rect, kRegionCount> ConvertRegionTable();
-
 // The converted rectangle of region `region`; an empty rectangle for a number outside 0-130.
 Rect RegionRect(int region);
 

@@ -13,7 +13,7 @@ namespace bexlan {
 // combinations, macro images and macro file.
 bool SameSettings(const SettingsRecord& a, const SettingsRecord& b);
 
-// The same macros: count, records, names and files; the selection and scrolling aside.
+// The same macros: count, records, names and files.
 bool SameLibraryContents(const MacroLibrary& a, const MacroLibrary& b);
 
 // Settings read into a window that is already open take the page tabs of the settings it

@@ -10,6 +10,8 @@ namespace bexlan {
 struct Point {
     int32_t x;
     int32_t y;
+
+    friend bool operator==(const Point&, const Point&) = default;
 };
 
 struct Size {

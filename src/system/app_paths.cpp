@@ -90,16 +90,15 @@ std::filesystem::path AppPaths::profile(int slot) const
     return m_user / ("Setting" + std::to_string(slot) + ".ini");
 }
 
-bool AppPaths::ensureWritableDirectories(std::error_code* error) const
+Status AppPaths::ensureWritableDirectories() const
 {
-    std::error_code local;
-    std::error_code& ec = error != nullptr ? *error : local;
     for (const auto* dir : {&m_user, &m_state}) {
+        std::error_code ec;
         std::filesystem::create_directories(*dir, ec);
         if (ec)
-            return false;
+            return MakeError(ec, "cannot create " + dir->string() + ": " + ec.message());
     }
-    return true;
+    return {};
 }
 
 } // namespace bexlan

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/result.h"
+
 namespace bexlan {
 
 // Portable: a `skins` folder lies beside the executable, and everything (skins, DefSet.ini,
@@ -47,8 +49,9 @@ public:
     std::filesystem::path pointerSettingsFile() const { return m_user / "pointer.ini"; }
     std::filesystem::path virtualMouseStateFile() const { return m_state / "virtual-mouse.state"; }
 
-    // Creates the user and state folders when missing (never the read-only data folder).
-    bool ensureWritableDirectories(std::error_code* error = nullptr) const;
+    // Creates the user and state folders when missing (never the read-only data folder); the
+    // error names the folder that could not be created and why.
+    Status ensureWritableDirectories() const;
 
 private:
     PathMode m_mode = PathMode::Portable;

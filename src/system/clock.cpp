@@ -1,6 +1,5 @@
 #include "system/clock.h"
 
-#include <numeric>
 #include <thread>
 
 namespace bexlan {
@@ -11,21 +10,14 @@ void SystemClock::sleepFor(Duration wait)
         std::this_thread::sleep_for(wait);
 }
 
-Clock::TimePoint SystemClock::now() const
+Clock::WallTime SystemClock::wallTime() const
 {
-    return std::chrono::steady_clock::now();
+    return std::chrono::system_clock::now();
 }
 
-void FakeClock::sleepFor(Duration wait)
+Clock::WallTime InstantClock::wallTime() const
 {
-    m_waits.push_back(wait);
-    if (wait > Duration::zero())
-        m_now += wait;
-}
-
-Clock::Duration FakeClock::totalWaited() const
-{
-    return std::accumulate(m_waits.begin(), m_waits.end(), Duration::zero());
+    return std::chrono::system_clock::now();
 }
 
 } // namespace bexlan

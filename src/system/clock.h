@@ -1,41 +1,34 @@
 #pragma once
 
 #include <chrono>
-#include <vector>
 
 namespace bexlan {
 
-// Waits of the transfers go through a clock so tests can check them without sleeping.
+// Waits of the transfers and the time of day go through a clock, so tests check the waits
+// without sleeping and the names stamped with the time.
 class Clock {
 public:
     using Duration = std::chrono::milliseconds;
-    using TimePoint = std::chrono::steady_clock::time_point;
+    using WallTime = std::chrono::system_clock::time_point;
 
     virtual ~Clock() = default;
     virtual void sleepFor(Duration wait) = 0;
-    virtual TimePoint now() const = 0;
+    // The time of day, for what is named or stamped with it (backups).
+    virtual WallTime wallTime() const = 0;
 };
 
 class SystemClock : public Clock {
 public:
     void sleepFor(Duration wait) override;
-    TimePoint now() const override;
+    WallTime wallTime() const override;
 };
 
-// Never sleeps: each wait is recorded and moves the clock forward by that much.
-class FakeClock : public Clock {
+// The clock of the virtual mouse, which answers at once: the pauses a real mouse's firmware
+// needs are skipped, and the time of day is the system's.
+class InstantClock : public Clock {
 public:
-    void sleepFor(Duration wait) override;
-    TimePoint now() const override { return m_now; }
-
-    void advance(Duration step) { m_now += step; }
-    const std::vector<Duration>& waits() const { return m_waits; }
-    Duration totalWaited() const;
-    void clearWaits() { m_waits.clear(); }
-
-private:
-    TimePoint m_now{};
-    std::vector<Duration> m_waits;
+    void sleepFor(Duration) override {}
+    WallTime wallTime() const override;
 };
 
 } // namespace bexlan

@@ -15,24 +15,28 @@ class GnomePointerSettings : public PointerSettings {
 public:
     // Null when the schema is not installed.
     static std::unique_ptr<GnomePointerSettings> Create(const std::filesystem::path& storeFile);
-    ~GnomePointerSettings() override;
-    GnomePointerSettings(const GnomePointerSettings&) = delete;
-    GnomePointerSettings& operator=(const GnomePointerSettings&) = delete;
 
     int32_t speed() const override;
-    bool setSpeed(int32_t speed) override;
+    Status setSpeed(int32_t speed) override;
     int32_t wheelScrollLines() const override { return m_store.wheelScrollLines(); }
-    bool setWheelScrollLines(int32_t lines) override { return m_store.setWheelScrollLines(lines); }
+    Status setWheelScrollLines(int32_t lines) override
+    {
+        return m_store.setWheelScrollLines(lines);
+    }
     uint32_t doubleClickTime() const override;
-    bool setDoubleClickTime(uint32_t milliseconds) override;
+    Status setDoubleClickTime(uint32_t milliseconds) override;
+
+    struct Unref {
+        void operator()(GSettings* settings) const;
+    };
 
 private:
     enum class DoubleClickHome { Desktop, Store };
 
-    GnomePointerSettings(GSettings* settings, DoubleClickHome doubleClick,
+    GnomePointerSettings(std::unique_ptr<GSettings, Unref> settings, DoubleClickHome doubleClick,
                          const std::filesystem::path& storeFile);
 
-    GSettings* m_settings;
+    std::unique_ptr<GSettings, Unref> m_settings;
     DoubleClickHome m_doubleClick;
     StoredPointerSettings m_store;
 };

@@ -1,8 +1,11 @@
 #include "system/pointer_settings.h"
 
+#include "formats/atomic_file.h"
 #include "system/gnome_pointer_settings.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace bexlan {
@@ -33,17 +36,35 @@ bool validDoubleClickTime(int64_t milliseconds)
 
 } // namespace
 
+Error PointerValueOutOfRange(std::string_view setting, int64_t value, int64_t lowest,
+                             int64_t highest)
+{
+    return MakeError(std::errc::invalid_argument,
+                     std::string(setting) + " " + std::to_string(value) + " is outside " +
+                         std::to_string(lowest) + ".." + std::to_string(highest));
+}
+
 WindowsPointerValues PointerSettings::read() const
 {
     return {speed(), wheelScrollLines(), doubleClickTime()};
 }
 
-bool PointerSettings::apply(const WindowsPointerValues& values)
+Status PointerSettings::apply(const WindowsPointerValues& values)
 {
-    const bool speedTaken = setSpeed(values.speed);
-    const bool wheelTaken = setWheelScrollLines(values.wheelLines);
-    const bool timeTaken = setDoubleClickTime(values.doubleClickMs);
-    return speedTaken && wheelTaken && timeTaken;
+    const Status taken[] = {setSpeed(values.speed), setWheelScrollLines(values.wheelLines),
+                            setDoubleClickTime(values.doubleClickMs)};
+    std::optional<Error> failure;
+    for (const Status& status : taken) {
+        if (status.ok())
+            continue;
+        if (!failure)
+            failure = status.error();
+        else if (failure->message.find(status.message()) == std::string::npos)
+            failure->message += "; " + status.message();
+    }
+    if (failure)
+        return *failure;
+    return {};
 }
 
 StoredPointerSettings::StoredPointerSettings(std::filesystem::path file)
@@ -63,42 +84,54 @@ StoredPointerSettings::StoredPointerSettings(std::filesystem::path file)
         m_values.doubleClickMs = static_cast<uint32_t>(time);
 }
 
-bool StoredPointerSettings::store(std::string_view key, int64_t value)
+Status StoredPointerSettings::store(std::string_view key, int64_t value)
 {
     IniFile next = m_ini;
     if (!next.SetString(kSection, key, std::to_string(value)))
-        return false;
+        return MakeError(std::errc::invalid_argument,
+                         "cannot store " + std::string(key) + " in " + QuotePath(m_file));
     std::error_code error;
     if (m_file.has_parent_path())
         std::filesystem::create_directories(m_file.parent_path(), error);
-    if (error || !next.Save(m_file))
-        return false;
+    if (error)
+        return MakeError(error, "cannot create " + QuotePath(m_file.parent_path()) + ": " +
+                                    error.message());
+    if (Status saved = next.Save(m_file); !saved)
+        return saved;
     m_ini = std::move(next);
-    return true;
+    return {};
 }
 
-bool StoredPointerSettings::setSpeed(int32_t speed)
+Status StoredPointerSettings::setSpeed(int32_t speed)
 {
-    if (!validSpeed(speed) || !store(kSpeedKey, speed))
-        return false;
+    if (!validSpeed(speed))
+        return PointerValueOutOfRange("pointer speed", speed, kMinPointerSpeed, kMaxPointerSpeed);
+    if (Status stored = store(kSpeedKey, speed); !stored)
+        return stored;
     m_values.speed = speed;
-    return true;
+    return {};
 }
 
-bool StoredPointerSettings::setWheelScrollLines(int32_t lines)
+Status StoredPointerSettings::setWheelScrollLines(int32_t lines)
 {
-    if (!validWheelLines(lines) || !store(kWheelKey, lines))
-        return false;
+    if (!validWheelLines(lines))
+        return PointerValueOutOfRange("wheel scroll lines", lines, kWheelScrollsScreen,
+                                      std::numeric_limits<int32_t>::max());
+    if (Status stored = store(kWheelKey, lines); !stored)
+        return stored;
     m_values.wheelLines = lines;
-    return true;
+    return {};
 }
 
-bool StoredPointerSettings::setDoubleClickTime(uint32_t milliseconds)
+Status StoredPointerSettings::setDoubleClickTime(uint32_t milliseconds)
 {
-    if (!validDoubleClickTime(milliseconds) || !store(kDoubleClickKey, milliseconds))
-        return false;
+    if (!validDoubleClickTime(milliseconds))
+        return PointerValueOutOfRange("double-click time", milliseconds, kMinDoubleClickTime,
+                                      kMaxDoubleClickTime);
+    if (Status stored = store(kDoubleClickKey, milliseconds); !stored)
+        return stored;
     m_values.doubleClickMs = milliseconds;
-    return true;
+    return {};
 }
 
 PointerBackendKind ChoosePointerBackend(bool gnomeSchemaInstalled)

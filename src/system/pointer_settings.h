@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "core/settings_record.h"
 #include "formats/ini_file.h"
 
@@ -12,22 +13,23 @@ namespace bexlan {
 
 // The desktop's pointer speed (1..20), wheel scroll lines (-1 for one screen per notch) and
 // double-click time (ms), in the units of the Windows settings the profiles were made for.
-// A setter returns false and changes nothing for a value out of range or when the value
-// cannot be stored.
+// A setter changes nothing and fails for a value out of range (std::errc::invalid_argument)
+// or when the desktop or the store does not take the value (naming why).
 class PointerSettings {
 public:
     virtual ~PointerSettings() = default;
 
     virtual int32_t speed() const = 0;
-    virtual bool setSpeed(int32_t speed) = 0;
+    virtual Status setSpeed(int32_t speed) = 0;
     virtual int32_t wheelScrollLines() const = 0;
-    virtual bool setWheelScrollLines(int32_t lines) = 0;
+    virtual Status setWheelScrollLines(int32_t lines) = 0;
     virtual uint32_t doubleClickTime() const = 0;
-    virtual bool setDoubleClickTime(uint32_t milliseconds) = 0;
+    virtual Status setDoubleClickTime(uint32_t milliseconds) = 0;
 
     WindowsPointerValues read() const;
-    // Sets all three; true only when all three were taken.
-    bool apply(const WindowsPointerValues& values);
+    // Tries all three; fails unless all three were taken, with the code of the first refusal
+    // and each different reason once.
+    Status apply(const WindowsPointerValues& values);
 };
 
 inline constexpr int32_t kMinPointerSpeed = 1;
@@ -46,14 +48,14 @@ public:
     explicit StoredPointerSettings(std::filesystem::path file);
 
     int32_t speed() const override { return m_values.speed; }
-    bool setSpeed(int32_t speed) override;
+    Status setSpeed(int32_t speed) override;
     int32_t wheelScrollLines() const override { return m_values.wheelLines; }
-    bool setWheelScrollLines(int32_t lines) override;
+    Status setWheelScrollLines(int32_t lines) override;
     uint32_t doubleClickTime() const override { return m_values.doubleClickMs; }
-    bool setDoubleClickTime(uint32_t milliseconds) override;
+    Status setDoubleClickTime(uint32_t milliseconds) override;
 
 private:
-    bool store(std::string_view key, int64_t value);
+    Status store(std::string_view key, int64_t value);
 
     std::filesystem::path m_file;
     IniFile m_ini;
@@ -61,6 +63,10 @@ private:
 };
 
 enum class PointerBackendKind { Stored, Gnome };
+
+// The refusal of a value outside its range, naming the setting and the range.
+Error PointerValueOutOfRange(std::string_view setting, int64_t value, int64_t lowest,
+                             int64_t highest);
 
 // Whether the GNOME mouse settings schema (org.gnome.desktop.peripherals.mouse) is installed.
 bool GnomeMouseSchemaInstalled();

@@ -46,6 +46,9 @@ constexpr AppTextRow kAppTexts[] = {
       "巨集列表已滿（300 個巨集）。請先刪除一個巨集，再錄製新巨集。",
       "The macro list is full: it holds 300 macros. Delete a macro before recording a new one."}},
     {AppTextId::MacroRecordCounter, {"%1 kayıt", "%1 記錄", "%1 records"}},
+    {AppTextId::PointerSettingsNotChanged,
+     {"Masaüstünün işaretçi ayarları değiştirilemedi: %1", "無法變更桌面的指標設定：%1",
+      "The desktop's pointer settings could not be changed: %1"}},
 };
 
 } // namespace

@@ -16,10 +16,11 @@ enum class AppTextId {
     WarningCaption,
     MacroFileUnreadable,
     ProfileUnreadable,
-    FileNotWritten,     // %1: the file and the reason
-    NotAProfile,        // %1: the file's name
-    MacroLibraryFull,   // a new macro with 300 in the library
-    MacroRecordCounter, // %1: records the macro takes against a button's, "31/25"
+    FileNotWritten,            // %1: the file and the reason
+    NotAProfile,               // %1: the file's name
+    MacroLibraryFull,          // a new macro with 300 in the library
+    MacroRecordCounter,        // %1: records the macro takes against a button's, "31/25"
+    PointerSettingsNotChanged, // %1: why the desktop did not take them
 };
 
 // UTF-8 text of `id` in `language`; "" for a value outside the enums.

@@ -72,9 +72,9 @@ constexpr bool fitsWidth(std::span<const TextRow> rows, int width)
     return true;
 }
 
-// The texts are kept exactly as the original program shows and writes them, misspellings
-// and odd spacing included: region labels double as key names in profile files, so changing
-// one would stop older files from loading.
+// The texts are kept letter for letter, misspellings and odd spacing included: region labels
+// double as key names in profile files, so changing one would stop existing files from
+// loading.
 // clang-format off
 
 // "800", 5 spaces, "1600", 5, "2400", 6, "3000", 5, "4000", 9 trailing spaces: the numbers

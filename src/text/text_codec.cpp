@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <memory>
 
 namespace bexlan {
 namespace {
@@ -82,20 +83,22 @@ const char* iconvName(CodePage codePage)
     return "CP1252";
 }
 
-// An iconv descriptor that is closed on every path.
+struct IconvCloser {
+    void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
+};
+
+// An iconv descriptor, closed on every path.
 class Converter {
 public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter()
+    Converter(const char* to, const char* from)
     {
-        if (valid()) {
-            iconv_close(m_cd);
+        const iconv_t cd = iconv_open(to, from);
+        if (cd != reinterpret_cast<iconv_t>(-1)) {
+            m_cd.reset(cd);
         }
     }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
 
-    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    bool valid() const { return m_cd != nullptr; }
 
     // Converts as much of [in, in + inLeft) as possible, appending to `out`. Returns 0, or
     // the errno that stopped it (EILSEQ or EINVAL) with `in` at the offending bytes.
@@ -106,7 +109,7 @@ public:
             char* dst = buffer;
             std::size_t dstLeft = sizeof buffer;
             char* src = const_cast<char*>(in);
-            const std::size_t result = iconv(m_cd, &src, &inLeft, &dst, &dstLeft);
+            const std::size_t result = iconv(m_cd.get(), &src, &inLeft, &dst, &dstLeft);
             const int failure = errno;
             out.append(buffer, dst);
             in = src;
@@ -117,10 +120,10 @@ public:
         return 0;
     }
 
-    void reset() { iconv(m_cd, nullptr, nullptr, nullptr, nullptr); }
+    void reset() { iconv(m_cd.get(), nullptr, nullptr, nullptr, nullptr); }
 
 private:
-    iconv_t m_cd;
+    std::unique_ptr<void, IconvCloser> m_cd;
 };
 
 } // namespace
@@ -186,6 +189,19 @@ std::string Utf16ToUtf8(std::u16string_view text)
         } else {
             appendUtf8(out, unit);
         }
+    }
+    return out;
+}
+
+std::string WideToUtf8(std::wstring_view text)
+{
+    static_assert(sizeof(wchar_t) == sizeof(char32_t), "wchar_t holds UTF-32 here");
+    std::string out;
+    out.reserve(text.size());
+    for (const wchar_t unit : text) {
+        const auto codePoint = static_cast<char32_t>(unit);
+        const bool scalar = codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
+        appendUtf8(out, scalar ? codePoint : kReplacement);
     }
     return out;
 }

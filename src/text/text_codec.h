@@ -27,6 +27,10 @@ std::string SanitizeUtf8(std::string_view text);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// Wide text (UTF-32 on this system, as C libraries such as hidapi hand it out) to UTF-8; a
+// value that is no Unicode scalar value becomes U+FFFD.
+std::string WideToUtf8(std::wstring_view text);
+
 // UTF-8 to UTF-16; a malformed byte becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 

@@ -122,6 +122,17 @@ TEST_F(CliTest, ApplyUploadsAProfileInAnyLanguage)
     EXPECT_EQ(turkish.out, "program indirme tamamlandı！\n");
 }
 
+TEST_F(CliTest, ApplyWarnsWhenTheDesktopRefusesThePointerSettings)
+{
+    ASSERT_TRUE(SaveProfile(file("p.ini"), customSettings(), Language::English));
+    pointer.refusal = MakeError(std::errc::permission_denied, "pointer.ini: Permission denied");
+    const CliRun applied = run({"apply", file("p.ini")});
+    EXPECT_EQ(applied.status, ExitSuccess) << "the mouse got the profile";
+    EXPECT_EQ(applied.err, "bexlanctl: warning: the desktop's pointer settings were not "
+                           "changed: pointer.ini: Permission denied\n");
+    EXPECT_EQ(mouse.memory().settings, BuildSettingsReport(customSettings()));
+}
+
 // Buttons, keys, a macro, a macro button without records, and light 2 switched off.
 SettingsRecord everythingSettings()
 {
@@ -296,9 +307,17 @@ TEST_F(CliTest, TheVirtualMouseKeepsItsMemoryInItsStateFile)
     EXPECT_EQ(loaded[Button4], FunctionCode(ButtonFunction::Mute));
 
     std::ofstream(file("bad.state")) << "not a state file\n";
-    const CliRun bad = run({"--virtual-mouse=" + file("bad.state"), "list"}, nullptr);
-    EXPECT_EQ(bad.status, ExitBadInput);
-    EXPECT_TRUE(bad.oneErrorLine()) << bad.err;
+    std::filesystem::create_directory(file("folder.state"));
+    // What cannot be read is bad input; what cannot be created fails the run.
+    const std::pair<std::string, int> unusable[] = {{"bad.state", ExitBadInput},
+                                                    {"folder.state", ExitBadInput},
+                                                    {"missing/new.state", ExitDeviceFailure}};
+    for (const auto& [name, status] : unusable) {
+        const CliRun bad = run({"--virtual-mouse=" + file(name), "list"}, nullptr);
+        EXPECT_EQ(bad.status, status) << name;
+        EXPECT_TRUE(bad.oneErrorLine()) << bad.err;
+        EXPECT_NE(bad.err.find(name), std::string::npos) << bad.err;
+    }
 }
 
 } // namespace

@@ -93,13 +93,11 @@ TEST(MacroLibraryTest, DisplayNamesFallBackToTheSlotNumber)
 
     library->MacroSlots[3].eventCount = 2;
     library->MacroCount = 4;
-    library->SelectedMacro = 2;
     library->MacroFilePath = "/m/set.mac";
     library->Clear();
     EXPECT_EQ(library->MacroSlots[3], MacroRecord{});
     EXPECT_EQ(library->MacroNames[0], "");
     EXPECT_EQ(library->MacroCount, 0u);
-    EXPECT_EQ(library->SelectedMacro, 0);
     EXPECT_EQ(library->MacroFilePath, "");
 }
 

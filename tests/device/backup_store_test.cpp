@@ -51,9 +51,9 @@ TEST(BackupStore, SavedBackupsListNewestFirstAndLoadBack)
     EXPECT_EQ(entries[2].name, "reports-20240501-093000123-00000001.bin");
     EXPECT_EQ(entries[2].time, at(9, 30, 0, 123));
 
-    const BackupLoad loaded = BackupStore::load(entries[2].path);
-    ASSERT_EQ(loaded.status, BackupLoadStatus::Loaded);
-    EXPECT_EQ(loaded.backup, sampleBackup(1));
+    const Result<DeviceBackup> loaded = BackupStore::load(entries[2].path);
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
+    EXPECT_EQ(*loaded, sampleBackup(1));
     EXPECT_EQ(fs::file_size(entries[2].path), kBackupFileSize);
 }
 
@@ -83,7 +83,7 @@ TEST(BackupStore, BackupsOfTheSameMillisecondAreAllKept)
     const auto entries = store.list();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, second->name); // the later one counts as newer
-    EXPECT_EQ(BackupStore::load(entries[1].path).backup, sampleBackup(1));
+    EXPECT_EQ(BackupStore::load(entries[1].path).value(), sampleBackup(1));
     EXPECT_EQ(store.find(second->name.substr(0, second->name.size() - 4))->path, second->path);
     EXPECT_FALSE(store.find("reports-19990101-000000000"));
 }
@@ -107,8 +107,8 @@ TEST(BackupStore, ABackupWrittenWhileTheClockIsBehindIsKeptAsTheNewest)
     const auto entries = store.list();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, behind->name);
-    EXPECT_EQ(BackupStore::load(entries[1].path).backup, sampleBackup(4));
-    EXPECT_EQ(BackupStore::load(entries[2].path).backup, sampleBackup(3));
+    EXPECT_EQ(BackupStore::load(entries[1].path).value(), sampleBackup(4));
+    EXPECT_EQ(BackupStore::load(entries[2].path).value(), sampleBackup(3));
     EXPECT_EQ(store.find(behind->name)->path, behind->path);
     // The unnumbered ones went first, the later of them last.
     EXPECT_FALSE(fs::exists(dir.path() / "reports-20300101-000000000.bin"));
@@ -139,23 +139,24 @@ TEST(BackupStore, LoadRejectsFilesThatAreNoBackup)
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
-        BackupLoadStatus expected;
+        std::error_code expected; // none: loaded
     } cases[] = {
-        {"whole", whole, BackupLoadStatus::Loaded},
-        {"short", shortFile, BackupLoadStatus::WrongSize},
-        {"long", longFile, BackupLoadStatus::WrongSize},
-        {"empty", {}, BackupLoadStatus::WrongSize},
-        {"wrong-id", wrongId, BackupLoadStatus::NotReports},
+        {"whole", whole, {}},
+        {"short", shortFile, Errc::Malformed},
+        {"long", longFile, Errc::Malformed},
+        {"empty", {}, Errc::Malformed},
+        {"wrong-id", wrongId, Errc::Malformed},
     };
     for (const auto& c : cases) {
         const fs::path path = dir.path() / c.name;
         writeBytes(path, c.bytes);
-        EXPECT_EQ(BackupStore::load(path).status, c.expected) << c.name;
+        EXPECT_EQ(BackupStore::load(path).code(), c.expected) << c.name;
     }
-    EXPECT_EQ(BackupStore::load(dir.path() / "missing").status, BackupLoadStatus::Missing);
-    const BackupLoad folder = BackupStore::load(dir.path());
-    EXPECT_EQ(folder.status, BackupLoadStatus::Unreadable);
-    EXPECT_NE(folder.message.find("Is a directory"), std::string::npos) << folder.message;
+    EXPECT_EQ(BackupStore::load(dir.path() / "missing").code(),
+              std::errc::no_such_file_or_directory);
+    const Result<DeviceBackup> folder = BackupStore::load(dir.path());
+    EXPECT_EQ(folder.code(), std::errc::is_a_directory);
+    EXPECT_NE(folder.message().find("Is a directory"), std::string::npos) << folder.message();
 }
 
 } // namespace

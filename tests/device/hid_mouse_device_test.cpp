@@ -37,14 +37,8 @@ private:
     public:
         explicit Connection(TableBackend& owner) : m_owner(owner) { ++m_owner.openConnections; }
         ~Connection() override { --m_owner.openConnections; }
-        TransferResult setFeatureReport(std::span<const uint8_t> report) override
-        {
-            return {TransferStatus::Ok, report.size(), {}};
-        }
-        TransferResult getFeatureReport(std::span<uint8_t> report) override
-        {
-            return {TransferStatus::Ok, report.size(), {}};
-        }
+        Status setFeatureReport(std::span<const uint8_t>) override { return {}; }
+        Status getFeatureReport(std::span<uint8_t>) override { return {}; }
 
     private:
         TableBackend& m_owner;
@@ -82,7 +76,9 @@ TEST_P(Acceptance, AllFourTestsMustPass)
     TableBackend backend;
     backend.interfaces = {GetParam().info};
     HidMouseDevice device(backend);
-    EXPECT_EQ(device.OpenDevice(GetParam().askedLength), GetParam().accepted);
+    const Status opened = device.OpenDevice(GetParam().askedLength);
+    EXPECT_EQ(opened.ok(), GetParam().accepted);
+    EXPECT_EQ(opened.code(), GetParam().accepted ? std::error_code() : Errc::NoMouse);
     EXPECT_EQ(device.isOpen(), GetParam().accepted);
 }
 
@@ -116,6 +112,12 @@ TEST(HidMouseDevice, FirstQualifyingInterfaceThatOpensWins)
     ASSERT_TRUE(device.OpenDevice(8));
     EXPECT_EQ(device.openInterface()->path, "first");
     EXPECT_EQ(backend.opened, std::vector<std::string>{"first"});
+
+    // A mouse that is listed but opens nowhere is no missing mouse.
+    backend.unopenable = {"gone", "first", "second"};
+    const Status refused = device.OpenDevice(8);
+    EXPECT_EQ(refused.code(), Errc::NoAccess);
+    EXPECT_EQ(refused.message(), "gone cannot be opened");
 }
 
 HidInterfaceInfo onMouse(std::string path, std::string mouse, std::size_t length)
@@ -167,9 +169,9 @@ TEST(HidMouseDevice, BothReportsGoToOneMouseChosenByItsPath)
         backend.interfaces = c.interfaces;
         backend.unopenable = c.unopenable;
         HidMouseDevice device(backend);
-        ASSERT_EQ(device.OpenDevice(8), !c.settingsPath.empty());
+        ASSERT_EQ(device.OpenDevice(8).ok(), !c.settingsPath.empty());
         EXPECT_EQ(device.openInterface()->path, c.settingsPath);
-        EXPECT_EQ(device.OpenDevice(2049, MouseChoice::Same), !c.buttonMapPath.empty());
+        EXPECT_EQ(device.OpenDevice(2049, MouseChoice::Same).ok(), !c.buttonMapPath.empty());
         if (!c.buttonMapPath.empty()) {
             EXPECT_EQ(device.openInterface()->path, c.buttonMapPath);
         }
@@ -208,11 +210,10 @@ TEST(HidMouseDevice, NoMouseLeavesItClosedAndTransfersFail)
 {
     TableBackend backend;
     HidMouseDevice device(backend);
-    EXPECT_FALSE(device.OpenDevice(8));
+    EXPECT_EQ(device.OpenDevice(8).code(), Errc::NoMouse);
     std::array<uint8_t, 8> report{3};
     EXPECT_FALSE(device.SetFeatureReport(report));
-    EXPECT_FALSE(device.GetFeatureReport(report));
-    EXPECT_EQ(device.lastTransfer().status, TransferStatus::BadRequest);
+    EXPECT_EQ(device.GetFeatureReport(report).code(), std::errc::invalid_argument);
 }
 
 TEST(HidMouseDevice, VirtualMouseOpensTheInterfaceOfTheAskedLength)
@@ -232,8 +233,7 @@ TEST(HidMouseDevice, ReportOfAnotherLengthNeverReachesTheMouse)
     ASSERT_TRUE(device.OpenDevice(8));
     ButtonMapReport big{kButtonMapReportId};
     EXPECT_FALSE(device.SetFeatureReport(big));
-    EXPECT_FALSE(device.GetFeatureReport(big));
-    EXPECT_EQ(device.lastTransfer().status, TransferStatus::BadRequest);
+    EXPECT_EQ(device.GetFeatureReport(big).code(), std::errc::invalid_argument);
     EXPECT_FALSE(device.SetFeatureReport(std::span<const uint8_t>{}));
     EXPECT_TRUE(mouse.transfers().empty());
 }

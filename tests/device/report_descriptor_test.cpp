@@ -62,28 +62,28 @@ const Bytes kMouseDescriptor{
 
 TEST(ReportDescriptor, VendorCollectionsGiveTheMouseInterfaceLengths)
 {
-    const ParsedDescriptor parsed = ParseReportDescriptor(kVendorDescriptor);
-    ASSERT_TRUE(parsed.ok()) << DescriptorErrorText(parsed.error);
-    ASSERT_EQ(parsed.collections.size(), 2u);
-    EXPECT_EQ(parsed.collections[0].usagePage, 0xFF00);
-    EXPECT_EQ(parsed.collections[0].usage, 1);
-    EXPECT_EQ(parsed.collections[0].featureReportByteLength, 8u);
-    EXPECT_EQ(parsed.collections[1].usagePage, 0xFF00);
-    EXPECT_EQ(parsed.collections[1].usage, 2);
-    EXPECT_EQ(parsed.collections[1].featureReportByteLength, 2049u);
-    EXPECT_EQ(parsed.collections[1].inputReportByteLength, 0u);
+    const Result<std::vector<TopLevelCollection>> parsed = ParseReportDescriptor(kVendorDescriptor);
+    ASSERT_TRUE(parsed.ok()) << parsed.message();
+    ASSERT_EQ(parsed.value().size(), 2u);
+    EXPECT_EQ(parsed.value()[0].usagePage, 0xFF00);
+    EXPECT_EQ(parsed.value()[0].usage, 1);
+    EXPECT_EQ(parsed.value()[0].featureReportByteLength, 8u);
+    EXPECT_EQ(parsed.value()[1].usagePage, 0xFF00);
+    EXPECT_EQ(parsed.value()[1].usage, 2);
+    EXPECT_EQ(parsed.value()[1].featureReportByteLength, 2049u);
+    EXPECT_EQ(parsed.value()[1].inputReportByteLength, 0u);
 }
 
 TEST(ReportDescriptor, StandardMouseHasInputOnlyAndCountsTheIdByteAnyway)
 {
-    const ParsedDescriptor parsed = ParseReportDescriptor(kMouseDescriptor);
-    ASSERT_TRUE(parsed.ok()) << DescriptorErrorText(parsed.error);
-    ASSERT_EQ(parsed.collections.size(), 1u); // the physical collection is nested
-    EXPECT_EQ(parsed.collections[0].usagePage, 0x0001);
-    EXPECT_EQ(parsed.collections[0].usage, 0x0002);
-    EXPECT_EQ(parsed.collections[0].inputReportByteLength, 5u); // ID byte + 1 + 3
-    EXPECT_EQ(parsed.collections[0].featureReportByteLength, 0u);
-    EXPECT_EQ(parsed.collections[0].outputReportByteLength, 0u);
+    const Result<std::vector<TopLevelCollection>> parsed = ParseReportDescriptor(kMouseDescriptor);
+    ASSERT_TRUE(parsed.ok()) << parsed.message();
+    ASSERT_EQ(parsed.value().size(), 1u); // the physical collection is nested
+    EXPECT_EQ(parsed.value()[0].usagePage, 0x0001);
+    EXPECT_EQ(parsed.value()[0].usage, 0x0002);
+    EXPECT_EQ(parsed.value()[0].inputReportByteLength, 5u); // ID byte + 1 + 3
+    EXPECT_EQ(parsed.value()[0].featureReportByteLength, 0u);
+    EXPECT_EQ(parsed.value()[0].outputReportByteLength, 0u);
 }
 
 TEST(ReportDescriptor, LargestReportOfACollectionWinsAndPopRestoresGlobals)
@@ -109,11 +109,11 @@ TEST(ReportDescriptor, LargestReportOfACollectionWinsAndPopRestoresGlobals)
         0x91, 0x02,       //   Output: report 3, 1 bit
         0xC0,             // End Collection
     };
-    const ParsedDescriptor parsed = ParseReportDescriptor(descriptor);
-    ASSERT_TRUE(parsed.ok()) << DescriptorErrorText(parsed.error);
-    ASSERT_EQ(parsed.collections.size(), 1u);
-    EXPECT_EQ(parsed.collections[0].featureReportByteLength, 8u); // 7 bytes of report 3 + ID
-    EXPECT_EQ(parsed.collections[0].outputReportByteLength, 2u);  // a bit rounds up to a byte
+    const Result<std::vector<TopLevelCollection>> parsed = ParseReportDescriptor(descriptor);
+    ASSERT_TRUE(parsed.ok()) << parsed.message();
+    ASSERT_EQ(parsed.value().size(), 1u);
+    EXPECT_EQ(parsed.value()[0].featureReportByteLength, 8u); // 7 bytes of report 3 + ID
+    EXPECT_EQ(parsed.value()[0].outputReportByteLength, 2u);  // a bit rounds up to a byte
 }
 
 TEST(ReportDescriptor, FourByteUsageCarriesItsOwnPage)
@@ -124,11 +124,11 @@ TEST(ReportDescriptor, FourByteUsageCarriesItsOwnPage)
         0xA1, 0x01,                   // Collection (Application)
         0xC0,                         // End Collection
     };
-    const ParsedDescriptor parsed = ParseReportDescriptor(descriptor);
+    const Result<std::vector<TopLevelCollection>> parsed = ParseReportDescriptor(descriptor);
     ASSERT_TRUE(parsed.ok());
-    ASSERT_EQ(parsed.collections.size(), 1u);
-    EXPECT_EQ(parsed.collections[0].usagePage, 0xFF00);
-    EXPECT_EQ(parsed.collections[0].usage, 1);
+    ASSERT_EQ(parsed.value().size(), 1u);
+    EXPECT_EQ(parsed.value()[0].usagePage, 0xFF00);
+    EXPECT_EQ(parsed.value()[0].usage, 1);
 }
 
 TEST(ReportDescriptor, ReportAtTheKernelLimitIsAccepted)
@@ -140,9 +140,9 @@ TEST(ReportDescriptor, ReportAtTheKernelLimitIsAccepted)
         0xB1, 0x02,       //   Feature
         0xC0,             // End Collection
     };
-    const ParsedDescriptor parsed = ParseReportDescriptor(descriptor);
-    ASSERT_TRUE(parsed.ok()) << DescriptorErrorText(parsed.error);
-    EXPECT_EQ(parsed.collections[0].featureReportByteLength, kMaxReportByteLength);
+    const Result<std::vector<TopLevelCollection>> parsed = ParseReportDescriptor(descriptor);
+    ASSERT_TRUE(parsed.ok()) << parsed.message();
+    EXPECT_EQ(parsed.value()[0].featureReportByteLength, kMaxReportByteLength);
 }
 
 struct MalformedCase {
@@ -167,11 +167,11 @@ Bytes repeated(const Bytes& item, std::size_t times, const Bytes& tail = {})
 
 class MalformedDescriptor : public testing::TestWithParam<MalformedCase> {};
 
-TEST_P(MalformedDescriptor, GivesAnErrorAndNoCollections)
+TEST_P(MalformedDescriptor, GivesItsError)
 {
-    const ParsedDescriptor parsed = ParseReportDescriptor(GetParam().bytes);
-    EXPECT_EQ(parsed.error, GetParam().error) << DescriptorErrorText(parsed.error);
-    EXPECT_TRUE(parsed.collections.empty());
+    const Result<std::vector<TopLevelCollection>> parsed = ParseReportDescriptor(GetParam().bytes);
+    EXPECT_EQ(parsed.code(), Errc::Malformed);
+    EXPECT_EQ(parsed.message(), DescriptorErrorText(GetParam().error));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,9 +224,9 @@ TEST(ReportDescriptor, EveryTruncationOfAGoodDescriptorIsSafe)
     // never a read past the end (the sanitizer build checks that).
     for (std::size_t size = 0; size < kVendorDescriptor.size(); ++size) {
         const Bytes prefix(kVendorDescriptor.begin(), kVendorDescriptor.begin() + size);
-        const ParsedDescriptor parsed = ParseReportDescriptor(prefix);
+        const Result<std::vector<TopLevelCollection>> parsed = ParseReportDescriptor(prefix);
         if (parsed.ok()) {
-            for (const TopLevelCollection& c : parsed.collections)
+            for (const TopLevelCollection& c : *parsed)
                 EXPECT_LE(c.featureReportByteLength, 2049u);
         }
     }

@@ -7,6 +7,7 @@
 #include "core/button_functions.h"
 #include "device/virtual_mouse.h"
 #include "formats/atomic_file.h"
+#include "support/recording_clock.h"
 #include "support/recording_pointer.h"
 #include "support/scratch_dir.h"
 #include "system/pointer_settings.h"
@@ -19,7 +20,7 @@ constexpr KeyIndex kKeyA = 46;
 constexpr KeyIndex kKeyLCtrl = 70;
 
 // Waits in milliseconds, in order.
-std::vector<long> waitsOf(const FakeClock& clock)
+std::vector<long> waitsOf(const RecordingClock& clock)
 {
     std::vector<long> out;
     for (const auto wait : clock.waits()) {
@@ -44,7 +45,7 @@ protected:
     VirtualMouse mouse;
     HidMouseDevice device{mouse};
     RecordingPointer pointer;
-    FakeClock clock;
+    RecordingClock clock;
     BackupStore backups{scratch.path() / "backups"};
 };
 
@@ -70,7 +71,7 @@ TEST_F(TransferTest, ApplySendsBothReportsWithOneFixedPause)
     const SettingsRecord settings = changedSettings();
     const ApplyResult result = ApplySettings(ctx, settings, PointerMode::Apply);
 
-    EXPECT_EQ(result.status, ApplyStatus::Done);
+    EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.message,
               TableMessage(MessageDownloadComplete, MessageSucceed, MessageIcon::None));
     EXPECT_EQ(waitsOf(clock), std::vector<long>{300});
@@ -91,10 +92,33 @@ TEST_F(TransferTest, ApplySendsBothReportsWithOneFixedPause)
     EXPECT_FALSE(device.isOpen());
 }
 
+// The desktop refusing the pointer settings does not stop the mouse from being written or
+// read, and the caller learns why.
+TEST_F(TransferTest, RefusedPointerSettingsAreReportedAndTheTransfersGoOn)
+{
+    pointer.refusal = MakeError(std::errc::read_only_file_system, "pointer.ini: read-only");
+    auto ctx = context();
+    const ApplyResult applied = ApplySettings(ctx, changedSettings(), PointerMode::Apply);
+    EXPECT_TRUE(applied.ok());
+    ASSERT_TRUE(applied.pointerError);
+    EXPECT_EQ(applied.pointerError->code, std::errc::read_only_file_system);
+    EXPECT_EQ(mouse.memory().settings, BuildSettingsReport(changedSettings()));
+
+    SettingsRecord settings;
+    MacroLibrary library;
+    const ReadBackResult read = ReadBackSettings(ctx, settings, library, PointerMode::Apply);
+    EXPECT_TRUE(read.ok());
+    ASSERT_TRUE(read.pointerError);
+    EXPECT_EQ(read.pointerError->message, "pointer.ini: read-only");
+
+    pointer.refusal.reset();
+    EXPECT_FALSE(ApplySettings(ctx, changedSettings(), PointerMode::Apply).pointerError);
+}
+
 struct ApplyCase {
     const char* name;
     std::function<void(VirtualMouse&)> fault;
-    ApplyStatus status;
+    std::error_code status; // none: done
     std::optional<UserMessage> message;
     std::vector<long> waits;
     int report3Sets;
@@ -118,20 +142,20 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
     const ApplyCase cases[] = {
         {"no mouse",
          [](VirtualMouse& m) { m.unplug(); },
-         ApplyStatus::NoMouse,
+         Errc::NoMouse,
          std::nullopt,
          {},
          0,
          0,
          false},
         {"report 3 refused five times",
-         [](VirtualMouse& m) { m.refuseSets(3, VirtualMouse::kForever); }, ApplyStatus::Failed,
+         [](VirtualMouse& m) { m.refuseSets(3, VirtualMouse::kForever); }, Errc::DeviceRefused,
          error(MessageSetDataFailed), kRetryWaits, 5, 0, false},
         {"report 3 taken at the fifth attempt", [](VirtualMouse& m) { m.refuseSets(3, 4); },
-         ApplyStatus::Done, done, fourRetriesThenPause, 5, 1, true},
+         std::error_code(), done, fourRetriesThenPause, 5, 1, true},
         {"report 3 not readable",
          [](VirtualMouse& m) { m.failGets(3, 1); },
-         ApplyStatus::Failed,
+         Errc::DeviceRefused,
          error(MessageGetDataFailed),
          {300},
          1,
@@ -139,7 +163,7 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
          false},
         {"mouse gone after report 3",
          [](VirtualMouse& m) { m.disconnectAfter(1); },
-         ApplyStatus::Disconnected,
+         Errc::Disconnected,
          error(MessageGetDataFailed),
          {300},
          1,
@@ -147,17 +171,17 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
          false},
         {"no button-map interface",
          [](VirtualMouse& m) { m.setButtonMapInterface(VirtualMouse::ButtonMapInterface::Absent); },
-         ApplyStatus::NoButtonMapInterface,
+         Errc::NoButtonMapInterface,
          std::nullopt,
          {300},
          1,
          0,
          false},
         {"report 4 refused five times",
-         [](VirtualMouse& m) { m.refuseSets(4, VirtualMouse::kForever); }, ApplyStatus::Failed,
+         [](VirtualMouse& m) { m.refuseSets(4, VirtualMouse::kForever); }, Errc::DeviceRefused,
          error(MessageDownloadFailure), pauseThenFiveRetries, 1, 5, true},
         {"report 4 taken at the fifth attempt", [](VirtualMouse& m) { m.refuseSets(4, 4); },
-         ApplyStatus::Done, done, pauseThenFourRetries, 1, 5, true},
+         std::error_code(), done, pauseThenFourRetries, 1, 5, true},
     };
     const SettingsRecord settings = changedSettings();
     const VirtualMouseMemory factory = FactoryMemory();
@@ -165,7 +189,7 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
         SCOPED_TRACE(c.name);
         VirtualMouse faulty;
         HidMouseDevice faultyDevice(faulty);
-        FakeClock faultyClock;
+        RecordingClock faultyClock;
         RecordingPointer faultyPointer;
         ScratchDir folder;
         TransferContext ctx{faultyDevice, faultyPointer, faultyClock,
@@ -174,7 +198,7 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
 
         const ApplyResult result = ApplySettings(ctx, settings, PointerMode::Apply);
 
-        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.status.code(), c.status) << result.status.message();
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(waitsOf(faultyClock), c.waits);
         int sets3 = 0;
@@ -191,7 +215,7 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
             // Even a refused report 4 leaves the copy of what was attempted.
             EXPECT_EQ(*copy, std::vector<uint8_t>(result.report4.begin(), result.report4.end()));
         }
-        if (c.status != ApplyStatus::Done) {
+        if (c.status) {
             EXPECT_EQ(faulty.memory().buttonMap, factory.buttonMap);
         }
         // The pointer settings go to the desktop whether or not the mouse is there.
@@ -208,7 +232,7 @@ TEST_F(TransferTest, UnpluggedMouseIsNotTriedAgainAndTheResultSaysSo)
     auto ctx = context();
     const ApplyResult result = ApplySettings(ctx, changedSettings(), PointerMode::Leave);
 
-    EXPECT_EQ(result.status, ApplyStatus::Disconnected);
+    EXPECT_EQ(result.status.code(), Errc::Disconnected);
     EXPECT_EQ(result.failedStep, TransferStep::SetReport4);
     EXPECT_EQ(waitsOf(clock), (std::vector<long>{300, 300})) << "no retries into the void";
     EXPECT_FALSE(device.isOpen());
@@ -220,27 +244,27 @@ TEST_F(TransferTest, UnpluggedMouseIsNotTriedAgainAndTheResultSaysSo)
     HidMouseDevice leavingDevice(leaving);
     TransferContext leavingContext{leavingDevice, pointer, clock, {}, nullptr};
     const ApplyResult left = ApplySettings(leavingContext, changedSettings(), PointerMode::Leave);
-    EXPECT_EQ(left.status, ApplyStatus::Disconnected);
+    EXPECT_EQ(left.status.code(), Errc::Disconnected);
     VirtualMouse partial;
     partial.setButtonMapInterface(VirtualMouse::ButtonMapInterface::Absent);
     HidMouseDevice partialDevice(partial);
     TransferContext partialContext{partialDevice, pointer, clock, {}, nullptr};
-    EXPECT_EQ(ApplySettings(partialContext, changedSettings(), PointerMode::Leave).status,
-              ApplyStatus::NoButtonMapInterface);
+    EXPECT_EQ(ApplySettings(partialContext, changedSettings(), PointerMode::Leave).status.code(),
+              Errc::NoButtonMapInterface);
 
     // A refusal alone is no disconnection.
     VirtualMouse refusing;
     refusing.refuseSets(3, VirtualMouse::kForever);
     HidMouseDevice refusingDevice(refusing);
     TransferContext refusingContext{refusingDevice, pointer, clock, {}, nullptr};
-    EXPECT_EQ(ApplySettings(refusingContext, changedSettings(), PointerMode::Leave).status,
-              ApplyStatus::Failed);
+    EXPECT_EQ(ApplySettings(refusingContext, changedSettings(), PointerMode::Leave).status.code(),
+              Errc::DeviceRefused);
 }
 
 TEST_F(TransferTest, ApplyWithoutPointerLeavesTheDesktopAlone)
 {
     auto ctx = context();
-    EXPECT_EQ(ApplySettings(ctx, changedSettings(), PointerMode::Leave).status, ApplyStatus::Done);
+    EXPECT_TRUE(ApplySettings(ctx, changedSettings(), PointerMode::Leave).ok());
     EXPECT_EQ(pointer.sets, 0);
 }
 
@@ -257,7 +281,7 @@ TEST_F(TransferTest, ButtonRecordsThatDoNotFitAreNotSentAtAll)
     auto ctx = context();
     const ApplyResult result = ApplySettings(ctx, settings, PointerMode::Apply);
 
-    EXPECT_EQ(result.status, ApplyStatus::DoesNotFit);
+    EXPECT_EQ(result.status.code(), Errc::DoesNotFit);
     EXPECT_EQ(result.overflowButton, 10); // 8 x 250 bytes fill the 2000-byte area exactly
     ASSERT_TRUE(result.message);
     EXPECT_EQ(MessageCaption(*result.message, Language::English), "Fail");
@@ -274,7 +298,7 @@ TEST_F(TransferTest, UploadOfABackupPutsItsBytesBack)
     saved.settings[1] = 4;
     saved.buttonMap[100] = 0x5A;
     auto ctx = context();
-    EXPECT_EQ(UploadReports(ctx, saved.settings, saved.buttonMap).status, ApplyStatus::Done);
+    EXPECT_TRUE(UploadReports(ctx, saved.settings, saved.buttonMap).ok());
     EXPECT_EQ(mouse.memory().settings, saved.settings);
     EXPECT_EQ(mouse.memory().buttonMap, saved.buttonMap);
     EXPECT_EQ(pointer.sets, 0);
@@ -288,7 +312,7 @@ TEST_F(TransferTest, ReadBackOfTheFactoryUploadGivesTheFactoryCodes)
     auto ctx = context();
     const ReadBackResult result = ReadBackSettings(ctx, settings, library, PointerMode::Apply);
 
-    ASSERT_EQ(result.status, ReadBackStatus::Done);
+    ASSERT_TRUE(result.ok());
     EXPECT_FALSE(result.message);
     EXPECT_EQ(waitsOf(clock), std::vector<long>{300});
     const int32_t factoryCodes[] = {1, 2, 3, 4, 5, 26, 6, 22, 23, 28};
@@ -317,16 +341,20 @@ TEST_F(TransferTest, ReadBackOfTheFactoryUploadGivesTheFactoryCodes)
     ASSERT_TRUE(result.backup);
     const auto kept = backups.list();
     ASSERT_EQ(kept.size(), 1u);
-    const BackupLoad loaded = BackupStore::load(kept[0].path);
-    EXPECT_EQ(loaded.backup.report3, FactoryMemory().settings);
-    EXPECT_EQ(loaded.backup.report4, FactoryMemory().buttonMap);
+    // Named from the injected clock: the read began at its start, and report 4 came 300 ms on.
+    EXPECT_EQ(kept[0].name, "reports-20240501-093000300-00000001.bin");
+    EXPECT_EQ(kept[0].time, RecordingClock::kStart + kTransferWait);
+    const Result<DeviceBackup> loaded = BackupStore::load(kept[0].path);
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
+    EXPECT_EQ(loaded->report3, FactoryMemory().settings);
+    EXPECT_EQ(loaded->report4, FactoryMemory().buttonMap);
 }
 
 TEST_F(TransferTest, ReadBackReturnsWhatApplySent)
 {
     const SettingsRecord sent = changedSettings();
     auto ctx = context();
-    ASSERT_EQ(ApplySettings(ctx, sent, PointerMode::Leave).status, ApplyStatus::Done);
+    ASSERT_TRUE(ApplySettings(ctx, sent, PointerMode::Leave).ok());
 
     SettingsRecord settings;
     MacroLibrary library;
@@ -346,32 +374,27 @@ TEST_F(TransferTest, ReadBackFailuresReportAndKeepNoBackup)
     const struct {
         const char* name;
         std::function<void(VirtualMouse&)> fault;
-        ReadBackStatus status;
+        std::error_code status; // none: done
         std::optional<UserMessage> message;
         std::vector<long> waits;
         bool report3Decoded;
     } cases[] = {
-        {"no mouse",
-         [](VirtualMouse& m) { m.unplug(); },
-         ReadBackStatus::NoMouse,
-         std::nullopt,
-         {},
-         false},
+        {"no mouse", [](VirtualMouse& m) { m.unplug(); }, Errc::NoMouse, std::nullopt, {}, false},
         {"report 3 not readable",
          [](VirtualMouse& m) { m.failGets(3, 1); },
-         ReadBackStatus::Failed,
+         Errc::DeviceRefused,
          error,
          {},
          false},
         {"no button-map interface",
          [](VirtualMouse& m) { m.setButtonMapInterface(VirtualMouse::ButtonMapInterface::Absent); },
-         ReadBackStatus::NoButtonMapInterface,
+         Errc::NoButtonMapInterface,
          std::nullopt,
          {300},
          true},
         {"report 4 not readable",
          [](VirtualMouse& m) { m.failGets(4, 1); },
-         ReadBackStatus::Failed,
+         Errc::DeviceRefused,
          error,
          {300},
          true},
@@ -383,7 +406,7 @@ TEST_F(TransferTest, ReadBackFailuresReportAndKeepNoBackup)
         memory.settings[1] = 4; // XDpi 4
         faulty.setMemory(memory);
         HidMouseDevice faultyDevice(faulty);
-        FakeClock faultyClock;
+        RecordingClock faultyClock;
         RecordingPointer faultyPointer;
         ScratchDir folder;
         BackupStore store(folder.path());
@@ -394,7 +417,7 @@ TEST_F(TransferTest, ReadBackFailuresReportAndKeepNoBackup)
         MacroLibrary library;
         const ReadBackResult result = ReadBackSettings(ctx, settings, library, PointerMode::Apply);
 
-        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.status.code(), c.status) << result.status.message();
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(waitsOf(faultyClock), c.waits);
         EXPECT_EQ(settings[XDpi], c.report3Decoded ? 4 : 1);

@@ -33,10 +33,10 @@ TEST(VirtualMouseStateFormat, RoundTripsEveryByte)
     memory.buttonMap[0] = kButtonMapReportId;
 
     const std::string text = FormatVirtualMouseState(memory);
-    VirtualMouseMemory parsed;
-    ASSERT_TRUE(ParseVirtualMouseState(bytesOf(text), parsed).ok());
-    EXPECT_EQ(parsed.settings, memory.settings);
-    EXPECT_EQ(parsed.buttonMap, memory.buttonMap);
+    const Result<VirtualMouseState> parsed = ParseVirtualMouseState(bytesOf(text));
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed->memory.settings, memory.settings);
+    EXPECT_EQ(parsed->memory.buttonMap, memory.buttonMap);
 }
 
 TEST(VirtualMouseStateFormat, AcceptsCrlfCommentsUpperCaseAndAnyOrder)
@@ -45,10 +45,9 @@ TEST(VirtualMouseStateFormat, AcceptsCrlfCommentsUpperCaseAndAnyOrder)
     upper.replace(8, 4, "04AB");
     const std::string text =
         "bexlan-virtual-mouse 1\r\n# edited by hand\r\n\r\n" + upper + "\r\n" + kReport3 + "\r\n";
-    VirtualMouseMemory parsed;
-    const StateResult result = ParseVirtualMouseState(bytesOf(text), parsed);
-    ASSERT_TRUE(result.ok()) << result.message;
-    EXPECT_EQ(parsed.buttonMap[1], 0xAB);
+    const Result<VirtualMouseState> parsed = ParseVirtualMouseState(bytesOf(text));
+    ASSERT_TRUE(parsed.ok()) << parsed.message();
+    EXPECT_EQ(parsed->memory.buttonMap[1], 0xAB);
 }
 
 struct BadState {
@@ -64,14 +63,11 @@ void PrintTo(const BadState& c, std::ostream* os)
 
 class MalformedState : public testing::TestWithParam<BadState> {};
 
-TEST_P(MalformedState, IsRejectedWithAReasonAndLeavesTheMemory)
+TEST_P(MalformedState, IsRejectedWithAReason)
 {
-    VirtualMouseMemory memory;
-    memory.settings[1] = 0x55;
-    const StateResult result = ParseVirtualMouseState(bytesOf(GetParam().text), memory);
-    EXPECT_EQ(result.status, StateStatus::Malformed);
-    EXPECT_NE(result.message.find(GetParam().mentions), std::string::npos) << result.message;
-    EXPECT_EQ(memory.settings[1], 0x55);
+    const Result<VirtualMouseState> parsed = ParseVirtualMouseState(bytesOf(GetParam().text));
+    EXPECT_EQ(parsed.code(), Errc::Malformed);
+    EXPECT_NE(parsed.message().find(GetParam().mentions), std::string::npos) << parsed.message();
 }
 
 const std::string kHead = "bexlan-virtual-mouse 1\n";

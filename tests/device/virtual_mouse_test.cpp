@@ -186,7 +186,7 @@ TEST(VirtualMouse, ConnectionsAndWatchersOutliveTheMouseSafely)
     ASSERT_NE(events, nullptr);
     mouse.reset();
     SettingsReport report = someSettings();
-    EXPECT_EQ(connection->setFeatureReport(report).status, TransferStatus::Disconnected);
+    EXPECT_EQ(connection->setFeatureReport(report).code(), Errc::Disconnected);
     EXPECT_TRUE(events->readEvents().empty());
 }
 
@@ -233,10 +233,10 @@ TEST(VirtualMouseState, BadFileIsReportedAndLeftAlone)
         std::ofstream(file, std::ios::binary) << garbage;
     }
     VirtualMouse mouse;
-    const StateResult result = mouse.attachStateFile(file);
-    EXPECT_EQ(result.status, StateStatus::Malformed);
-    EXPECT_NE(result.message.find(file.string()), std::string::npos);
-    EXPECT_NE(result.message.find("line 2"), std::string::npos);
+    const Status result = mouse.attachStateFile(file);
+    EXPECT_EQ(result.code(), Errc::Malformed);
+    EXPECT_NE(result.message().find(file.string()), std::string::npos);
+    EXPECT_NE(result.message().find("line 2"), std::string::npos);
     EXPECT_EQ(mouse.memory().settings, FactoryMemory().settings);
 
     // Not attached: a set changes the memory but never the bad file.
@@ -250,9 +250,12 @@ TEST(VirtualMouseState, UnusablePlacesAreReported)
 {
     ScratchDir dir;
     VirtualMouse mouse;
-    EXPECT_EQ(mouse.attachStateFile(dir.path()).status, StateStatus::Unreadable);
-    EXPECT_EQ(mouse.attachStateFile(dir.path() / "no" / "such" / "dir" / "x.state").status,
-              StateStatus::WriteFailed);
+    // A folder cannot be read as the file; a file in a missing folder cannot be created.
+    EXPECT_EQ(mouse.attachStateFile(dir.path()).code(), std::errc::is_a_directory);
+    const Status uncreated = mouse.attachStateFile(dir.path() / "no" / "such" / "dir" / "x.state");
+    EXPECT_EQ(uncreated.code(), Errc::NotCreated);
+    EXPECT_NE(uncreated.message().find("No such file or directory"), std::string::npos)
+        << uncreated.message();
 }
 
 TEST(VirtualMouseState, SetThatCannotBeSavedIsRefused)
@@ -266,8 +269,9 @@ TEST(VirtualMouseState, SetThatCannotBeSavedIsRefused)
 
     HidMouseDevice device(mouse);
     ASSERT_TRUE(device.OpenDevice(8));
-    EXPECT_FALSE(device.SetFeatureReport(someSettings()));
-    EXPECT_NE(device.lastTransfer().error.find("cannot save"), std::string::npos);
+    const Status refused = device.SetFeatureReport(someSettings());
+    EXPECT_EQ(refused.code(), Errc::DeviceRefused);
+    EXPECT_NE(refused.message().find("cannot save"), std::string::npos);
     EXPECT_EQ(mouse.memory().settings, FactoryMemory().settings);
 }
 

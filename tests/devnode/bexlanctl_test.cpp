@@ -89,9 +89,10 @@ TEST_F(BexlanctlTest, ReadApplyVerifyAndRestoreMoveExactlyTheBuiltReports)
     EXPECT_EQ(requests(system), (std::vector<std::string>{"GET hidraw0 8", "GET hidraw1 2049"}));
     const std::vector<BackupEntry> backups = BackupStore(kUserDir / "backups").list();
     ASSERT_EQ(backups.size(), 1u);
-    const BackupLoad backup = BackupStore::load(backups[0].path);
-    EXPECT_EQ(backup.backup.report3, BuildSettingsReport(before));
-    EXPECT_EQ(backup.backup.report4, BuildButtonMapReport(before).report);
+    const Result<DeviceBackup> backup = BackupStore::load(backups[0].path);
+    ASSERT_TRUE(backup.ok()) << backup.message();
+    EXPECT_EQ(backup->report3, BuildSettingsReport(before));
+    EXPECT_EQ(backup->report4, BuildButtonMapReport(before).report);
 
     // apply --verify: the builders' bytes go out and come back.
     const SettingsRecord after = settingsWith(4, ButtonFunction::VolumeUp);

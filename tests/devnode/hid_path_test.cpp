@@ -8,8 +8,8 @@
 #include "device/hidapi_backend.h"
 #include "device/transfer_sequences.h"
 #include "formats/device_reports.h"
+#include "support/recording_clock.h"
 #include "support/recording_pointer.h"
-#include "system/clock.h"
 
 #include <chrono>
 #include <thread>
@@ -87,7 +87,7 @@ TEST_F(HidPathTest, UnplugDuringATransferEndsItClosed)
     FakeSystem system;
     HidapiBackend backend;
     HidMouseDevice device(backend);
-    FakeClock clock;
+    RecordingClock clock;
     RecordingPointer pointer;
     TransferContext context{device, pointer, clock, {}, nullptr};
     SettingsRecord settings;
@@ -95,7 +95,7 @@ TEST_F(HidPathTest, UnplugDuringATransferEndsItClosed)
 
     system.unplugAt(3); // set report 3, read it back, then report 4 finds no mouse
     const ApplyResult applied = ApplySettings(context, settings, PointerMode::Leave);
-    EXPECT_EQ(applied.status, ApplyStatus::Disconnected);
+    EXPECT_EQ(applied.status.code(), Errc::Disconnected);
     EXPECT_EQ(applied.failedStep, TransferStep::SetReport4);
     EXPECT_FALSE(device.isOpen());
     EXPECT_TRUE(allClosed(system, 2));
@@ -108,7 +108,7 @@ TEST_F(HidPathTest, UnplugDuringATransferEndsItClosed)
     system.unplugAt(2);
     MacroLibrary library;
     const ReadBackResult read = ReadBackSettings(context, settings, library, PointerMode::Leave);
-    EXPECT_EQ(read.status, ReadBackStatus::Disconnected);
+    EXPECT_EQ(read.status.code(), Errc::Disconnected);
     EXPECT_EQ(read.failedStep, TransferStep::GetReport4);
     EXPECT_FALSE(device.isOpen());
     EXPECT_TRUE(allClosed(system, 2));
@@ -121,10 +121,9 @@ TEST_F(HidPathTest, RefusedReportIsNoDisconnection)
     HidMouseDevice device(backend);
     ASSERT_TRUE(device.OpenDevice(8));
     SettingsReport wrongId{5};
-    EXPECT_FALSE(device.GetFeatureReport(wrongId));
-    EXPECT_EQ(device.lastTransfer().status, TransferStatus::Failed);
-    EXPECT_NE(device.lastTransfer().error.find("Broken pipe"), std::string::npos)
-        << device.lastTransfer().error;
+    const Status refused = device.GetFeatureReport(wrongId);
+    EXPECT_EQ(refused.code(), Errc::DeviceRefused);
+    EXPECT_NE(refused.message().find("Broken pipe"), std::string::npos) << refused.message();
 }
 
 struct EventCase {

@@ -87,9 +87,10 @@ TEST_F(WindowTest, ProgramWithoutVirtualMouseStartsFromTheNodes)
     // What it read is what the nodes hold: the read-back keeps it as a backup.
     const std::vector<BackupEntry> backups = BackupStore(user / "backups").list();
     ASSERT_EQ(backups.size(), 1u);
-    const BackupLoad kept = BackupStore::load(backups[0].path);
-    EXPECT_EQ(kept.backup.report3, BuildSettingsReport(settings));
-    EXPECT_EQ(kept.backup.report4, BuildButtonMapReport(settings).report);
+    const Result<DeviceBackup> kept = BackupStore::load(backups[0].path);
+    ASSERT_TRUE(kept.ok()) << kept.message();
+    EXPECT_EQ(kept->report3, BuildSettingsReport(settings));
+    EXPECT_EQ(kept->report4, BuildButtonMapReport(settings).report);
 }
 
 TEST_F(WindowTest, AddEventAfterAReplugReadsTheMouseIntoARunningWindow)
@@ -112,18 +113,17 @@ TEST_F(WindowTest, AddEventAfterAReplugReadsTheMouseIntoARunningWindow)
     HidapiBackend backend;
     StoredPointerSettings pointer(paths.pointerSettingsFile());
     SystemClock clock;
-    CBexlanDlg window(
-        MainWindowServices{skins, fonts, prompts, backend, pointer, clock, paths, nullptr});
+    CBexlanDlg window(MainWindowServices{
+        skins, fonts, MainServices{prompts, backend, pointer, clock, paths, nullptr}});
     window.initialise();
     window.show();
-    ASSERT_EQ(window.startSource(), StartSource::FactoryProfile);
-    ASSERT_TRUE(window.awaitingMouse());
+    ASSERT_EQ(window.state().settings[XDpi], DefaultSettings[XDpi]) << "no mouse at the start";
     EXPECT_TRUE(prompts.messages().empty());
 
     system.replug();
     system.sendUevent("add", 0);
     system.sendUevent("add", 1);
-    EXPECT_TRUE(WaitUntil([&] { return window.startSource() == StartSource::Mouse; }));
+    EXPECT_TRUE(WaitUntil([&] { return window.state().settings[XDpi] == 4; }));
     EXPECT_EQ(window.state().settings[XDpi], 4);
     EXPECT_EQ(window.state().settings[Button4], FunctionCode(ButtonFunction::Mute));
     EXPECT_EQ(window.state().settings[Rate1000Hz], 1);

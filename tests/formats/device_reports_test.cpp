@@ -123,7 +123,7 @@ TEST(SettingsReportBuild, EachByteFollowsItsSettings)
 TEST(ButtonMapBuild, FactorySettings)
 {
     const ButtonMapBuild build = BuildButtonMapReport(factorySettings());
-    ASSERT_EQ(build.status, BuildStatus::Ok);
+    ASSERT_TRUE(build.status.ok());
     EXPECT_EQ(build.overflowButton, 0);
     EXPECT_EQ(build.report[0], 4);
     EXPECT_EQ(at(build.report, 0, 2), (Bytes{0, 0}));
@@ -193,7 +193,7 @@ TEST(ButtonMapBuild, SingleRecordOfEachFunction)
     };
     for (const auto& c : cases) {
         const ButtonMapBuild build = BuildButtonMapReport(onlyButton2(c.code));
-        ASSERT_EQ(build.status, BuildStatus::Ok) << c.code;
+        ASSERT_TRUE(build.status.ok()) << c.code;
         EXPECT_EQ(ButtonTableEntry(build.report, 1), 48) << c.code;
         EXPECT_EQ(at(build.report, 48, kRecordSize), c.record) << "code " << c.code;
         EXPECT_TRUE(zeroFrom(build.report, 58)) << c.code;
@@ -206,7 +206,7 @@ TEST(ButtonMapBuild, CodesWithoutRecordsShiftNothing)
         SettingsRecord settings = factorySettings();
         settings[Button4] = code;
         const ButtonMapBuild build = BuildButtonMapReport(settings);
-        ASSERT_EQ(build.status, BuildStatus::Ok);
+        ASSERT_TRUE(build.status.ok());
         EXPECT_EQ(buttonTable(build.report),
                   (std::vector<uint16_t>{48, 58, 0xFFFF, 68, 78, 88, 128, 138, 148}))
             << code;
@@ -242,7 +242,7 @@ TEST(ButtonMapBuild, MacroRecordsGetTheButtonNumber)
     settings.MacroImageLength[4] = 40;
 
     const ButtonMapBuild build = BuildButtonMapReport(settings);
-    ASSERT_EQ(build.status, BuildStatus::Ok);
+    ASSERT_TRUE(build.status.ok());
     EXPECT_EQ(ButtonTableEntry(build.report, 4), 78);
     EXPECT_EQ(ButtonTableEntry(build.report, 5), 118) << "button 6 follows the 40 bytes";
     Bytes expected = image;
@@ -267,7 +267,7 @@ TEST(ButtonMapBuild, MacroLengthsAreWholeRecordsWithinTheImage)
         settings.MacroImageLength[3] = c.length;
         EXPECT_EQ(ButtonRecordLength(settings, 3), c.sent) << c.length;
         const ButtonMapBuild build = BuildButtonMapReport(settings);
-        ASSERT_EQ(build.status, BuildStatus::Ok);
+        ASSERT_TRUE(build.status.ok());
         // Button 4's address (none without records), then button 5's right after the bytes
         // sent.
         EXPECT_EQ(ButtonTableEntry(build.report, 3), c.sent == 0 ? 0xFFFF : 68) << c.length;
@@ -284,7 +284,7 @@ TEST(ButtonMapBuild, MacroButtonWithoutRecordsDoesNothing)
     settings.MacroImage[8].fill(0x60); // records in the image, but none in use
     settings.MacroImageLength[8] = 0;
     const ButtonMapBuild build = BuildButtonMapReport(settings);
-    ASSERT_EQ(build.status, BuildStatus::Ok);
+    ASSERT_TRUE(build.status.ok());
     EXPECT_EQ(at(build.report, 2, 18),
               (Bytes{48, 0, 0xFF, 0xFF, 58, 0, 68, 0, 78, 0, 88, 0, 128, 0, 0xFF, 0xFF, 138, 0}));
     EXPECT_EQ(at(build.report, 58, 2), (Bytes{0x24, 0x08})) << "button 4 BACK follows button 2";
@@ -299,7 +299,7 @@ TEST(ButtonMapBuild, DataAreaFilledExactly)
     }
     settings[Button10] = FunctionCode(ButtonFunction::ButtonClose);
     const ButtonMapBuild build = BuildButtonMapReport(settings);
-    ASSERT_EQ(build.status, BuildStatus::Ok);
+    ASSERT_TRUE(build.status.ok());
     EXPECT_EQ(ButtonTableEntry(build.report, 8), 48 + 7 * 250);
     EXPECT_EQ(ButtonTableEntry(build.report, 9), 0xFFFF);
     // The last record of button 9 ends on the report's last byte.
@@ -328,7 +328,7 @@ TEST(ButtonMapBuild, RecordsThatDoNotFitAreRefused)
         }
         EXPECT_GT(ButtonRecordLength(settings, 9), 0) << c.what;
         const ButtonMapBuild build = BuildButtonMapReport(settings);
-        EXPECT_EQ(build.status, BuildStatus::DoesNotFit) << c.what;
+        EXPECT_EQ(build.status.code(), Errc::DoesNotFit) << c.what;
         EXPECT_EQ(build.overflowButton, 10) << c.what;
     }
 }

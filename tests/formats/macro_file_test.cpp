@@ -82,8 +82,6 @@ protected:
     {
         m_library->MacroSlots[0] = clicks(9);
         m_library->MacroCount = 1;
-        m_library->SelectedMacro = 1;
-        m_library->HotMacroRow = 1;
     }
 
     fs::path m_dir;
@@ -127,8 +125,6 @@ TEST_F(MacroFileTest, ReadsTheRecordsTheHeaderCounts)
 
         ASSERT_TRUE(ReadMacroFile(*m_library));
         EXPECT_EQ(m_library->MacroCount, c.count);
-        EXPECT_EQ(m_library->SelectedMacro, 0);
-        EXPECT_EQ(m_library->HotMacroRow, 0);
         for (int i = 0; i < kMacroSlotCount; ++i) {
             const MacroRecord expected = i < c.recordsPresent ? clicks(i + 1) : MacroRecord{};
             ASSERT_EQ(m_library->MacroSlots[static_cast<std::size_t>(i)], expected) << i;
@@ -171,9 +167,15 @@ TEST_F(MacroFileTest, FilesThatAreNoMacroFileLeaveTheLibraryAlone)
         m_library->MacroFilePath = (m_dir / "x.mac").string();
         EXPECT_EQ(ReadMacroFile(*m_library).code(), Errc::NotAMacroFile);
         EXPECT_EQ(m_library->MacroCount, 1u);
-        EXPECT_EQ(m_library->SelectedMacro, 1);
         EXPECT_EQ(m_library->MacroSlots[0], clicks(9));
     }
+
+    // Nor does loading one take the names of the name file beside it.
+    m_library->MacroNames[0] = "kept";
+    write(m_dir / "x.name", std::string_view("[MacroNum]\r\nNumber=0\r\n"));
+    EXPECT_EQ(LoadMacroLibrary(*m_library, (m_dir / "x.mac").string()).code(), Errc::NotAMacroFile);
+    EXPECT_EQ(m_library->MacroNames[0], "kept");
+    EXPECT_EQ(m_library->MacroSlots[0], clicks(9));
 
     fs::create_directory(m_dir / "folder.mac");
     ASSERT_EQ(::mkfifo((m_dir / "fifo.mac").c_str(), 0600), 0);

@@ -309,13 +309,13 @@ TEST_F(ProfileTest, MissingFileGivesFactoryValuesAndEmptiesTheMacroSlots)
     m_library->MacroNames[0] = "copy";
     m_library->MacroSlots[0].eventCount = 3;
     m_library->MacroSlots[300].eventCount = 1;
-    m_library->SelectedMacro = 1;
     m_library->MacroFilePath = "/m/a.mac";
 
     const Result<ProfileLoad> result =
         LoadProfile(m_dir / "Setting5.ini", Language::Turkish, 1, record, *m_library);
     ASSERT_TRUE(result) << result.message();
     EXPECT_EQ(result->source, ProfileSource::Defaults);
+    EXPECT_EQ(result->macros, ProfileMacros::Kept);
 
     SettingsRecord expected;
     ResetToDefaults(expected);
@@ -329,7 +329,6 @@ TEST_F(ProfileTest, MissingFileGivesFactoryValuesAndEmptiesTheMacroSlots)
     EXPECT_EQ(m_library->MacroSlots[300], MacroRecord{});
     EXPECT_EQ(m_library->MacroCount, 2u);
     EXPECT_EQ(m_library->MacroNames[0], "copy");
-    EXPECT_EQ(m_library->SelectedMacro, 1);
     EXPECT_EQ(m_library->MacroFilePath, "/m/a.mac");
 }
 
@@ -391,16 +390,38 @@ TEST_F(ProfileTest, MacroFileNamedByTheProfileIsLoadedWhenItExists)
     ASSERT_TRUE(SaveProfile(m_dir / "without.ini", saved, Language::Turkish));
 
     SettingsRecord record;
-    ASSERT_TRUE(LoadProfile(m_dir / "without.ini", Language::Turkish, 0, record, *m_library));
+    const Result<ProfileLoad> without =
+        LoadProfile(m_dir / "without.ini", Language::Turkish, 0, record, *m_library);
+    ASSERT_TRUE(without);
+    EXPECT_EQ(without->macros, ProfileMacros::Kept);
+    EXPECT_FALSE(without->macroError);
     EXPECT_EQ(record.MacroFilePath, (m_dir / "gone.mac").string());
     EXPECT_EQ(m_library->MacroCount, 0u);
     EXPECT_EQ(m_library->MacroFilePath, "");
 
-    ASSERT_TRUE(LoadProfile(m_dir / "with.ini", Language::Turkish, 0, record, *m_library));
+    const Result<ProfileLoad> with =
+        LoadProfile(m_dir / "with.ini", Language::Turkish, 0, record, *m_library);
+    ASSERT_TRUE(with);
+    EXPECT_EQ(with->macros, ProfileMacros::Loaded);
     EXPECT_EQ(m_library->MacroCount, 1u);
     EXPECT_EQ(m_library->MacroSlots[0], macros->MacroSlots[0]);
     EXPECT_EQ(m_library->MacroNames[0], "Kopyala");
     EXPECT_EQ(m_library->MacroFilePath, macroPath.string());
+
+    // A macro file that is there but no macro file: the settings load, the library stays,
+    // and the caller learns why.
+    std::ofstream(m_dir / "notes.mac") << "no macros in here";
+    saved.MacroFilePath = (m_dir / "notes.mac").string();
+    saved[XDpi] = 3;
+    ASSERT_TRUE(SaveProfile(m_dir / "notes.ini", saved, Language::Turkish));
+    const Result<ProfileLoad> notes =
+        LoadProfile(m_dir / "notes.ini", Language::Turkish, 0, record, *m_library);
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(record[XDpi], 3);
+    EXPECT_EQ(notes->macros, ProfileMacros::Kept);
+    ASSERT_TRUE(notes->macroError);
+    EXPECT_EQ(notes->macroError->code, Errc::NotAMacroFile);
+    EXPECT_EQ(m_library->MacroNames[0], "Kopyala");
 }
 
 TEST_F(ProfileTest, MacroImageLengthIsRestoredFromTheRecords)

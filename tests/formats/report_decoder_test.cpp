@@ -147,7 +147,7 @@ TEST(ButtonMapDecodeTest, FactoryUploadReadsBackToTheFactoryFunctions)
     SettingsRecord factory;
     ResetToDefaults(factory);
     const ButtonMapBuild build = BuildButtonMapReport(factory);
-    ASSERT_EQ(build.status, BuildStatus::Ok);
+    ASSERT_TRUE(build.status.ok());
 
     Decoded d;
     d.library->MacroCount = 3; // what a read-back replaces
@@ -229,7 +229,6 @@ TEST(ButtonMapDecodeTest, MacroRecordsBecomeALibraryMacroAndTheButtonsImage)
     EXPECT_EQ(d.settings[Button2], 8);
     EXPECT_EQ(d.settings[Button3], 8);
     ASSERT_EQ(d.library->MacroCount, 2u);
-    EXPECT_EQ(d.library->SelectedMacro, 2);
     EXPECT_EQ(d.library->MacroSlots[0],
               macroOf({MacroEvent::KeyDown({kA}), MacroEvent::Delay(50), MacroEvent::KeyUp({kA})}));
     EXPECT_EQ(d.library->MacroSlots[0].sizeCounter, 11);
@@ -294,7 +293,7 @@ TEST(ButtonMapDecodeTest, WhatThisSystemSendsReadsBackAsSent)
     for (const auto& [name, sent] : cases) {
         SCOPED_TRACE(name);
         const ButtonMapBuild build = BuildButtonMapReport(sent);
-        ASSERT_EQ(build.status, BuildStatus::Ok);
+        ASSERT_TRUE(build.status.ok());
         const Decoded d = decode(build.report);
 
         for (int b = 1; b < kButtonCount; ++b) {
@@ -328,7 +327,6 @@ TEST(ButtonMapDecodeTest, WhatThisSystemSendsReadsBackAsSent)
 void expectSane(const Decoded& d)
 {
     EXPECT_LE(d.library->MacroCount, kMaxMacroCount);
-    EXPECT_EQ(d.library->SelectedMacro, static_cast<int32_t>(d.library->MacroCount));
     for (int b = 0; b < kButtonCount; ++b) {
         const int32_t length = d.settings.MacroImageLength[static_cast<std::size_t>(b)];
         EXPECT_TRUE(length >= 0 && length <= kMaxMacroImageLength && length % 10 == 0) << length;

@@ -42,9 +42,9 @@ protected:
         return app.InitInstance();
     }
 
-    QString missingText(std::string_view name) const
+    std::string missingText(std::string_view name) const
     {
-        return QStringLiteral("eksik dosya") + FromFilesystemPath(skins() / name);
+        return "eksik dosya" + (skins() / name).string();
     }
 
     QTemporaryDir m_data;
@@ -57,7 +57,7 @@ TEST_F(BexlanAppTest, MissingSkinsFolderNamesTheMaskAndOpensNoWindow)
     EXPECT_NE(run(), 0);
     ASSERT_EQ(m_prompts.messages().size(), 1u);
     EXPECT_EQ(m_prompts.messages()[0].text, missingText("main_mask.bmp"));
-    EXPECT_EQ(m_prompts.messages()[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(m_prompts.messages()[0].caption, "Error");
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 

@@ -107,7 +107,6 @@ TEST_F(KeyboardRelayTest, PassesEveryKeyWhileNoCaptureWindowHoldsIt)
     QTest::keyClick(child, Qt::Key_A);
     EXPECT_EQ(child->presses, 1);
     EXPECT_TRUE(recorder.messages.empty());
-    EXPECT_EQ(KeyboardRelay::Installed(), &relay);
 }
 
 TEST_F(KeyboardRelayTest, RelaysPressAndReleaseAndSwallowsTheKey)

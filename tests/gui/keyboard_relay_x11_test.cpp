@@ -162,8 +162,8 @@ void runCaptureRole()
 
     SkinImages skins(BEXLAN_BINARY_DIR "/bin/skins");
     const Fonts fonts = CreateFonts();
-    const MacroWindowContext context{skins, fonts, Language::English};
     KeyboardRelay relay;
+    const MacroWindowContext context{skins, fonts, Language::English, &relay};
     CSingleKey window(context);
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return relay.HoldsKeyboard(); }, kWaitMs));

@@ -9,27 +9,27 @@
 namespace bexlan {
 namespace {
 
-LaunchParse parse(std::vector<std::string> args)
+Result<LaunchOptions> parse(std::vector<std::string> args)
 {
     return ParseLaunchOptions(args);
 }
 
 TEST(LaunchOptionsTest, NoArgumentsOpenTheWindowOnTheHardware)
 {
-    const LaunchParse parsed = parse({});
-    ASSERT_TRUE(parsed.options);
-    EXPECT_EQ(parsed.options->mouse, MouseSource::Hardware);
-    EXPECT_FALSE(parsed.options->screenshot);
-    EXPECT_FALSE(parsed.options->help);
+    const Result<LaunchOptions> parsed = parse({});
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed->mouse, MouseSource::Hardware);
+    EXPECT_FALSE(parsed->screenshot);
+    EXPECT_FALSE(parsed->help);
 }
 
 TEST(LaunchOptionsTest, OptionsAndTheirValues)
 {
-    const LaunchParse parsed =
+    const Result<LaunchOptions> parsed =
         parse({"--virtual-mouse=/s/mouse.state", "--data-dir", "/d", "--user-dir=/u",
                "--screenshot", "shot.png", "--page=advanced", "--lang", "en"});
-    ASSERT_TRUE(parsed.options) << parsed.error;
-    const LaunchOptions& options = *parsed.options;
+    ASSERT_TRUE(parsed.ok()) << parsed.message();
+    const LaunchOptions& options = *parsed;
     EXPECT_EQ(options.mouse, MouseSource::Virtual);
     EXPECT_EQ(options.virtualMouseState, std::filesystem::path("/s/mouse.state"));
     EXPECT_EQ(options.dataDir, std::filesystem::path("/d"));
@@ -38,13 +38,13 @@ TEST(LaunchOptionsTest, OptionsAndTheirValues)
     EXPECT_EQ(options.page, Page::Advanced);
     EXPECT_EQ(options.language, Language::English);
 
-    const LaunchParse memoryOnly = parse({"--virtual-mouse"});
-    ASSERT_TRUE(memoryOnly.options);
-    EXPECT_EQ(memoryOnly.options->mouse, MouseSource::Virtual);
-    EXPECT_FALSE(memoryOnly.options->virtualMouseState);
+    const Result<LaunchOptions> memoryOnly = parse({"--virtual-mouse"});
+    ASSERT_TRUE(memoryOnly.ok());
+    EXPECT_EQ(memoryOnly->mouse, MouseSource::Virtual);
+    EXPECT_FALSE(memoryOnly->virtualMouseState);
 
-    EXPECT_TRUE(parse({"-h"}).options->help);
-    EXPECT_TRUE(parse({"--help", "--lang", "en"}).options->help);
+    EXPECT_TRUE(parse({"-h"})->help);
+    EXPECT_TRUE(parse({"--help", "--lang", "en"})->help);
 }
 
 TEST(LaunchOptionsTest, UsageErrorsSayWhatIsWrong)
@@ -64,9 +64,9 @@ TEST(LaunchOptionsTest, UsageErrorsSayWhatIsWrong)
         {{"--page", "advanced"}, "--screenshot"},
     };
     for (const Case& c : cases) {
-        const LaunchParse parsed = parse(c.args);
-        EXPECT_FALSE(parsed.options) << c.args.front();
-        EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << parsed.error;
+        const Result<LaunchOptions> parsed = parse(c.args);
+        EXPECT_EQ(parsed.code(), std::errc::invalid_argument) << c.args.front();
+        EXPECT_NE(parsed.message().find(c.mentions), std::string::npos) << parsed.message();
     }
 }
 

@@ -100,8 +100,8 @@ protected:
 
     SkinImages skins;
     Fonts fonts;
-    MacroWindowContext context{skins, fonts, Language::English};
     KeyboardRelay relay;
+    MacroWindowContext context{skins, fonts, Language::English, &relay};
 };
 
 TEST_F(MacroWindowsTest, EditorRecordsKeysAndButtonsAndOkHandsBackTheMacro)
@@ -359,7 +359,6 @@ TEST_F(MacroWindowsTest, ChooserFollowsArrowKeysAndWheelAndClicks)
 TEST_F(MacroWindowsTest, RunMacroChooserHandsBackSlotZeroOnOkAndNothingOnCancel)
 {
     auto library = Library(3);
-    library->SelectedMacro = 2;
     whenModal([](QWidget& window) { click(window, chooserRegion(ChooserRegion::Ok)); });
     EXPECT_EQ(RunMacroChooser(nullptr, *library, context), library->MacroSlots[0]);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 
@@ -30,7 +31,7 @@ protected:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&m_test.window(), &event);
     }
-    void showAdvancedPage() { m_test.window().showPage(Page::Advanced); }
+    void showAdvancedPage() { m_test.controller().showPage(Page::Advanced); }
 
     TestWindow m_test;
 };
@@ -62,7 +63,7 @@ TEST_F(MainWindowInputTest, HoverStaysWhenTheCursorLeavesTheWindow)
 
 TEST_F(MainWindowInputTest, DragMovesTheWindowAndClicksNothing)
 {
-    const QRect before = state().WindowRect;
+    const QRect before = ToQRect(state().WindowRect);
     const auto values = state().settings.RegionValues;
 
     QTest::mousePress(window(), Qt::LeftButton, {}, kBareFace);
@@ -72,16 +73,15 @@ TEST_F(MainWindowInputTest, DragMovesTheWindowAndClicksNothing)
     QTest::mouseRelease(window(), Qt::LeftButton, {}, kBareFace);
 
     EXPECT_EQ(state().Dragging, DragState::Idle);
-    EXPECT_EQ(state().WindowRect, before.translated(25, 12));
-    EXPECT_EQ(m_test.window().pos(), state().WindowRect.topLeft());
-    EXPECT_EQ(state().WindowRect.size(), before.size());
+    EXPECT_EQ(ToQRect(state().WindowRect), before.translated(25, 12));
+    EXPECT_EQ(m_test.window().pos(), ToQRect(state().WindowRect).topLeft());
     EXPECT_EQ(state().LastClickedRegion, kNoRegion);
     EXPECT_EQ(state().settings.RegionValues, values);
 }
 
 TEST_F(MainWindowInputTest, PressInARegionDoesNotDrag)
 {
-    const QRect before = state().WindowRect;
+    const Rect before = state().WindowRect;
     QTest::mousePress(window(), Qt::LeftButton, {}, CentreOf(20));
     QTest::mouseMove(window(), CentreOf(20) + QPoint(30, 30));
     QTest::mouseRelease(window(), Qt::LeftButton, {}, CentreOf(20) + QPoint(30, 30));
@@ -134,11 +134,11 @@ TEST_F(MainWindowInputTest, MacroListHoverStopsAtTheFreeSlot)
     showAdvancedPage();
     const Rect list = RegionRect(86);
     hover(QPoint(list.left + 10, list.top + 12 + 3));
-    EXPECT_EQ(state().library.HotMacroRow, 1);
+    EXPECT_EQ(state().macroList.HotMacroRow, 1);
     hover(QPoint(list.left + 10, list.top + 12 * 7 + 3));
-    EXPECT_EQ(state().library.HotMacroRow, 2) << "the <yeni makro> row and no further";
+    EXPECT_EQ(state().macroList.HotMacroRow, 2) << "the <yeni makro> row and no further";
     hover(CentreOf(65));
-    EXPECT_EQ(state().library.HotMacroRow, state().library.SelectedMacro);
+    EXPECT_EQ(state().macroList.HotMacroRow, state().macroList.SelectedMacro);
 }
 
 TEST_F(MainWindowInputTest, WheelScrollsTheListOneRowAMessage)
@@ -147,17 +147,17 @@ TEST_F(MainWindowInputTest, WheelScrollsTheListOneRowAMessage)
     showAdvancedPage();
 
     wheel(CentreOf(86), -120); // not over the list yet: HotRegion decides
-    EXPECT_EQ(state().library.MacroListTop, 0);
+    EXPECT_EQ(state().macroList.MacroListTop, 0);
 
     hover(CentreOf(86));
     wheel(CentreOf(86), 120);
-    EXPECT_EQ(state().library.MacroListTop, 0);
+    EXPECT_EQ(state().macroList.MacroListTop, 0);
     for (int notch = 0; notch < 10; ++notch) {
         wheel(CentreOf(86), -360);
     }
-    EXPECT_EQ(state().library.MacroListTop, 6) << "rows 6-25 show, 25 being <yeni makro>";
+    EXPECT_EQ(state().macroList.MacroListTop, 6) << "rows 6-25 show, 25 being <yeni makro>";
     wheel(CentreOf(86), 120);
-    EXPECT_EQ(state().library.MacroListTop, 5);
+    EXPECT_EQ(state().macroList.MacroListTop, 5);
 }
 
 TEST_F(MainWindowInputTest, ReleaseDecidesTheClickedRegion)
@@ -173,6 +173,19 @@ TEST_F(MainWindowInputTest, ReleaseDecidesTheClickedRegion)
     QTest::mousePress(window(), Qt::LeftButton, {}, CentreOf(20));
     QTest::mouseRelease(window(), Qt::LeftButton, {}, kBareFace);
     EXPECT_EQ(state().LastClickedRegion, 21);
+}
+
+TEST_F(MainWindowInputTest, SpaceOnTheFaceRepeatsTheLastClickButNotInTheNameEntry)
+{
+    state().settings[XDpi] = 1;
+    click(CentreOf(XDpiUp));
+    QTest::keyClick(window(), Qt::Key_Space);
+    EXPECT_EQ(state().settings[XDpi], 3);
+
+    showAdvancedPage();
+    m_test.window().NameEdit()->setFocus();
+    QTest::keyClick(m_test.window().NameEdit(), Qt::Key_Space);
+    EXPECT_EQ(state().settings[XDpi], 3);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The main window's start-up and its composed frames: where the settings come from, the
-// looks under the cursor, the mask, the language switch and a mouse plugged in later.
+// The main window's start-up and its end, and its composed frames: the looks under the
+// cursor, the mask and the language switch.
 #include "gui/region_drawing.h"
 #include "support/qt_environment.h"
 #include "support/test_window.h"
@@ -43,18 +43,19 @@ QRect rightStrip(int region)
     return QRect(r.right() - 3, r.top() + 1, 3, r.height() - 2);
 }
 
-TEST(MainWindowStartTest, ReadsTheMouseAndOpensInTurkishOnTheBasicPage)
+// The window's own part of the start; what the controller does at start is tested in
+// tests/control.
+TEST(MainWindowStartTest, OpensShapedWithItsControlsInTurkishOnTheBasicPage)
 {
     TestWindow test;
     CBexlanDlg& window = test.start();
     const MainWindowState& state = window.state();
 
-    EXPECT_EQ(window.startSource(), StartSource::Mouse);
     EXPECT_TRUE(test.prompts().messages().empty());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("ZERU Gaming Mouse Driver"));
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(state.WindowRect.size(), test.skins().image(MainMask).size());
-    EXPECT_EQ(window.geometry().topLeft(), state.WindowRect.topLeft());
+    EXPECT_EQ(ToQRect(state.WindowRect).size(), test.skins().image(MainMask).size());
+    EXPECT_EQ(window.geometry().topLeft(), ToQRect(state.WindowRect).topLeft());
     EXPECT_EQ(state.LanguageIndex, Language::Turkish);
     EXPECT_EQ(window.LanguageCombo()->currentIndex(), 0);
     EXPECT_EQ(window.LanguageCombo()->currentText(), QStringLiteral("TÜRKÇE"));
@@ -62,53 +63,15 @@ TEST(MainWindowStartTest, ReadsTheMouseAndOpensInTurkishOnTheBasicPage)
     EXPECT_FALSE(window.NameEdit()->isVisible());
     EXPECT_EQ(window.NameEdit()->geometry(), rectOf(81));
 
-    // The factory memory of the virtual mouse, as the upload of the defaults left it.
-    EXPECT_EQ(state.settings[Rate500Hz], 1);
-    EXPECT_EQ(state.settings[XDpi], 1);
-    EXPECT_EQ(state.settings[AlwaysOn1], 1);
-    for (int button = 0; button < kButtonCount; ++button) {
-        EXPECT_EQ(state.settings.RegionValues[button], DefaultSettings[button]) << button;
-    }
-    // Pointer settings come from the desktop (Windows defaults here), not from the mouse.
-    EXPECT_EQ(state.settings[XSpeed], 4);
-    EXPECT_EQ(state.settings[XScroll], 2);
-    EXPECT_EQ(state.settings[XDblClk], 5);
+    // The page tabs show the name entry on the advanced page only.
+    QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(AdvancedPage));
+    EXPECT_TRUE(window.NameEdit()->isVisible());
+    QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(BasicPage));
+    EXPECT_FALSE(window.NameEdit()->isVisible());
 }
 
-TEST(MainWindowStartTest, WithoutAMouseOrFactoryProfileOpensWithTheDefaults)
-{
-    TestWindow test;
-    test.mouse().unplug();
-    CBexlanDlg& window = test.start();
-
-    EXPECT_EQ(window.startSource(), StartSource::FactoryProfile);
-    EXPECT_TRUE(test.prompts().messages().empty()) << "a missing mouse is no error";
-    auto expected = DefaultSettings;
-    for (Region pointer : {XSpeed, XScroll, XDblClk, WheelLines, WheelScreen}) {
-        expected[pointer] = window.state().settings[pointer];
-    }
-    EXPECT_EQ(window.state().settings.RegionValues, expected);
-}
-
-TEST(MainWindowStartTest, UnreadableMouseIsReportedAndTheFactoryProfileLoaded)
-{
-    TestWindow test;
-    test.writeFactoryProfile("[Setting]\nXDpi=0x3\n125Hz=0x1\n500Hz=0x0\n");
-    test.mouse().failGets(4, VirtualMouse::kForever);
-    CBexlanDlg& window = test.start();
-
-    ASSERT_EQ(test.prompts().messages().size(), 1u);
-    const ScriptedPrompts::Message& message = test.prompts().messages()[0];
-    EXPECT_EQ(message.text, QStringLiteral("bilgi alma başarısız！"));
-    EXPECT_EQ(message.caption, QStringLiteral("başarısız"));
-    EXPECT_EQ(message.icon, MessageIcon::Error);
-    EXPECT_EQ(window.startSource(), StartSource::FactoryProfile);
-    EXPECT_EQ(window.state().settings[XDpi], 3);
-    EXPECT_EQ(window.state().settings[Rate125Hz], 1);
-    EXPECT_EQ(window.state().settings[Rate500Hz], 0);
-}
-
-TEST(MainWindowStartTest, MousePluggedInLaterIsReadWhileNothingChanged)
+// Through the window's device watcher: the controller reads a mouse plugged in later.
+TEST(MainWindowStartTest, MousePluggedInLaterIsRead)
 {
     TestWindow test;
     VirtualMouseMemory memory = FactoryMemory();
@@ -119,26 +82,23 @@ TEST(MainWindowStartTest, MousePluggedInLaterIsReadWhileNothingChanged)
     ASSERT_EQ(window.state().settings[XDpi], DefaultSettings[XDpi]);
 
     test.mouse().plugIn();
-    EXPECT_TRUE(WaitUntil([&] { return window.startSource() == StartSource::Mouse; }));
-    EXPECT_EQ(window.state().settings[XDpi], 4);
-    EXPECT_FALSE(window.awaitingMouse());
+    EXPECT_TRUE(WaitUntil([&] { return window.state().settings[XDpi] == 4; }));
 }
 
-TEST(MainWindowStartTest, MousePluggedInAfterAChangeLeavesTheSettingsAlone)
+// Close, Cancel and OK end the run with the dialog's result.
+TEST(MainWindowEndTest, EachEndClosesTheWindowWithItsResult)
 {
-    TestWindow test;
-    test.mouse().unplug();
-    CBexlanDlg& window = test.start();
-    window.state().settings[Rate1000Hz] = 1;
-    window.state().settings[Rate500Hz] = 0;
-    const auto values = window.state().settings.RegionValues;
-    const size_t transfers = test.mouse().transfers().size();
-
-    ASSERT_TRUE(window.awaitingMouse());
-    test.mouse().plugIn();
-    EXPECT_TRUE(WaitUntil([&] { return !window.awaitingMouse(); }));
-    EXPECT_EQ(window.state().settings.RegionValues, values);
-    EXPECT_EQ(test.mouse().transfers().size(), transfers) << "the mouse is not even read";
+    const std::pair<int, QDialog::DialogCode> cases[] = {{CloseBox, QDialog::Rejected},
+                                                         {CancelButton, QDialog::Rejected},
+                                                         {OkButton, QDialog::Accepted}};
+    for (const auto& [region, code] : cases) {
+        SCOPED_TRACE(region);
+        TestWindow test;
+        test.start();
+        QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(region));
+        EXPECT_FALSE(test.window().isVisible());
+        EXPECT_EQ(test.window().result(), code);
+    }
 }
 
 class MainWindowFrameTest : public testing::Test {
@@ -172,7 +132,7 @@ TEST_F(MainWindowFrameTest, RegionsTakeTheirLookFromThePagePictures)
     frame = m_test.frame();
     EXPECT_TRUE(showsPicture(frame, picture(MainDown), rightStrip(3)));
 
-    m_test.window().showPage(Page::Advanced);
+    m_test.controller().showPage(Page::Advanced);
     hover(CentreOf(68));
     EXPECT_TRUE(showsPicture(m_test.frame(), picture(AdvancedDown), rightStrip(68)));
 }

@@ -1,11 +1,7 @@
-// The owner-drawn popup menus and their commands: items, sizes, looks, tracking on the main
-// window, and what each command does to the slot or profile that opened its menu.
-#include "formats/macro_conversion.h"
+// The owner-drawn popup menus: items, sizes, looks, and tracking on the main window.
 #include "formats/profile.h"
-#include "gui/click_dispatcher.h"
 #include "gui/popup_menu.h"
 #include "support/qt_environment.h"
-#include "support/scripted_command_windows.h"
 #include "support/test_window.h"
 
 #include <gtest/gtest.h>
@@ -234,7 +230,7 @@ protected:
 
 TEST_F(MenuTrackingTest, VolumeUpChosenUnderSlot3)
 {
-    m_test.window().setLanguage(Language::English);
+    m_test.controller().setLanguage(Language::English);
     const auto before = std::make_unique<SettingsRecord>(state().settings);
     QPoint openedAt;
     // Vol+ is the fifth item of the eleventh entry, the media submenu.
@@ -268,7 +264,7 @@ TEST_F(MenuTrackingTest, SaveSetting3)
     whileMenuOpen(
         downs(4, {Qt::Key_Return}), [this] { click(121); }, &openedAt);
 
-    const std::filesystem::path file = m_test.window().services().paths.profile(3);
+    const std::filesystem::path file = m_test.paths().profile(3);
     EXPECT_EQ(file.filename(), "Setting3.ini");
     EXPECT_TRUE(std::filesystem::exists(file));
     for (Region slot : {Settings1, Settings2, Settings4, Settings5}) {
@@ -283,165 +279,6 @@ TEST_F(MenuTrackingTest, SaveSetting3)
 
     const Rect button = RegionRect(121);
     EXPECT_EQ(openedAt, m_test.window().mapToGlobal(QPoint(button.left, button.top - 144)));
-}
-
-// --- Commands -----------------------------------------------------------------------------
-
-class MenuCommandTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_test.start();
-        m_commands = std::make_unique<MenuCommands>(m_test.window(), m_windows);
-    }
-    MainWindowState& state() { return m_test.state(); }
-    SettingsRecord& settings() { return state().settings; }
-
-    TestWindow m_test;
-    ScriptedCommandWindows m_windows;
-    std::unique_ptr<MenuCommands> m_commands;
-};
-
-TEST_F(MenuCommandTest, TargetIsTheHotRegion)
-{
-    settings().KeyCombo[3] = {4, 5};
-    settings().MacroImage[3][0] = 0x20;
-    const auto before = std::make_unique<SettingsRecord>(settings());
-    state().HotRegion = 3;
-    m_commands->OnMenuCommand(5037);
-    EXPECT_EQ(settings()[Button4], 37);
-    EXPECT_EQ(settings().KeyCombo, before->KeyCombo);
-    EXPECT_EQ(settings().MacroImage, before->MacroImage);
-}
-
-TEST_F(MenuCommandTest, CommandsWithoutAMeaningForTheirTargetAreIgnored)
-{
-    const std::pair<int, int> cases[] = {
-        {5037, 0}, {5037, -1}, {5037, 10},  {5037, 131}, {5009, 3},   {5000, 3},
-        {5046, 3}, {5041, 3},  {5012, 121}, {5046, 121}, {4999, 121},
-    };
-    const auto before = std::make_unique<SettingsRecord>(settings());
-    for (const auto& [id, target] : cases) {
-        m_commands->OnMenuCommand(id, target);
-        EXPECT_EQ(settings().RegionValues, before->RegionValues) << id << " on " << target;
-    }
-    EXPECT_TRUE(m_test.prompts().dialogs().empty());
-    EXPECT_FALSE(std::filesystem::exists(m_test.window().services().paths.profile(1)));
-}
-
-TEST_F(MenuCommandTest, SettingSaveAsCancelledStillMarksTheCaption)
-{
-    settings()[Settings2] = 1;
-    m_commands->OnMenuCommand(5040, 121);
-
-    ASSERT_EQ(m_test.prompts().dialogs().size(), 1u);
-    const ScriptedPrompts::Dialog& dialog = m_test.prompts().dialogs()[0];
-    EXPECT_EQ(dialog.kind, ScriptedPrompts::DialogKind::Save);
-    EXPECT_EQ(dialog.request.defaultExtension, QStringLiteral("ini"));
-    EXPECT_EQ(dialog.request.initialName, QStringLiteral("*.ini"));
-    EXPECT_EQ(dialog.request.filters[0].description, QStringLiteral("INI File (*.ini)"));
-    EXPECT_EQ(dialog.request.flags, FileDialogFlags(FileDialogFlag::HideReadOnly));
-    for (Region slot : {Settings1, Settings2, Settings3, Settings4, Settings5}) {
-        EXPECT_EQ(settings()[slot], 0) << slot;
-    }
-    EXPECT_EQ(settings().RegionValues[114], 1);
-    EXPECT_TRUE(m_test.prompts().messages().empty());
-}
-
-TEST_F(MenuCommandTest, SettingSaveAsWritesTheChosenFile)
-{
-    QTemporaryDir dir;
-    const std::filesystem::path file = ToFilesystemPath(dir.path()) / "mine.ini";
-    m_test.prompts().answerNextDialog(file);
-    settings()[XDpi] = 2;
-    m_commands->OnMenuCommand(5040, 121);
-    auto reread = std::make_unique<SettingsRecord>();
-    auto library = std::make_unique<MacroLibrary>();
-    EXPECT_TRUE(LoadProfile(file, state().LanguageIndex, 0, *reread, *library));
-    EXPECT_EQ((*reread)[XDpi], 2);
-}
-
-TEST_F(MenuCommandTest, FailedProfileSaveSaysSo)
-{
-    m_test.prompts().answerNextDialog(std::filesystem::path("/nonexistent-folder/x.ini"));
-    m_test.window().setLanguage(Language::English);
-    m_commands->OnMenuCommand(5040, 121);
-    ASSERT_EQ(m_test.prompts().messages().size(), 1u);
-    EXPECT_TRUE(
-        m_test.prompts().messages()[0].text.startsWith(QStringLiteral("The file save failed\n")));
-    EXPECT_TRUE(
-        m_test.prompts().messages()[0].text.contains(QStringLiteral("/nonexistent-folder/x.ini")));
-}
-
-TEST_F(MenuCommandTest, KeyboardTakesTheCapturedCombination)
-{
-    settings()[Button3] = FunctionCode(ButtonFunction::Copy);
-    m_commands->OnMenuCommand(5007, 2);
-    EXPECT_EQ(m_windows.keyWindows, 1);
-    EXPECT_EQ(settings()[Button3], FunctionCode(ButtonFunction::Copy)) << "cancelled";
-
-    m_windows.keysAnswer = KeyCombination{};
-    m_commands->OnMenuCommand(5007, 2);
-    EXPECT_EQ(settings()[Button3], FunctionCode(ButtonFunction::Copy)) << "nothing captured";
-
-    const KeyCombination keys{3, 17};
-    m_windows.keysAnswer = keys;
-    m_commands->OnMenuCommand(5007, 2);
-    EXPECT_EQ(settings()[Button3], 7);
-    EXPECT_EQ(settings().KeyCombo[2], keys);
-}
-
-MacroRecord clicks(int count)
-{
-    MacroRecord record;
-    for (int i = 0; i < count; ++i) {
-        record.Append(MacroEvent::MouseDown(kMacroLeftButton));
-        record.Append(MacroEvent::MouseUp(kMacroLeftButton));
-    }
-    return record;
-}
-
-TEST_F(MenuCommandTest, MacroTakesTheChosenMacroAsRecords)
-{
-    FillLibrary(state().library, 4);
-    const int32_t before = settings()[Button5];
-    m_commands->OnMenuCommand(5008, 4);
-    EXPECT_EQ(m_windows.chooserMacroCount, 4u);
-    EXPECT_EQ(settings()[Button5], before) << "cancelled";
-
-    m_windows.chooserAnswer = clicks(2);
-    m_commands->OnMenuCommand(5008, 4);
-    EXPECT_EQ(settings()[Button5], 8);
-    EXPECT_EQ(settings().MacroImageLength[4], 40);
-    EXPECT_EQ(settings().MacroImage[4], ConvertMacroToImage(clicks(2)).image);
-    EXPECT_TRUE(m_test.prompts().messages().empty());
-}
-
-TEST_F(MenuCommandTest, MacroTooLongForTheButtonIsCutAndTheUserTold)
-{
-    m_test.window().setLanguage(Language::English);
-    m_windows.chooserAnswer = clicks(15); // 30 records, room for 25
-    m_commands->OnMenuCommand(5008, 1);
-    EXPECT_EQ(settings()[Button2], 8);
-    // Record 25 would press the button of the 13th click and never let it go.
-    EXPECT_EQ(settings().MacroImageLength[1], 240);
-    ASSERT_EQ(m_test.prompts().messages().size(), 1u);
-    EXPECT_TRUE(
-        m_test.prompts().messages()[0].text.startsWith(QStringLiteral("Events 25-30 of this")))
-        << m_test.prompts().messages()[0].text.toStdString();
-    EXPECT_EQ(m_test.prompts().messages()[0].icon, MessageIcon::Warning);
-}
-
-TEST_F(MenuCommandTest, SpaceOverAnotherSlotStillAssignsTheSlotThatOpenedTheMenu)
-{
-    ClickDispatcher dispatcher(m_test.window(), m_windows);
-    m_windows.menuAnswer = 5037;
-    state().HotRegion = 5;
-    const int32_t hovered = settings()[Button6];
-    dispatcher.dispatch(3);
-    EXPECT_EQ(m_windows.functionMenus, 1);
-    EXPECT_EQ(settings()[Button4], 37);
-    EXPECT_EQ(settings()[Button6], hovered);
 }
 
 } // namespace

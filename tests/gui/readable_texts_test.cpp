@@ -104,8 +104,8 @@ protected:
         state->CurrentPage = page;
         FillLibrary(state->library, 298);
         state->library.MacroNames[290] = "A macro with a name far too long for its row 290";
-        state->library.MacroListTop = 280;
-        state->library.SelectedMacro = 297;
+        state->macroList.MacroListTop = 280;
+        state->macroList.SelectedMacro = 297;
         state->library.MacroFilePath = "/home/user/macros/a very long file name for macros.mac";
         state->settings[Button3] = FunctionCode(ButtonFunction::Keyboard);
         state->settings.KeyCombo[Button3] = kTenKeys;
@@ -127,7 +127,7 @@ protected:
                 texts.push_back({drawing.textRect, drawing.textFlags, drawing.text, font,
                                  drawing.pen, drawing.background});
             } else if (drawing.content == RegionContent::MacroList) {
-                for (const MacroListRow& row : DescribeMacroList(state.library)) {
+                for (const MacroListRow& row : DescribeMacroList(state.library, state.macroList)) {
                     texts.push_back({row.rect,
                                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                                      row.text, m_fonts.SmallFont, row.pen, row.background});

@@ -158,7 +158,7 @@ TEST_F(RegionDrawingTest, LooksAndTextColours)
 TEST_F(RegionDrawingTest, StatusNamesTheSelectedMacroAndTheFile)
 {
     FillLibrary(state().library, 3);
-    state().library.SelectedMacro = 2;
+    state().macroList.SelectedMacro = 2;
     state().library.MacroSlots[2].Append(MacroEvent::Delay(5));
     for (const char* path : {"/home/u/macros/set.mac", "C:\\m\\set.mac", "set.mac"}) {
         state().library.MacroFilePath = path;
@@ -167,10 +167,10 @@ TEST_F(RegionDrawingTest, StatusNamesTheSelectedMacroAndTheFile)
     EXPECT_TRUE(describe(85).textFlags & Qt::TextWordWrap);
 }
 
-QStringList rowTexts(const MacroLibrary& library)
+QStringList rowTexts(const MacroLibrary& library, const MacroListView& view)
 {
     QStringList texts;
-    for (const MacroListRow& row : DescribeMacroList(library)) {
+    for (const MacroListRow& row : DescribeMacroList(library, view)) {
         texts << row.text;
     }
     return texts;
@@ -179,37 +179,39 @@ QStringList rowTexts(const MacroLibrary& library)
 TEST_F(RegionDrawingTest, MacroListEndsAtTheFirstEmptySlot)
 {
     MacroLibrary& library = state().library;
-    EXPECT_EQ(rowTexts(library), QStringList{QStringLiteral("<yeni makro>")});
+    MacroListView& view = state().macroList;
+    EXPECT_EQ(rowTexts(library, view), QStringList{QStringLiteral("<yeni makro>")});
 
     FillLibrary(library, 25);
-    library.MacroListTop = 6;
-    const QStringList shown = rowTexts(library);
+    view.MacroListTop = 6;
+    const QStringList shown = rowTexts(library, view);
     ASSERT_EQ(shown.size(), 20);
     EXPECT_EQ(shown.front(), QStringLiteral("m7"));
     EXPECT_EQ(shown.back(), QStringLiteral("<yeni makro>"));
 
-    const std::vector<MacroListRow> rows = DescribeMacroList(library);
+    const std::vector<MacroListRow> rows = DescribeMacroList(library, view);
     const Rect list = RegionRect(86);
     EXPECT_EQ(rows[0].rect, QRect(list.left + 2, list.top + 1, list.width() - 4, 12));
     EXPECT_EQ(rows[19].rect.top(), list.top + 1 + 19 * 12);
 
     FillLibrary(library, 300);
-    library.MacroListTop = 290;
-    EXPECT_EQ(rowTexts(library).size(), 10) << "a full library has no row for a new macro";
-    EXPECT_EQ(rowTexts(library).back(), QStringLiteral("m300"));
+    view.MacroListTop = 290;
+    EXPECT_EQ(rowTexts(library, view).size(), 10) << "a full library has no row for a new macro";
+    EXPECT_EQ(rowTexts(library, view).back(), QStringLiteral("m300"));
 
-    library.MacroListTop = 5000;
-    EXPECT_TRUE(rowTexts(library).isEmpty());
+    view.MacroListTop = 5000;
+    EXPECT_TRUE(rowTexts(library, view).isEmpty());
 }
 
 TEST_F(RegionDrawingTest, MacroListLightsTheHotAndTheSelectedRow)
 {
     MacroLibrary& library = state().library;
+    MacroListView& view = state().macroList;
     FillLibrary(library, 4);
     library.MacroNames[1].clear();
-    library.SelectedMacro = 0;
-    library.HotMacroRow = 4;
-    const std::vector<MacroListRow> rows = DescribeMacroList(library);
+    view.SelectedMacro = 0;
+    view.HotMacroRow = 4;
+    const std::vector<MacroListRow> rows = DescribeMacroList(library, view);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[1].text, QStringLiteral("Macro 2")) << "an unnamed macro gets its number";
     const std::vector<QColor> pens{kTextWhite, kTextGrey, kTextGrey, kTextGrey, kTextWhite};

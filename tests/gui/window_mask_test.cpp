@@ -1,6 +1,7 @@
 // Shapes from mask pictures, the overlay laid over frames, the cut-out of screenshots, the
 // placement of shaped windows, and how skin pictures are found and decoded.
 #include "gui/drawing.h"
+#include "gui/prompts.h"
 #include "gui/skin_images.h"
 #include "gui/window_mask.h"
 #include "support/qt_environment.h"

@@ -90,6 +90,24 @@ TEST(DispatchActions, EachRegionHasItsAction)
     }
 }
 
+// No region is dropped, however many a change touches, and none is drawn twice.
+TEST(DispatchRepaints, ListKeepsEveryRegionOnceInOrder)
+{
+    RepaintList list;
+    std::vector<int> expected;
+    for (int region = 0; region < kRegionCount; ++region) {
+        list.add(region);
+        list.add(region);
+        expected.push_back(region);
+    }
+    list.addAll(std::vector<Region>{Settings1, Settings5});
+    const auto regions = list.regions();
+    EXPECT_EQ(std::vector<int>(regions.begin(), regions.end()), expected);
+    EXPECT_TRUE(list.contains(130));
+    EXPECT_FALSE(list.contains(kNoRegion));
+    EXPECT_TRUE(RepaintList().empty());
+}
+
 TEST(DispatchSettings, RadioLeavesOneMemberAndRepaintsTheGroup)
 {
     SettingsRecord record = defaults();

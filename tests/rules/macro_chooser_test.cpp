@@ -22,10 +22,9 @@ std::unique_ptr<MacroLibrary> Library(int count)
     return library;
 }
 
-TEST(MacroChooser, OpensOnSlotZeroWhateverIsSelected)
+TEST(MacroChooser, OpensOnSlotZero)
 {
     auto library = Library(3);
-    library->SelectedMacro = 2;
     library->MacroNames = {"first", "", "third"};
     MacroChooser chooser(*library);
     EXPECT_EQ(chooser.ChosenMacro(), 0);

@@ -58,27 +58,30 @@ TEST(MacroListHover, RowUnderThePointerStopsAtTheFreeSlot)
         SCOPED_TRACE(testing::Message()
                      << c.count << " macros from " << c.top << ", row " << c.row);
         auto lib = library(c.count);
-        lib->MacroListTop = c.top;
-        EXPECT_EQ(MacroListRowAt(*lib, rowY(c.row)), c.hot);
-        HoverMacroList(*lib, MacroList, rowY(c.row));
-        EXPECT_EQ(lib->HotMacroRow, c.hot);
+        MacroListView view;
+        view.MacroListTop = c.top;
+        EXPECT_EQ(MacroListRowAt(*lib, view, rowY(c.row)), c.hot);
+        HoverMacroList(*lib, view, MacroList, rowY(c.row));
+        EXPECT_EQ(view.HotMacroRow, c.hot);
     }
 }
 
 TEST(MacroListHover, RowsAndStatusRepaintWhenTheHotRowChanges)
 {
     auto lib = library(5);
-    lib->SelectedMacro = 1;
-    lib->HotMacroRow = 1;
-    EXPECT_EQ(repainted(HoverMacroList(*lib, MacroList, rowY(3))),
+    MacroListView view;
+    view.SelectedMacro = 1;
+    view.HotMacroRow = 1;
+    EXPECT_EQ(repainted(HoverMacroList(*lib, view, MacroList, rowY(3))),
               (std::vector<int>{MacroStatus, MacroList}));
-    EXPECT_EQ(lib->HotMacroRow, 3);
+    EXPECT_EQ(view.HotMacroRow, 3);
 
     // Off the list the hot row falls back to the selection, so no row stays lit.
-    EXPECT_EQ(repainted(HoverMacroList(*lib, SaveMacroButton, 0)), (std::vector<int>{MacroList}));
-    EXPECT_EQ(lib->HotMacroRow, 1);
-    EXPECT_TRUE(HoverMacroList(*lib, kNoRegion, 0).empty());
-    EXPECT_TRUE(HoverMacroList(*lib, MacroList, rowY(1)).empty())
+    EXPECT_EQ(repainted(HoverMacroList(*lib, view, SaveMacroButton, 0)),
+              (std::vector<int>{MacroList}));
+    EXPECT_EQ(view.HotMacroRow, 1);
+    EXPECT_TRUE(HoverMacroList(*lib, view, kNoRegion, 0).empty());
+    EXPECT_TRUE(HoverMacroList(*lib, view, MacroList, rowY(1)).empty())
         << "the selected row is lit already";
 }
 
@@ -99,89 +102,97 @@ TEST(MacroListWheel, OneRowAMessageWithinTheList)
         SCOPED_TRACE(testing::Message()
                      << c.count << " macros from " << c.top << ", delta " << c.delta);
         auto lib = library(c.count);
-        lib->MacroListTop = c.top;
-        EXPECT_EQ(ScrollMacroList(*lib, c.delta), c.moved);
-        EXPECT_EQ(lib->MacroListTop, c.newTop);
+        MacroListView view;
+        view.MacroListTop = c.top;
+        EXPECT_EQ(ScrollMacroList(*lib, view, c.delta), c.moved);
+        EXPECT_EQ(view.MacroListTop, c.newTop);
     }
 }
 
 TEST(MacroListWheel, WheelDownFrom0With25MacrosStopsWithTheFreeSlotOnTheLastRow)
 {
     auto lib = library(25);
-    while (ScrollMacroList(*lib, -120)) {
+    MacroListView view;
+    while (ScrollMacroList(*lib, view, -120)) {
     }
-    EXPECT_EQ(lib->MacroListTop, 6);
-    EXPECT_EQ(lib->MacroListTop + kMacroListRows - 1, 25);
+    EXPECT_EQ(view.MacroListTop, 6);
+    EXPECT_EQ(view.MacroListTop + kMacroListRows - 1, 25);
 }
 
 TEST(MacroListSelect, RowPastTheLastMacroShowsTheNewMacroText)
 {
     auto lib = library(2);
-    lib->HotMacroRow = 2;
-    EXPECT_EQ(SelectHotRow(*lib), "<yeni makro>");
-    EXPECT_EQ(lib->SelectedMacro, 2);
+    MacroListView view;
+    view.HotMacroRow = 2;
+    EXPECT_EQ(SelectHotRow(*lib, view), "<yeni makro>");
+    EXPECT_EQ(view.SelectedMacro, 2);
 
-    lib->HotMacroRow = 1;
-    EXPECT_EQ(SelectHotRow(*lib), "m2");
+    view.HotMacroRow = 1;
+    EXPECT_EQ(SelectHotRow(*lib, view), "m2");
 }
 
 TEST(MacroListSelect, UnnamedMacroShowsItsNumber)
 {
     auto lib = library(3);
+    MacroListView view;
     lib->MacroNames[2].clear();
-    lib->HotMacroRow = 2;
-    EXPECT_EQ(SelectHotRow(*lib), "Macro 3");
+    view.HotMacroRow = 2;
+    EXPECT_EQ(SelectHotRow(*lib, view), "Macro 3");
 }
 
 TEST(MacroListSelect, RowIsKeptWithinTheLibrary)
 {
     auto lib = library(2);
+    MacroListView view;
     for (int row : {-4, 7, 400}) {
-        lib->HotMacroRow = row;
-        SelectHotRow(*lib);
-        EXPECT_GE(lib->SelectedMacro, 0) << row;
-        EXPECT_LE(lib->SelectedMacro, 2) << row;
+        view.HotMacroRow = row;
+        SelectHotRow(*lib, view);
+        EXPECT_GE(view.SelectedMacro, 0) << row;
+        EXPECT_LE(view.SelectedMacro, 2) << row;
     }
 }
 
 TEST(MacroListRename, NameGoesToTheSelectedSlot)
 {
     auto lib = library(3);
-    lib->SelectedMacro = 1;
-    RenameSelected(*lib, "Reload");
+    MacroListView view;
+    view.SelectedMacro = 1;
+    RenameSelected(*lib, view, "Reload");
     EXPECT_EQ(lib->MacroNames[1], "Reload");
     EXPECT_EQ(lib->DisplayName(1), "Reload");
 
     // The free slot can be named ahead of recording; the placeholder names nothing.
-    lib->SelectedMacro = 3;
-    RenameSelected(*lib, "next");
+    view.SelectedMacro = 3;
+    RenameSelected(*lib, view, "next");
     EXPECT_EQ(lib->MacroNames[3], "next");
-    RenameSelected(*lib, "<yeni makro>");
+    RenameSelected(*lib, view, "<yeni makro>");
     EXPECT_EQ(lib->MacroNames[3], "");
 }
 
 TEST(MacroListRename, NamesStayOneLineOfAtMost255Characters)
 {
     auto lib = library(1);
-    RenameSelected(*lib, "a\nb\r[x]\t");
+    MacroListView view;
+    RenameSelected(*lib, view, "a\nb\r[x]\t");
     EXPECT_EQ(lib->MacroNames[0], "a b [x] ");
 
     std::string longName(254, 'x');
     longName += "\xF0\x9F\x98\x80"; // one character of two UTF-16 units, cut in half at 255
-    RenameSelected(*lib, longName);
+    RenameSelected(*lib, view, longName);
     EXPECT_EQ(lib->MacroNames[0], std::string(254, 'x'));
 
-    RenameSelected(*lib, std::string(300, 'y'));
+    RenameSelected(*lib, view, std::string(300, 'y'));
     EXPECT_EQ(lib->MacroNames[0], std::string(255, 'y'));
 }
 
 TEST(MacroListDelete, OnlyMacroLeavesAnEmptyLibraryAndTheEntryAlone)
 {
     auto lib = library(1);
-    const DeleteOutcome outcome = DeleteSelected(*lib);
+    MacroListView view;
+    const DeleteOutcome outcome = DeleteSelected(*lib, view);
     EXPECT_TRUE(outcome.deleted);
     EXPECT_EQ(lib->MacroCount, 0u);
-    EXPECT_EQ(lib->SelectedMacro, 0);
+    EXPECT_EQ(view.SelectedMacro, 0);
     EXPECT_EQ(outcome.nameEntry, std::nullopt);
     EXPECT_EQ(lib->MacroSlots[0].eventCount, 0) << "the free slot moved up";
 }
@@ -189,11 +200,12 @@ TEST(MacroListDelete, OnlyMacroLeavesAnEmptyLibraryAndTheEntryAlone)
 TEST(MacroListDelete, LastOfSeveralMovesTheSelectionToTheNewLast)
 {
     auto lib = library(4);
-    lib->SelectedMacro = 3;
-    const DeleteOutcome outcome = DeleteSelected(*lib);
+    MacroListView view;
+    view.SelectedMacro = 3;
+    const DeleteOutcome outcome = DeleteSelected(*lib, view);
     EXPECT_EQ(lib->MacroCount, 3u);
-    EXPECT_EQ(lib->SelectedMacro, 2);
-    EXPECT_EQ(lib->HotMacroRow, 2);
+    EXPECT_EQ(view.SelectedMacro, 2);
+    EXPECT_EQ(view.HotMacroRow, 2);
     EXPECT_EQ(outcome.nameEntry, "m3");
     EXPECT_EQ(lib->MacroSlots[3].eventCount, 0);
 }
@@ -201,10 +213,11 @@ TEST(MacroListDelete, LastOfSeveralMovesTheSelectionToTheNewLast)
 TEST(MacroListDelete, MiddleMacroPullsTheRestUpWithTheirNames)
 {
     auto lib = library(4);
-    lib->SelectedMacro = 1;
-    const DeleteOutcome outcome = DeleteSelected(*lib);
+    MacroListView view;
+    view.SelectedMacro = 1;
+    const DeleteOutcome outcome = DeleteSelected(*lib, view);
     EXPECT_EQ(lib->MacroCount, 3u);
-    EXPECT_EQ(lib->SelectedMacro, 1);
+    EXPECT_EQ(view.SelectedMacro, 1);
     EXPECT_EQ(outcome.nameEntry, "m3");
     EXPECT_EQ(lib->MacroNames[1], "m3");
     EXPECT_EQ(lib->MacroSlots[1], oneEventMacro(3));
@@ -215,18 +228,20 @@ TEST(MacroListDelete, MiddleMacroPullsTheRestUpWithTheirNames)
 TEST(MacroListDelete, ListScrolledPastTheEndFollowsTheSelection)
 {
     auto lib = library(25);
-    lib->SelectedMacro = 24;
-    lib->MacroListTop = 24;
-    DeleteSelected(*lib);
-    EXPECT_EQ(lib->SelectedMacro, 23);
-    EXPECT_EQ(lib->MacroListTop, 23);
+    MacroListView view;
+    view.SelectedMacro = 24;
+    view.MacroListTop = 24;
+    DeleteSelected(*lib, view);
+    EXPECT_EQ(view.SelectedMacro, 23);
+    EXPECT_EQ(view.MacroListTop, 23);
 }
 
 TEST(MacroListDelete, FreeSlotSelectedDeletesNothing)
 {
     auto lib = library(2);
-    lib->SelectedMacro = 2;
-    const DeleteOutcome outcome = DeleteSelected(*lib);
+    MacroListView view;
+    view.SelectedMacro = 2;
+    const DeleteOutcome outcome = DeleteSelected(*lib, view);
     EXPECT_FALSE(outcome.deleted);
     EXPECT_EQ(lib->MacroCount, 2u);
     EXPECT_EQ(lib->MacroNames[1], "m2");
@@ -235,10 +250,11 @@ TEST(MacroListDelete, FreeSlotSelectedDeletesNothing)
 TEST(MacroListEdit, RecordingInTheFreeSlotAddsAMacro)
 {
     auto lib = library(2);
-    lib->SelectedMacro = 2;
-    EXPECT_EQ(StoreEditedMacro(*lib, oneEventMacro(8)), StoreResult::Added);
+    MacroListView view;
+    view.SelectedMacro = 2;
+    EXPECT_EQ(StoreEditedMacro(*lib, view, oneEventMacro(8)), StoreResult::Added);
     EXPECT_EQ(lib->MacroCount, 3u);
-    EXPECT_EQ(lib->SelectedMacro, 3) << "the next free row is selected";
+    EXPECT_EQ(view.SelectedMacro, 3) << "the next free row is selected";
     EXPECT_EQ(lib->MacroSlots[2], oneEventMacro(8));
     EXPECT_EQ(lib->DisplayName(2), "Macro 3");
 }
@@ -246,12 +262,13 @@ TEST(MacroListEdit, RecordingInTheFreeSlotAddsAMacro)
 TEST(MacroListEdit, ExistingMacroIsReplacedAndAnEmptyOneNeverStored)
 {
     auto lib = library(2);
-    lib->SelectedMacro = 0;
-    EXPECT_EQ(StoreEditedMacro(*lib, oneEventMacro(16)), StoreResult::Replaced);
+    MacroListView view;
+    view.SelectedMacro = 0;
+    EXPECT_EQ(StoreEditedMacro(*lib, view, oneEventMacro(16)), StoreResult::Replaced);
     EXPECT_EQ(lib->MacroSlots[0], oneEventMacro(16));
     EXPECT_EQ(lib->MacroCount, 2u);
 
-    EXPECT_EQ(StoreEditedMacro(*lib, MacroRecord{}), StoreResult::Ignored);
+    EXPECT_EQ(StoreEditedMacro(*lib, view, MacroRecord{}), StoreResult::Ignored);
     EXPECT_EQ(lib->MacroSlots[0], oneEventMacro(16));
 }
 
@@ -271,14 +288,15 @@ TEST(MacroListEdit, FullLibraryRefusesOnlyANewMacro)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " macros, slot " << c.selected);
         auto lib = library(c.count);
-        lib->SelectedMacro = c.selected;
-        const Status can = CanEditMacro(*lib);
+        MacroListView view;
+        view.SelectedMacro = c.selected;
+        const Status can = CanEditMacro(*lib, view);
         EXPECT_EQ(can.ok(), c.allowed);
         if (!c.allowed) {
             EXPECT_EQ(can.code(), make_error_code(Errc::LibraryFull));
         }
         const MacroRecord before = lib->MacroSlots[static_cast<std::size_t>(c.selected)];
-        EXPECT_EQ(StoreEditedMacro(*lib, oneEventMacro(32)), c.stored);
+        EXPECT_EQ(StoreEditedMacro(*lib, view, oneEventMacro(32)), c.stored);
         EXPECT_EQ(lib->MacroSlots[static_cast<std::size_t>(c.selected)],
                   c.allowed ? oneEventMacro(32) : before);
         EXPECT_EQ(lib->MacroCount,

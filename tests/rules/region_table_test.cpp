@@ -19,14 +19,12 @@ TEST(RegionTable, ConvertsToRightAndBottomExclusive)
     EXPECT_EQ(ToRect(StoredRect{470, 236, 100, 18}), (Rect{470, 236, 570, 254}));
     EXPECT_EQ(ToRect(StoredRect{0, 0, 0, 0}), (Rect{0, 0, 0, 0}));
 
-    const auto rects = ConvertRegionTable();
     for (int r = 0; r < kRegionCount; ++r) {
-        EXPECT_EQ(rects[r], ToRect(RegionTable[r])) << "region " << r;
-        EXPECT_EQ(rects[r], RegionRect(r)) << "region " << r;
+        EXPECT_EQ(RegionRect(r), ToRect(RegionTable[r])) << "region " << r;
     }
     // The edit box sits exactly on region 81, and the DPI slider where its thumb math expects.
-    EXPECT_EQ(rects[81], (Rect{470, 236, 570, 254}));
-    EXPECT_EQ(rects[51], (Rect{432, 454, 669, 470}));
+    EXPECT_EQ(RegionRect(81), (Rect{470, 236, 570, 254}));
+    EXPECT_EQ(RegionRect(51), (Rect{432, 454, 669, 470}));
 }
 
 TEST(RegionTable, EdgeRuleIncludesLeftTopExcludesRightBottom)

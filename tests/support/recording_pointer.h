@@ -2,6 +2,8 @@
 
 #include "system/pointer_settings.h"
 
+#include <optional>
+
 namespace bexlan {
 
 // Pointer settings that touch no desktop and only remember what they were given.
@@ -11,21 +13,28 @@ public:
     explicit RecordingPointer(WindowsPointerValues start = {1, 1, 1}) : m_values(start) {}
 
     int32_t speed() const override { return m_values.speed; }
-    bool setSpeed(int32_t speed) override { return record(m_values.speed, speed); }
+    Status setSpeed(int32_t speed) override { return record(m_values.speed, speed); }
     int32_t wheelScrollLines() const override { return m_values.wheelLines; }
-    bool setWheelScrollLines(int32_t lines) override { return record(m_values.wheelLines, lines); }
+    Status setWheelScrollLines(int32_t lines) override
+    {
+        return record(m_values.wheelLines, lines);
+    }
     uint32_t doubleClickTime() const override { return m_values.doubleClickMs; }
-    bool setDoubleClickTime(uint32_t ms) override { return record(m_values.doubleClickMs, ms); }
+    Status setDoubleClickTime(uint32_t ms) override { return record(m_values.doubleClickMs, ms); }
 
     int sets = 0;
+    // Set: every set fails with it and changes nothing, as a desktop that refuses.
+    std::optional<Error> refusal;
 
 private:
     template <typename T>
-    bool record(T& field, T value)
+    Status record(T& field, T value)
     {
+        if (refusal)
+            return *refusal;
         field = value;
         ++sets;
-        return true;
+        return {};
     }
     WindowsPointerValues m_values;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <map>
 
 namespace bexlan {
@@ -84,6 +86,17 @@ TEST(AppPaths, EnsureWritableDirectoriesCreatesUserAndStateOnly)
     EXPECT_TRUE(fs::is_directory(dir.path() / "d" / "bexlan"));
     EXPECT_TRUE(fs::is_directory(dir.path() / "s" / "bexlan"));
     EXPECT_FALSE(fs::exists(paths.dataDirectory()));
+
+    // A file where the state folder's parent should be: the folder is named with the reason.
+    std::ofstream(dir.path() / "blocked");
+    const AppPaths blocked =
+        AppPaths::Resolve(dir.path() / "bin", {},
+                          environment({{"XDG_DATA_HOME", (dir.path() / "d").string()},
+                                       {"XDG_STATE_HOME", (dir.path() / "blocked").string()}}));
+    const Status refused = blocked.ensureWritableDirectories();
+    EXPECT_EQ(refused.code(), std::errc::not_a_directory);
+    EXPECT_EQ(refused.message(), "cannot create " + (dir.path() / "blocked" / "bexlan").string() +
+                                     ": Not a directory");
 }
 
 TEST(AppPaths, DetectFindsThisTestProgram)

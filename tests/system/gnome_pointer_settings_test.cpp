@@ -51,8 +51,8 @@ TEST_F(GnomePointerSettingsTest, OutOfRangeValuesAreRefused)
     auto settings = GnomePointerSettings::Create(dir.path() / "pointer.ini");
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(settings->setSpeed(5));
-    EXPECT_FALSE(settings->setSpeed(0));
-    EXPECT_FALSE(settings->setDoubleClickTime(9000));
+    EXPECT_EQ(settings->setSpeed(0).code(), std::errc::invalid_argument);
+    EXPECT_EQ(settings->setDoubleClickTime(9000).code(), std::errc::invalid_argument);
     EXPECT_EQ(settings->speed(), 5);
 }
 

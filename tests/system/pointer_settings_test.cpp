@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -54,11 +55,12 @@ TEST(StoredPointerSettings, OutOfRangeSetsAreRefusedAndChangeNothing)
     StoredPointerSettings settings(dir.path() / "pointer.ini");
     ASSERT_TRUE(settings.apply({4, 7, 650}));
     const std::string before = readText(dir.path() / "pointer.ini");
-    EXPECT_FALSE(settings.setSpeed(0));
-    EXPECT_FALSE(settings.setSpeed(21));
-    EXPECT_FALSE(settings.setWheelScrollLines(-2));
-    EXPECT_FALSE(settings.setDoubleClickTime(0));
-    EXPECT_FALSE(settings.setDoubleClickTime(5001));
+    for (const Status& refused :
+         {settings.setSpeed(0), settings.setSpeed(21), settings.setWheelScrollLines(-2),
+          settings.setDoubleClickTime(0), settings.setDoubleClickTime(5001)}) {
+        EXPECT_EQ(refused.code(), std::errc::invalid_argument) << refused.message();
+    }
+    EXPECT_EQ(settings.setSpeed(21).message(), "pointer speed 21 is outside 1..20");
     EXPECT_EQ(readText(dir.path() / "pointer.ini"), before);
     EXPECT_EQ(settings.read().speed, 4);
 
@@ -85,8 +87,15 @@ TEST(StoredPointerSettings, FailedWriteIsReportedAndKeepsTheValue)
     // A file where the folder should be makes every write fail, even for root.
     writeText(dir.path() / "user", "");
     StoredPointerSettings settings(dir.path() / "user" / "pointer.ini");
-    EXPECT_FALSE(settings.setSpeed(8));
+    const Status refused = settings.setSpeed(8);
+    EXPECT_EQ(refused.code(), std::errc::not_a_directory);
+    EXPECT_NE(refused.message().find("user"), std::string::npos) << refused.message();
     EXPECT_EQ(settings.speed(), 10);
+    // One reason for all three is given once; different reasons each.
+    EXPECT_EQ(settings.apply({4, 7, 650}).message(), refused.message());
+    const Status two = settings.apply({0, 7, 0});
+    EXPECT_EQ(two.code(), std::errc::invalid_argument);
+    EXPECT_EQ(std::count(two.message().begin(), two.message().end(), ';'), 2) << two.message();
 }
 
 TEST(PointerSpeedMapping, EndsAndDefaultsMeetAndEveryStepRoundTrips)

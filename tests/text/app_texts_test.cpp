@@ -11,10 +11,11 @@ constexpr Language kLanguages[] = {Language::Turkish, Language::TraditionalChine
 TEST(AppTexts, EveryTextExistsInEveryLanguageWithItsArgument)
 {
     const std::pair<AppTextId, bool> texts[] = {
-        {AppTextId::ButtonDoesNotFit, true},   {AppTextId::MacroShortened, true},
-        {AppTextId::WarningCaption, false},    {AppTextId::MacroFileUnreadable, false},
-        {AppTextId::ProfileUnreadable, false}, {AppTextId::NotAProfile, true},
-        {AppTextId::MacroLibraryFull, false},  {AppTextId::MacroRecordCounter, true},
+        {AppTextId::ButtonDoesNotFit, true},          {AppTextId::MacroShortened, true},
+        {AppTextId::WarningCaption, false},           {AppTextId::MacroFileUnreadable, false},
+        {AppTextId::ProfileUnreadable, false},        {AppTextId::NotAProfile, true},
+        {AppTextId::MacroLibraryFull, false},         {AppTextId::MacroRecordCounter, true},
+        {AppTextId::PointerSettingsNotChanged, true},
     };
     for (const auto& [id, takesArgument] : texts) {
         for (const Language language : kLanguages) {

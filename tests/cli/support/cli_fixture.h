@@ -8,9 +8,9 @@
 
 #include "cli/bexlanctl.h"
 #include "device/virtual_mouse.h"
+#include "support/recording_clock.h"
 #include "support/recording_pointer.h"
 #include "support/scratch_dir.h"
-#include "system/clock.h"
 #include "system/pointer_settings.h"
 
 namespace bexlan {
@@ -49,7 +49,7 @@ protected:
 
     ScratchDir dir;
     VirtualMouse mouse;
-    FakeClock clock;
+    RecordingClock clock;
     RecordingPointer pointer{kDefaultPointerValues};
 };
 

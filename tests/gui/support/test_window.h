@@ -33,7 +33,7 @@ public:
 
     VirtualMouse& mouse() { return m_mouse; }
     ScriptedPrompts& prompts() { return m_prompts; }
-    FakeClock& clock() { return m_clock; }
+    InstantClock& clock() { return m_clock; }
     SkinImages& skins() { return m_skins; }
     // Holds the skins; a DefSet.ini written here is the factory profile.
     std::filesystem::path dataDirectory() const;
@@ -41,7 +41,9 @@ public:
 
     CBexlanDlg& start();
     CBexlanDlg& window() { return *m_window; }
+    MainController& controller() { return m_window->controller(); }
     MainWindowState& state() { return m_window->state(); }
+    const AppPaths& paths() const { return m_paths; }
     QWindow* handle();
 
     // The window's frame composed now.
@@ -54,7 +56,7 @@ private:
     Fonts m_fonts;
     ScriptedPrompts m_prompts;
     VirtualMouse m_mouse;
-    FakeClock m_clock;
+    InstantClock m_clock;
     AppPaths m_paths;
     std::unique_ptr<StoredPointerSettings> m_pointer;
     std::unique_ptr<CBexlanDlg> m_window;

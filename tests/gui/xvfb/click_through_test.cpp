@@ -78,7 +78,7 @@ TEST(ClickThroughTest, OutsideColourLetsClicksThroughAndTheShapeKeepsThem)
     CBexlanDlg& window = test.start();
     window.raise();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const QPoint origin = window.state().WindowRect.topLeft();
+    const QPoint origin = ToQRect(window.state().WindowRect).topLeft();
 
     const QPoint outside = clearOutsidePoint(test.skins().image(MainMask));
     ASSERT_NE(outside, QPoint(0, 0)) << "the mask has no clear outside area";

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "gui/command_windows.h"
+#include "control/command_windows.h"
 
-#include <QPoint>
-
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -18,7 +17,7 @@ public:
     std::optional<MacroRecord> chooserAnswer;
     std::optional<MacroRecord> editorAnswer;
 
-    std::vector<QPoint> menuPoints;
+    std::vector<Point> menuPoints;
     int functionMenus = 0;
     int saveMenus = 0;
     int keyWindows = 0;
@@ -26,32 +25,30 @@ public:
     uint32_t chooserMacroCount = 0;
     std::vector<MacroRecord> editedRecords;
 
-    std::optional<int> functionMenu(QWidget*, QPoint at, Language) override
+    std::optional<int> functionMenu(Point at, Language) override
     {
         ++functionMenus;
         menuPoints.push_back(at);
         return menuAnswer;
     }
-    std::optional<int> saveMenu(QWidget*, QPoint at, Language) override
+    std::optional<int> saveMenu(Point at, Language) override
     {
         ++saveMenus;
         menuPoints.push_back(at);
         return menuAnswer;
     }
-    std::optional<KeyCombination> keyCombination(QWidget*, const MacroWindowContext&) override
+    std::optional<KeyCombination> keyCombination(Language) override
     {
         ++keyWindows;
         return keysAnswer;
     }
-    std::optional<MacroRecord> chooseMacro(QWidget*, const MacroLibrary& library,
-                                           const MacroWindowContext&) override
+    std::optional<MacroRecord> chooseMacro(const MacroLibrary& library, Language) override
     {
         ++choosers;
         chooserMacroCount = library.MacroCount;
         return chooserAnswer;
     }
-    std::optional<MacroRecord> editMacro(QWidget*, const MacroRecord& record,
-                                         const MacroWindowContext&) override
+    std::optional<MacroRecord> editMacro(const MacroRecord& record, Language) override
     {
         editedRecords.push_back(record);
         return editorAnswer;

@@ -1,28 +1,23 @@
 #pragma once
 
-#include "gui/menu_commands.h"
+#include "control/menu_commands.h"
 
 #include <filesystem>
-#include <memory>
 
 namespace bexlan {
 
-class CBexlanDlg;
 class CommandWindows;
-struct ApplyResult;
+class MainController;
 struct ClickOutcome;
 
 // Turns a click on a region of the main window (or Space, which repeats the last click) into
-// the region's action. The window calls it for every release that is no drag and no slider.
-// Afterwards the clicked region is drawn again, plus whatever the action changed; Close, OK
-// and Cancel end the window instead.
+// the region's action. The controller calls it for every release that is no drag and no
+// slider. Afterwards the clicked region is drawn again, plus whatever the action changed;
+// Close, OK and Cancel end the window instead.
 class ClickDispatcher {
 public:
-    // With the real menus and macro windows.
-    explicit ClickDispatcher(CBexlanDlg& window);
-    // With `windows` in their place; it must outlive the dispatcher.
-    ClickDispatcher(CBexlanDlg& window, CommandWindows& windows);
-    ~ClickDispatcher();
+    // Both outlive the dispatcher.
+    ClickDispatcher(MainController& controller, CommandWindows& windows);
 
     // `region` is a region of the main window, or kNoRegion for a release outside every region
     // (which does nothing).
@@ -49,11 +44,10 @@ private:
     void loadProfileSlot(int region);
     void loadProfileFromFile();
     void loadFactoryProfile();
+    // False when the file could not be loaded, which the user has been told.
     bool loadProfile(const std::filesystem::path& path);
-    ApplyResult applySettings();
 
-    CBexlanDlg& m_window;
-    std::unique_ptr<CommandWindows> m_ownWindows;
+    MainController& m_controller;
     CommandWindows& m_windows;
     MenuCommands m_commands;
 };

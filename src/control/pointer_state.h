@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/regions.h"
-
-#include <QPoint>
-#include <QRect>
+#include "rules/region_table.h"
+#include "rules/window_regions.h"
 
 namespace bexlan {
 
@@ -17,10 +16,10 @@ struct PointerState {
     }
 
     // The window in screen coordinates; follows drags.
-    QRect WindowRect;
+    Rect WindowRect{0, 0, 0, 0};
     DragState Dragging = DragState::Idle;
     // Where in the window the drag began.
-    QPoint DragAnchor;
+    Point DragAnchor{0, 0};
     // The region under the pointer at the last press, move or release inside the window.
     int HotRegion;
     // HotRegion as last repainted.

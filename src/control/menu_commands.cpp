@@ -1,9 +1,11 @@
-#include "gui/menu_commands.h"
+#include "control/menu_commands.h"
 
+#include "control/command_support.h"
+#include "control/command_windows.h"
+#include "control/main_controller.h"
+#include "control/main_view.h"
+#include "control/prompts.h"
 #include "formats/macro_conversion.h"
-#include "gui/command_support.h"
-#include "gui/command_windows.h"
-#include "gui/main_window.h"
 #include "rules/dispatch_rules.h"
 #include "rules/menu_model.h"
 #include "system/app_paths.h"
@@ -12,14 +14,14 @@
 
 namespace bexlan {
 
-MenuCommands::MenuCommands(CBexlanDlg& window, CommandWindows& windows)
-    : m_window(window), m_windows(windows)
+MenuCommands::MenuCommands(MainController& controller, CommandWindows& windows)
+    : m_controller(controller), m_windows(windows)
 {
 }
 
 void MenuCommands::OnMenuCommand(int id)
 {
-    OnMenuCommand(id, m_window.state().HotRegion);
+    OnMenuCommand(id, m_controller.state().HotRegion);
 }
 
 void MenuCommands::OnMenuCommand(int id, int target)
@@ -46,7 +48,7 @@ void MenuCommands::assignFunction(int slotRegion, int id)
         break;
     default:
         // The slot's key combination and macro stay, ready for when it gets them back.
-        m_window.state().settings.RegionValues[static_cast<std::size_t>(slotRegion)] =
+        m_controller.state().settings.RegionValues[static_cast<std::size_t>(slotRegion)] =
             FunctionCode(*function);
         break;
     }
@@ -55,11 +57,11 @@ void MenuCommands::assignFunction(int slotRegion, int id)
 void MenuCommands::captureKeyCombination(int slotRegion)
 {
     const std::optional<KeyCombination> keys =
-        m_windows.keyCombination(&m_window, MacroContextOf(m_window));
+        m_windows.keyCombination(m_controller.state().LanguageIndex);
     if (!keys || (*keys)[0] == kNoKey) {
         return;
     }
-    SettingsRecord& settings = m_window.state().settings;
+    SettingsRecord& settings = m_controller.state().settings;
     settings.KeyCombo[static_cast<std::size_t>(slotRegion)] = *keys;
     settings.RegionValues[static_cast<std::size_t>(slotRegion)] =
         FunctionCode(ButtonFunction::Keyboard);
@@ -67,9 +69,9 @@ void MenuCommands::captureKeyCombination(int slotRegion)
 
 void MenuCommands::chooseMacro(int slotRegion)
 {
-    MainWindowState& state = m_window.state();
+    MainWindowState& state = m_controller.state();
     const std::optional<MacroRecord> macro =
-        m_windows.chooseMacro(&m_window, state.library, MacroContextOf(m_window));
+        m_windows.chooseMacro(state.library, state.LanguageIndex);
     if (!macro) {
         return;
     }
@@ -78,7 +80,7 @@ void MenuCommands::chooseMacro(int slotRegion)
     // Region r shows button r + 1, whose records sit at index r.
     const MacroImageConversion sent = AssignMacroImage(state.settings, slotRegion, *macro);
     if (sent.leftOutEvents > 0) {
-        ShowDispatchMessage(m_window, AppTextId::MacroShortened, LeftOutEventNumbers(sent),
+        ShowDispatchMessage(m_controller, AppTextId::MacroShortened, LeftOutEventNumbers(sent),
                             AppTextId::WarningCaption, MessageIcon::Warning);
     }
 }
@@ -89,19 +91,19 @@ void MenuCommands::saveProfile(int id)
     if (!slot) {
         return;
     }
-    const ClickOutcome marked = MarkProfileSlot(m_window.state().settings, *slot);
+    const ClickOutcome marked = MarkProfileSlot(m_controller.state().settings, *slot);
     for (int region : marked.repaint.regions()) {
-        m_window.invalidateRegion(region);
+        m_controller.view().invalidateRegion(region);
     }
-    m_window.invalidateRegion(QuickSetupCaption);
+    m_controller.view().invalidateRegion(QuickSetupCaption);
     if (*slot != 0) {
-        SaveProfileAt(m_window, m_window.services().paths.profile(*slot));
+        SaveProfileAt(m_controller, m_controller.services().paths.profile(*slot));
         return;
     }
-    const std::optional<std::filesystem::path> path = m_window.services().prompts.saveFile(
-        &m_window, ProfileDialogRequest(FileDialogFlag::HideReadOnly));
+    const std::optional<std::filesystem::path> path = m_controller.services().prompts.saveFile(
+        ProfileDialogRequest(FileDialogFlag::HideReadOnly));
     if (path) {
-        SaveProfileAt(m_window, *path);
+        SaveProfileAt(m_controller, *path);
     }
 }
 

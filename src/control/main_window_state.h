@@ -1,16 +1,17 @@
 #pragma once
 
+#include "control/pointer_state.h"
 #include "core/macro_library.h"
 #include "core/settings_record.h"
-#include "gui/pointer_state.h"
+#include "rules/macro_list_rules.h"
 #include "rules/region_table.h"
 #include "text/language_tables.h"
 
 namespace bexlan {
 
 // Everything the main window shows and acts on, apart from its widgets: the painter composes
-// a frame from this alone, and the dispatcher and the menus edit it. The pointer's part
-// (WindowRect, the drag, HotRegion) is the one every skinned window keeps.
+// a frame from this alone, and the controller, the dispatcher and the menus edit it. The
+// pointer's part (WindowRect, the drag, HotRegion) is the one every skinned window keeps.
 struct MainWindowState : PointerState {
     Page CurrentPage = Page::Basic;
     // The region Space repeats; kNoRegion until the first click.
@@ -21,10 +22,15 @@ struct MainWindowState : PointerState {
     Language LanguageIndex = Language::Turkish;
     // A backup or download.bin that could not be written has been reported once.
     bool FileWarningShown = false;
+    // Pointer settings the desktop did not take have been reported once.
+    bool PointerWarningShown = false;
 
     SettingsRecord settings;
-    // HotMacroRow, SelectedMacro, MacroListTop, MacroCount and the macro file paths.
+    // The macros, their names and the macro file paths.
     MacroLibrary library;
+    // Where the macro list stands: the selected slot, the row under the pointer, the first
+    // row shown.
+    MacroListView macroList;
 };
 
 } // namespace bexlan

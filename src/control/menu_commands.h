@@ -2,8 +2,8 @@
 
 namespace bexlan {
 
-class CBexlanDlg;
 class CommandWindows;
+class MainController;
 
 // The commands 5000-5046 of the popup menus, applied to the region whose click opened the
 // menu: a button function for a button slot (Button2-Button10), a profile save for
@@ -11,7 +11,8 @@ class CommandWindows;
 // when it is cancelled.
 class MenuCommands {
 public:
-    MenuCommands(CBexlanDlg& window, CommandWindows& windows);
+    // Both outlive the commands.
+    MenuCommands(MainController& controller, CommandWindows& windows);
 
     // Applies `id` to HotRegion.
     void OnMenuCommand(int id);
@@ -24,7 +25,7 @@ private:
     void chooseMacro(int slotRegion);
     void saveProfile(int id);
 
-    CBexlanDlg& m_window;
+    MainController& m_controller;
     CommandWindows& m_windows;
 };
 

@@ -1,48 +1,31 @@
-#include "gui/click_dispatcher.h"
+#include "control/click_dispatcher.h"
 
-#include "device/transfer_sequences.h"
+#include "control/command_support.h"
+#include "control/command_windows.h"
+#include "control/main_controller.h"
+#include "control/main_view.h"
+#include "control/prompts.h"
 #include "formats/macro_file.h"
 #include "formats/profile.h"
-#include "gui/busy_cursor.h"
-#include "gui/command_support.h"
-#include "gui/command_windows.h"
-#include "gui/main_window.h"
 #include "rules/dispatch_rules.h"
 #include "rules/file_rules.h"
 #include "rules/macro_list_rules.h"
 #include "system/app_paths.h"
 #include "text/text_codec.h"
 
-#include <QLineEdit>
-
 namespace bexlan {
 
 namespace {
 
-QString fromUtf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-QPoint toQPoint(Point point)
-{
-    return QPoint(point.x, point.y);
-}
+// Menus open at points of the window; the window places them on the screen.
+constexpr Point kWindowOrigin{0, 0};
 
 } // namespace
 
-ClickDispatcher::ClickDispatcher(CBexlanDlg& window)
-    : m_window(window), m_ownWindows(std::make_unique<QtCommandWindows>()),
-      m_windows(*m_ownWindows), m_commands(window, m_windows)
+ClickDispatcher::ClickDispatcher(MainController& controller, CommandWindows& windows)
+    : m_controller(controller), m_windows(windows), m_commands(controller, windows)
 {
 }
-
-ClickDispatcher::ClickDispatcher(CBexlanDlg& window, CommandWindows& windows)
-    : m_window(window), m_windows(windows), m_commands(window, windows)
-{
-}
-
-ClickDispatcher::~ClickDispatcher() = default;
 
 void ClickDispatcher::dispatch(int region)
 {
@@ -51,13 +34,13 @@ void ClickDispatcher::dispatch(int region)
     }
     if (act(region) == AfterAction::Repaint) {
         // Also when nothing changed: a stepper at its limit, a cancelled dialog.
-        m_window.invalidateRegion(region);
+        m_controller.view().invalidateRegion(region);
     }
 }
 
 ClickDispatcher::AfterAction ClickDispatcher::act(int region)
 {
-    MainWindowState& state = m_window.state();
+    MainWindowState& state = m_controller.state();
     switch (ActionOfRegion(region)) {
     case RegionAction::None:
         break;
@@ -103,25 +86,26 @@ ClickDispatcher::AfterAction ClickDispatcher::act(int region)
         loadFactoryProfile();
         break;
     case RegionAction::Minimise:
-        m_window.showMinimized();
+        m_controller.view().minimise();
         break;
     case RegionAction::Close:
     case RegionAction::Cancel:
-        m_window.reject();
+        m_controller.view().end(WindowEnd::Rejected);
         return AfterAction::WindowEnded;
     case RegionAction::SwitchPage:
-        m_window.showPage(*PageOfTab(region));
+        m_controller.showPage(*PageOfTab(region));
         break;
     case RegionAction::Ok:
         // Settings that cannot be sent at all keep the window open, so the user can shorten
         // a macro instead of losing the changes; every other outcome ends the program.
-        if (applySettings().status == ApplyStatus::DoesNotFit) {
+        if (m_controller.upload().code() == Errc::DoesNotFit) {
             break;
         }
-        m_window.accept();
+        m_controller.view().end(WindowEnd::Accepted);
         return AfterAction::WindowEnded;
     case RegionAction::Apply:
-        applySettings();
+        // The user has been told how the upload went.
+        static_cast<void>(m_controller.upload());
         break;
     case RegionAction::SelectSwatch:
         repaint(SelectSwatch(state.settings, state.SelectedSwatch, region));
@@ -133,23 +117,22 @@ ClickDispatcher::AfterAction ClickDispatcher::act(int region)
 void ClickDispatcher::repaint(const ClickOutcome& outcome)
 {
     for (int region : outcome.repaint.regions()) {
-        m_window.invalidateRegion(region);
+        m_controller.view().invalidateRegion(region);
     }
 }
 
 void ClickDispatcher::repaintMacroList()
 {
-    m_window.invalidateRegion(MacroListCaption);
-    m_window.invalidateRegion(MacroStatus);
-    m_window.invalidateRegion(MacroList);
+    MainView& view = m_controller.view();
+    view.invalidateRegion(MacroListCaption);
+    view.invalidateRegion(MacroStatus);
+    view.invalidateRegion(MacroList);
 }
 
 void ClickDispatcher::openFunctionMenu(int slotRegion)
 {
-    const QPoint origin = m_window.mapToGlobal(QPoint(0, 0));
-    const QPoint at = toQPoint(FunctionMenuPoint(slotRegion, Point{origin.x(), origin.y()}));
-    const std::optional<int> command =
-        m_windows.functionMenu(&m_window, at, m_window.state().LanguageIndex);
+    const std::optional<int> command = m_windows.functionMenu(
+        FunctionMenuPoint(slotRegion, kWindowOrigin), m_controller.state().LanguageIndex);
     // The command goes to the slot that opened the menu, wherever the pointer is now (Space
     // opens the menu of the last click while the pointer may rest on another slot).
     if (command) {
@@ -159,10 +142,8 @@ void ClickDispatcher::openFunctionMenu(int slotRegion)
 
 void ClickDispatcher::openSaveMenu()
 {
-    const QPoint origin = m_window.mapToGlobal(QPoint(0, 0));
-    const QPoint at = toQPoint(SaveMenuPoint(Point{origin.x(), origin.y()}));
     const std::optional<int> command =
-        m_windows.saveMenu(&m_window, at, m_window.state().LanguageIndex);
+        m_windows.saveMenu(SaveMenuPoint(kWindowOrigin), m_controller.state().LanguageIndex);
     if (command) {
         m_commands.OnMenuCommand(*command, SaveProfileButton);
     }
@@ -170,98 +151,103 @@ void ClickDispatcher::openSaveMenu()
 
 void ClickDispatcher::renameMacro()
 {
-    RenameSelected(m_window.state().library, m_window.NameEdit()->text().toStdString());
-    m_window.invalidateRegion(MacroList);
+    MainWindowState& state = m_controller.state();
+    RenameSelected(state.library, state.macroList, m_controller.view().nameText());
+    m_controller.view().invalidateRegion(MacroList);
 }
 
 void ClickDispatcher::selectMacro()
 {
-    m_window.NameEdit()->setText(fromUtf8(SelectHotRow(m_window.state().library)));
-    m_window.invalidateRegion(MacroStatus);
+    MainWindowState& state = m_controller.state();
+    m_controller.view().setNameText(SelectHotRow(state.library, state.macroList));
+    m_controller.view().invalidateRegion(MacroStatus);
 }
 
 void ClickDispatcher::deleteMacro()
 {
-    const DeleteOutcome outcome = DeleteSelected(m_window.state().library);
+    MainWindowState& state = m_controller.state();
+    const DeleteOutcome outcome = DeleteSelected(state.library, state.macroList);
     if (outcome.nameEntry) {
-        m_window.NameEdit()->setText(fromUtf8(*outcome.nameEntry));
+        m_controller.view().setNameText(*outcome.nameEntry);
     }
     repaintMacroList();
 }
 
 void ClickDispatcher::editMacro()
 {
-    MacroLibrary& library = m_window.state().library;
-    if (!CanEditMacro(library)) {
-        ShowDispatchMessage(m_window, AppTextId::MacroLibraryFull, {}, MessageError,
+    MainWindowState& state = m_controller.state();
+    if (!CanEditMacro(state.library, state.macroList)) {
+        ShowDispatchMessage(m_controller, AppTextId::MacroLibraryFull, {}, MessageError,
                             MessageIcon::None);
         return;
     }
     const MacroRecord& selected =
-        library.MacroSlots[static_cast<std::size_t>(SelectedSlot(library))];
-    const std::optional<MacroRecord> edited =
-        m_windows.editMacro(&m_window, selected, MacroContextOf(m_window));
+        state.library
+            .MacroSlots[static_cast<std::size_t>(SelectedSlot(state.library, state.macroList))];
+    const std::optional<MacroRecord> edited = m_windows.editMacro(selected, state.LanguageIndex);
     if (!edited) {
         return;
     }
-    StoreEditedMacro(library, *edited);
+    StoreEditedMacro(state.library, state.macroList, *edited);
     repaintMacroList();
 }
 
 void ClickDispatcher::openMacroFile()
 {
-    const std::optional<std::filesystem::path> path = m_window.services().prompts.openFile(
-        &m_window, MacroDialogRequest(FileDialogFlag::HideReadOnly));
+    const std::optional<std::filesystem::path> path =
+        m_controller.services().prompts.openFile(MacroDialogRequest(FileDialogFlag::HideReadOnly));
     if (!path) {
         return;
     }
-    MainWindowState& state = m_window.state();
+    MainWindowState& state = m_controller.state();
     if (!OpenMacroFile(state.library, state.settings, path->string(),
                        CodePageForLanguage(state.LanguageIndex))) {
-        ShowDispatchMessage(m_window, AppTextId::MacroFileUnreadable, {}, MessageError,
+        ShowDispatchMessage(m_controller, AppTextId::MacroFileUnreadable, {}, MessageError,
                             MessageIcon::None);
         return;
     }
-    m_window.NameEdit()->setText(fromUtf8(NameEntryText(state.library, 0)));
+    // A new library: its list starts at the top with the first macro selected.
+    state.macroList = MacroListView{};
+    m_controller.view().setNameText(NameEntryText(state.library, 0));
     repaintMacroList();
 }
 
 void ClickDispatcher::saveMacroFile()
 {
-    const MacroLibrary& library = m_window.state().library;
+    const MacroLibrary& library = m_controller.state().library;
     if (library.MacroFilePath.empty()) {
         return;
     }
     // The macro file and its name file are replaced together or not at all.
     if (const Status saved = SaveMacroLibrary(library); saved) {
-        ShowTableMessage(m_window, MessageFileSaved, MessageFinish, MessageIcon::None);
+        ShowTableMessage(m_controller, MessageFileSaved, MessageFinish, MessageIcon::None);
     } else {
-        ShowSaveFailure(m_window, saved.error());
+        ShowSaveFailure(m_controller, saved.error());
     }
     // The status area shows the file's name.
-    m_window.invalidateRegion(MacroStatus);
+    m_controller.view().invalidateRegion(MacroStatus);
 }
 
 void ClickDispatcher::saveMacroFileAs()
 {
-    const std::optional<std::filesystem::path> path = m_window.services().prompts.saveFile(
-        &m_window,
+    const std::optional<std::filesystem::path> path = m_controller.services().prompts.saveFile(
         MacroDialogRequest(FileDialogFlag::HideReadOnly | FileDialogFlag::ExtensionDifferent));
     if (!path) {
         return;
     }
-    AdoptMacroFile(m_window.state().library, m_window.state().settings, path->string());
+    MainWindowState& state = m_controller.state();
+    AdoptMacroFile(state.library, state.settings, path->string());
     saveMacroFile();
 }
 
 bool ClickDispatcher::loadProfile(const std::filesystem::path& path)
 {
-    MainWindowState& state = m_window.state();
+    MainWindowState& state = m_controller.state();
     const Result<ProfileLoad> loaded =
         LoadProfile(path, state.LanguageIndex, static_cast<int>(state.CurrentPage), state.settings,
                     state.library);
     if (!loaded) {
-        ShowDispatchMessage(m_window,
+        ShowDispatchMessage(m_controller,
                             loaded.code() == Errc::NotAProfile ? AppTextId::NotAProfile
                                                                : AppTextId::ProfileUnreadable,
                             path.filename().string(), MessageError, MessageIcon::None);
@@ -270,7 +256,10 @@ bool ClickDispatcher::loadProfile(const std::filesystem::path& path)
     if (loaded->source == ProfileSource::File) {
         FollowProfileMacroFile(state.library, state.settings);
     }
-    m_window.invalidateAll();
+    if (loaded->macros == ProfileMacros::Loaded) {
+        state.macroList = MacroListView{};
+    }
+    m_controller.view().invalidateAll();
     return true;
 }
 
@@ -278,15 +267,14 @@ void ClickDispatcher::loadProfileSlot(int region)
 {
     const int slot = *ProfileSlotOfRegion(region);
     // A missing profile file gives the factory values, and the slot is marked all the same.
-    if (loadProfile(m_window.services().paths.profile(slot))) {
-        repaint(MarkProfileSlot(m_window.state().settings, slot));
+    if (loadProfile(m_controller.services().paths.profile(slot))) {
+        repaint(MarkProfileSlot(m_controller.state().settings, slot));
     }
 }
 
 void ClickDispatcher::loadProfileFromFile()
 {
-    const std::optional<std::filesystem::path> path = m_window.services().prompts.openFile(
-        &m_window,
+    const std::optional<std::filesystem::path> path = m_controller.services().prompts.openFile(
         ProfileDialogRequest(FileDialogFlag::HideReadOnly | FileDialogFlag::FileMustExist));
     if (path) {
         loadProfile(*path);
@@ -295,27 +283,10 @@ void ClickDispatcher::loadProfileFromFile()
 
 void ClickDispatcher::loadFactoryProfile()
 {
-    if (loadProfile(m_window.services().paths.factoryProfile())) {
-        applySettings();
+    if (loadProfile(m_controller.services().paths.factoryProfile())) {
+        // The user has been told how the upload went.
+        static_cast<void>(m_controller.upload());
     }
-}
-
-ApplyResult ClickDispatcher::applySettings()
-{
-    ApplyResult result;
-    {
-        const BusyCursor busy;
-        TransferContext context = m_window.transferContext();
-        result = ApplySettings(context, m_window.state().settings, PointerMode::Apply);
-    }
-    if (result.message) {
-        ShowMessage(m_window.services().prompts, &m_window, *result.message,
-                    m_window.state().LanguageIndex);
-    }
-    if (result.warning) {
-        ShowFileWarningOnce(m_window, *result.warning);
-    }
-    return result;
 }
 
 } // namespace bexlan

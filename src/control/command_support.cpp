@@ -1,0 +1,82 @@
+#include "control/command_support.h"
+
+#include "control/main_controller.h"
+#include "control/prompts.h"
+#include "formats/profile.h"
+
+#include <string>
+
+namespace bexlan {
+
+void ShowTableMessage(MainController& controller, int messageEntry, int captionEntry,
+                      MessageIcon icon)
+{
+    ShowMessage(controller.services().prompts, TableMessage(messageEntry, captionEntry, icon),
+                controller.state().LanguageIndex);
+}
+
+namespace {
+
+void showOwnText(MainController& controller, AppTextId text, std::string_view argument,
+                 std::string_view caption, MessageIcon icon)
+{
+    const Language language = controller.state().LanguageIndex;
+    controller.services().prompts.message(FormatAppText(text, language, argument), caption, icon);
+}
+
+} // namespace
+
+void ShowDispatchMessage(MainController& controller, AppTextId text, std::string_view argument,
+                         AppTextId caption, MessageIcon icon)
+{
+    showOwnText(controller, text, argument, AppText(caption, controller.state().LanguageIndex),
+                icon);
+}
+
+void ShowDispatchMessage(MainController& controller, AppTextId text, std::string_view argument,
+                         int captionEntry, MessageIcon icon)
+{
+    showOwnText(controller, text, argument,
+                LookupText(TextTable::MessageTable, captionEntry, controller.state().LanguageIndex),
+                icon);
+}
+
+void ShowSaveFailure(MainController& controller, const Error& error)
+{
+    const Language language = controller.state().LanguageIndex;
+    const std::string text =
+        std::string(LookupText(TextTable::MessageTable, MessageFileSaveFailed, language)) + "\n" +
+        error.message;
+    controller.services().prompts.message(
+        text, LookupText(TextTable::MessageTable, MessageError, language), MessageIcon::None);
+}
+
+void ShowFileWarningOnce(MainController& controller, const Error& error)
+{
+    if (controller.state().FileWarningShown) {
+        return;
+    }
+    controller.state().FileWarningShown = true;
+    ShowDispatchMessage(controller, AppTextId::FileNotWritten, error.message,
+                        AppTextId::WarningCaption, MessageIcon::Warning);
+}
+
+void ShowPointerWarningOnce(MainController& controller, const Error& error)
+{
+    if (controller.state().PointerWarningShown) {
+        return;
+    }
+    controller.state().PointerWarningShown = true;
+    ShowDispatchMessage(controller, AppTextId::PointerSettingsNotChanged, error.message,
+                        AppTextId::WarningCaption, MessageIcon::Warning);
+}
+
+void SaveProfileAt(MainController& controller, const std::filesystem::path& path)
+{
+    const MainWindowState& state = controller.state();
+    if (const Status saved = SaveProfile(path, state.settings, state.LanguageIndex); !saved) {
+        ShowSaveFailure(controller, saved.error());
+    }
+}
+
+} // namespace bexlan

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/result.h"
+#include "text/app_texts.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace bexlan {
+
+class MainController;
+
+// What the click dispatcher and the menu commands share: messages in the window's current
+// language, and the profile save.
+
+// A box of MessageTable texts.
+void ShowTableMessage(MainController& controller, int messageEntry, int captionEntry,
+                      MessageIcon icon);
+
+// A box of our own texts; `argument` fills "%1". The caption is our own text or an entry
+// of MessageTable.
+void ShowDispatchMessage(MainController& controller, AppTextId text, std::string_view argument,
+                         AppTextId caption, MessageIcon icon);
+void ShowDispatchMessage(MainController& controller, AppTextId text, std::string_view argument,
+                         int captionEntry, MessageIcon icon);
+
+// "The file save failed", followed by what failed and why.
+void ShowSaveFailure(MainController& controller, const Error& error);
+
+// A file the program keeps on the side (a backup, download.bin) could not be written: says
+// so the first time in the window's life, and is quiet afterwards.
+void ShowFileWarningOnce(MainController& controller, const Error& error);
+
+// The desktop did not take the pointer settings: says so the first time in the window's
+// life, and is quiet afterwards.
+void ShowPointerWarningOnce(MainController& controller, const Error& error);
+
+// Writes the window's settings as a profile at `path` in the current language; a failed
+// write says so ("The file save failed") and leaves any old file whole.
+void SaveProfileAt(MainController& controller, const std::filesystem::path& path);
+
+} // namespace bexlan

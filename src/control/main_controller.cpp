@@ -1,0 +1,230 @@
+#include "control/main_controller.h"
+
+#include "control/click_dispatcher.h"
+#include "control/command_support.h"
+#include "control/main_view.h"
+#include "control/prompts.h"
+#include "formats/profile.h"
+#include "rules/dispatch_rules.h"
+#include "rules/macro_list_rules.h"
+#include "rules/reload_rules.h"
+#include "rules/slider_rules.h"
+#include "system/app_paths.h"
+#include "system/pointer_settings.h"
+
+#include <string>
+
+namespace bexlan {
+
+namespace {
+
+// The window looks busy for as long as this lives.
+class BusyView {
+public:
+    explicit BusyView(MainView& view) : m_view(view) { m_view.setBusy(true); }
+    ~BusyView() { m_view.setBusy(false); }
+    BusyView(const BusyView&) = delete;
+    BusyView& operator=(const BusyView&) = delete;
+
+private:
+    MainView& m_view;
+};
+
+} // namespace
+
+struct MainController::StartSnapshot {
+    SettingsRecord settings;
+    MacroLibrary library;
+};
+
+MainController::MainController(const MainServices& services, MainView& view,
+                               CommandWindows& windows)
+    : m_services(services), m_view(view), m_state(std::make_unique<MainWindowState>()),
+      m_device(services.backend), m_dispatcher(std::make_unique<ClickDispatcher>(*this, windows))
+{
+}
+
+MainController::~MainController() = default;
+
+void MainController::initialise()
+{
+    MainWindowState& state = *m_state;
+    state.CurrentPage = Page::Basic;
+    state.Dragging = DragState::Idle;
+    state.HotRegion = state.LastHotRegion = state.LastClickedRegion = kNoRegion;
+    state.SelectedSwatch = 0;
+    state.library.Clear();
+    state.macroList = MacroListView{};
+    ClearKeysAndMacros(state.settings);
+    state.LanguageIndex = Language::Turkish;
+
+    const ReadBackResult result = readMouse(state.settings, state.library);
+    if (result.message) {
+        ShowMessage(m_services.prompts, *result.message, state.LanguageIndex);
+    }
+    if (result.ok()) {
+        state.macroList = ListAfterReadBack(state.library);
+    } else if (const Result<ProfileLoad> factory =
+                   LoadProfile(m_services.paths.factoryProfile(), state.LanguageIndex,
+                               static_cast<int>(state.CurrentPage), state.settings, state.library);
+               factory && factory->macros == ProfileMacros::Loaded) {
+        // A factory profile that cannot be read leaves the built-in defaults in place.
+        state.macroList = MacroListView{};
+    }
+    TakePointerValues(state.settings, m_services.pointer.read());
+
+    if (!result.ok()) {
+        m_startSnapshot = std::make_unique<StartSnapshot>();
+        m_startSnapshot->settings = state.settings;
+        m_startSnapshot->library = state.library;
+        m_view.watchMouseArrivals(m_device.RegisterDeviceEvents());
+    }
+    m_view.showPageControls(Page::Basic);
+    m_view.showLanguage(Language::Turkish);
+    m_view.invalidateAll();
+}
+
+ReadBackResult MainController::readMouse(SettingsRecord& settings, MacroLibrary& library)
+{
+    ReadBackResult result;
+    {
+        const BusyView busy(m_view);
+        TransferContext context = transferContext();
+        // The desktop's pointer settings are the user's: reading the mouse leaves them alone.
+        result = ReadBackSettings(context, settings, library, PointerMode::Leave);
+    }
+    if (result.ok() && result.macrosDecoded) {
+        m_view.setNameText(kNewMacroName);
+    }
+    if (result.warning) {
+        ShowFileWarningOnce(*this, *result.warning);
+    }
+    return result;
+}
+
+TransferContext MainController::transferContext()
+{
+    return TransferContext{m_device, m_services.pointer, m_services.clock,
+                           m_services.paths.downloadFile(), m_services.backups};
+}
+
+bool MainController::unchangedSinceStart() const
+{
+    return m_startSnapshot && SameSettings(m_startSnapshot->settings, m_state->settings) &&
+           SameLibraryContents(m_startSnapshot->library, m_state->library);
+}
+
+void MainController::mouseArrived()
+{
+    if (!m_startSnapshot) {
+        return;
+    }
+    if (!unchangedSinceStart()) {
+        // The user has made this session's settings their own; a mouse plugged in now gets
+        // them on Apply rather than overwriting them.
+        m_startSnapshot.reset();
+        return;
+    }
+    // Read into copies, so a failed read leaves nothing half-decoded behind.
+    auto settings = std::make_unique<SettingsRecord>(m_state->settings);
+    auto library = std::make_unique<MacroLibrary>();
+    ClearKeysAndMacros(*settings);
+    const ReadBackResult result = readMouse(*settings, *library);
+    if (!result.ok()) {
+        if (result.message) {
+            ShowMessage(m_services.prompts, *result.message, m_state->LanguageIndex);
+        }
+        return;
+    }
+    TakePointerValues(*settings, m_services.pointer.read());
+    KeepPage(*settings, m_state->settings);
+    m_state->settings = std::move(*settings);
+    m_state->library = std::move(*library);
+    m_state->macroList = ListAfterReadBack(m_state->library);
+    m_startSnapshot.reset();
+    m_view.invalidateAll();
+}
+
+Status MainController::upload()
+{
+    ApplyResult result;
+    {
+        const BusyView busy(m_view);
+        TransferContext context = transferContext();
+        result = ApplySettings(context, m_state->settings, PointerMode::Apply);
+    }
+    if (result.message) {
+        ShowMessage(m_services.prompts, *result.message, m_state->LanguageIndex);
+    }
+    if (result.warning) {
+        ShowFileWarningOnce(*this, *result.warning);
+    }
+    if (result.pointerError) {
+        ShowPointerWarningOnce(*this, *result.pointerError);
+    }
+    return result.status;
+}
+
+void MainController::pointerAt(int region, Point pos)
+{
+    const RepaintList changed = HoverMacroList(m_state->library, m_state->macroList, region, pos.y);
+    for (int list : changed.regions()) {
+        m_view.invalidateRegion(list);
+    }
+}
+
+void MainController::release(int region, Point pos)
+{
+    if (const std::optional<Slider> slider = SliderOfTrack(region)) {
+        m_state->settings.RegionValues[static_cast<size_t>(slider->value)] =
+            SliderValueAt(*slider, pos.x);
+        m_view.invalidateRegion(slider->track);
+        m_view.invalidateRegion(slider->value);
+        return;
+    }
+    m_dispatcher->dispatch(region);
+    if (region < kNoRegion) {
+        m_state->LastClickedRegion = region;
+    }
+}
+
+bool MainController::wheel(int delta)
+{
+    if (m_state->HotRegion != MacroList || delta == 0) {
+        return false;
+    }
+    if (ScrollMacroList(m_state->library, m_state->macroList, delta)) {
+        m_view.invalidateRegion(MacroList);
+    }
+    return true;
+}
+
+void MainController::repeatLastClick()
+{
+    if (m_state->LastClickedRegion < kNoRegion) {
+        m_dispatcher->dispatch(m_state->LastClickedRegion);
+    }
+}
+
+void MainController::showPage(Page page)
+{
+    m_state->CurrentPage = page;
+    m_view.showPageControls(page);
+    SelectRadio(m_state->settings, BasicPage + static_cast<int>(page));
+    m_view.invalidateAll();
+}
+
+void MainController::setLanguage(Language language)
+{
+    m_state->LanguageIndex = language;
+    m_view.showLanguage(language);
+    m_view.invalidateAll();
+}
+
+void MainController::chooseLanguage(Language language)
+{
+    m_state->LanguageIndex = language;
+    m_view.invalidateAll();
+}
+
+} // namespace bexlan

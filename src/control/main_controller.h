@@ -1,0 +1,106 @@
+#pragma once
+
+#include "control/main_window_state.h"
+#include "core/result.h"
+#include "device/hid_mouse_device.h"
+#include "device/transfer_sequences.h"
+
+#include <memory>
+
+namespace bexlan {
+
+class AppPaths;
+class BackupStore;
+class ClickDispatcher;
+class CommandWindows;
+class HidBackend;
+class MainView;
+class PointerSettings;
+class Prompts;
+
+// What the main window works with; everything outlives the controller.
+struct MainServices {
+    Prompts& prompts;
+    HidBackend& backend;
+    PointerSettings& pointer;
+    Clock& clock;
+    const AppPaths& paths;
+    // Where read-backs are kept; null: not kept.
+    BackupStore* backups = nullptr;
+};
+
+// The main window's behaviour, without Qt. It owns the window's state (the settings, the
+// macro library and where its list stands), the device for the whole run and the click
+// dispatcher; it drives the services and tells the window what to show through a MainView.
+// The window hands it the pointer's regions, the wheel, Space, the language choice and the
+// arrival of a mouse.
+class MainController {
+public:
+    // `view` and `windows` outlive the controller.
+    MainController(const MainServices& services, MainView& view, CommandWindows& windows);
+    ~MainController();
+    MainController(const MainController&) = delete;
+    MainController& operator=(const MainController&) = delete;
+
+    // Reads the mouse back (or loads DefSet.ini when that fails), takes the desktop's pointer
+    // settings, and starts in Turkish on the basic page; messages of the read-back go through
+    // the prompts. Without a mouse the view watches for one, which is read when it arrives
+    // while nothing has been changed. WindowRect is the window's and stays as it is.
+    void initialise();
+
+    MainWindowState& state() { return *m_state; }
+    const MainWindowState& state() const { return *m_state; }
+    const MainServices& services() const { return m_services; }
+    MainView& view() { return m_view; }
+    ClickDispatcher& dispatcher() { return *m_dispatcher; }
+
+    // The pointer over `region` at a point of the window, at every hit test before
+    // HotRegion takes the region: the macro list's hot row follows it.
+    void pointerAt(int region, Point pos);
+    // A left release that ends no drag: a slider takes the release's position, any other
+    // region goes to the dispatcher and is what Space repeats.
+    void release(int region, Point pos);
+    // One wheel message over HotRegion: the macro list scrolls one row. False when nothing
+    // takes it.
+    bool wheel(int delta);
+    // Space on the window's face: the last click again, if there was one.
+    void repeatLastClick();
+
+    // Shows `page`: CurrentPage, the page tabs as a radio group, the page's controls, and a
+    // repaint of everything.
+    void showPage(Page page);
+    // The language every text is drawn in, shown in the language choice too.
+    void setLanguage(Language language);
+    // The user chose `language` in the window's language choice.
+    void chooseLanguage(Language language);
+
+    // One of the mouse's interfaces appeared: a window that opened without a mouse reads it,
+    // while the user has changed nothing since.
+    void mouseArrived();
+
+    // Uploads the settings and the desktop's pointer settings with the window busy, and tells
+    // the user how it went. The status is for callers that act on the outcome.
+    Status upload();
+
+private:
+    struct StartSnapshot;
+
+    // The device, pointer settings, clock and files a transfer needs.
+    TransferContext transferContext();
+
+    // The read-back with the window busy; a side file not written is reported once.
+    ReadBackResult readMouse(SettingsRecord& settings, MacroLibrary& library);
+    bool unchangedSinceStart() const;
+
+    MainServices m_services;
+    MainView& m_view;
+    // A library of 301 macros: on the heap.
+    std::unique_ptr<MainWindowState> m_state;
+    HidMouseDevice m_device;
+    std::unique_ptr<ClickDispatcher> m_dispatcher;
+    // The settings and library as the window opened without a mouse; a mouse plugged in
+    // later is read only while nothing differs from them.
+    std::unique_ptr<StartSnapshot> m_startSnapshot;
+};
+
+} // namespace bexlan

@@ -1,0 +1,151 @@
+// The main controller's start: where the settings come from, what the window is told to
+// show, and a mouse plugged in later.
+#include "control/main_controller.h"
+#include "core/button_functions.h"
+#include "formats/device_reports.h"
+#include "formats/macro_conversion.h"
+#include "support/controller_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace bexlan {
+namespace {
+
+using Direction = VirtualMouse::Direction;
+
+// The reports the mouse answered, in order.
+std::vector<uint8_t> reportsRead(const VirtualMouse& mouse)
+{
+    std::vector<uint8_t> read;
+    for (const VirtualMouse::Transfer& transfer : mouse.transfers()) {
+        if (transfer.direction == Direction::Get && transfer.accepted) {
+            read.push_back(transfer.reportId);
+        }
+    }
+    return read;
+}
+
+class MainControllerTest : public ControllerTest {};
+
+TEST_F(MainControllerTest, ReadsTheMouseAndStartsInTurkishOnTheBasicPage)
+{
+    start();
+    EXPECT_EQ(reportsRead(m_mouse), (std::vector<uint8_t>{3, 4}));
+    EXPECT_EQ(m_view.watches, 0) << "a mouse that was read is not waited for";
+    EXPECT_TRUE(m_prompts.messages().empty());
+    EXPECT_EQ(state().LanguageIndex, Language::Turkish);
+    EXPECT_EQ(m_view.languages, std::vector<Language>{Language::Turkish});
+    EXPECT_EQ(state().CurrentPage, Page::Basic);
+    EXPECT_FALSE(m_view.nameEntryShown());
+    EXPECT_EQ(state().HotRegion, kNoRegion);
+    EXPECT_EQ(state().LastClickedRegion, kNoRegion);
+
+    // The factory memory of the virtual mouse, as the upload of the defaults left it.
+    EXPECT_EQ(settings()[Rate500Hz], 1);
+    EXPECT_EQ(settings()[XDpi], 1);
+    EXPECT_EQ(settings()[AlwaysOn1], 1);
+    for (int button = 0; button < kButtonCount; ++button) {
+        EXPECT_EQ(settings().RegionValues[button], DefaultSettings[button]) << button;
+    }
+    // Pointer settings come from the desktop (Windows defaults here), not from the mouse.
+    EXPECT_EQ(settings()[XSpeed], 4);
+    EXPECT_EQ(settings()[XScroll], 2);
+    EXPECT_EQ(settings()[XDblClk], 5);
+}
+
+TEST_F(MainControllerTest, MacrosReadFromTheMouseListWithTheFreeSlotSelected)
+{
+    SettingsRecord held;
+    ResetToDefaults(held);
+    MacroRecord macro;
+    macro.Append(MacroEvent::MouseDown(kMacroLeftButton));
+    macro.Append(MacroEvent::MouseUp(kMacroLeftButton));
+    for (const int button : {Button3, Button7}) {
+        held[static_cast<Region>(button)] = FunctionCode(ButtonFunction::Macro);
+        static_cast<void>(AssignMacroImage(held, button, macro));
+    }
+    VirtualMouseMemory memory = FactoryMemory();
+    memory.buttonMap = BuildButtonMapReport(held).report;
+    m_mouse.setMemory(memory);
+
+    start();
+    EXPECT_EQ(library().MacroCount, 2u);
+    EXPECT_EQ(state().macroList, (MacroListView{2, 0, 0}));
+    EXPECT_EQ(m_view.name, "<yeni makro>");
+}
+
+TEST_F(MainControllerTest, WithoutAMouseOrFactoryProfileStartsWithTheDefaults)
+{
+    m_mouse.unplug();
+    start();
+    EXPECT_TRUE(m_prompts.messages().empty()) << "a missing mouse is no error";
+    EXPECT_EQ(m_view.watches, 1) << "a mouse plugged in later is waited for";
+    auto expected = DefaultSettings;
+    for (Region pointer : {XSpeed, XScroll, XDblClk, WheelLines, WheelScreen}) {
+        expected[pointer] = settings()[pointer];
+    }
+    EXPECT_EQ(settings().RegionValues, expected);
+}
+
+TEST_F(MainControllerTest, UnreadableMouseIsReportedAndTheFactoryProfileLoaded)
+{
+    writeFactoryProfile("[Setting]\nXDpi=0x3\n125Hz=0x1\n500Hz=0x0\n");
+    m_mouse.failGets(4, VirtualMouse::kForever);
+    start();
+
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    const ScriptedPrompts::Message& message = m_prompts.messages()[0];
+    EXPECT_EQ(message.text, "bilgi alma başarısız！");
+    EXPECT_EQ(message.caption, "başarısız");
+    EXPECT_EQ(message.icon, MessageIcon::Error);
+    EXPECT_EQ(settings()[XDpi], 3);
+    EXPECT_EQ(settings()[Rate125Hz], 1);
+    EXPECT_EQ(settings()[Rate500Hz], 0);
+}
+
+TEST_F(MainControllerTest, MousePluggedInLaterIsReadOnceWhileNothingChanged)
+{
+    VirtualMouseMemory memory = FactoryMemory();
+    memory.settings[1] = 4; // XDpi
+    m_mouse.setMemory(memory);
+    m_mouse.unplug();
+    start();
+    ASSERT_EQ(settings()[XDpi], DefaultSettings[XDpi]);
+
+    m_mouse.plugIn();
+    controller().mouseArrived();
+    EXPECT_EQ(settings()[XDpi], 4);
+    EXPECT_EQ(reportsRead(m_mouse), (std::vector<uint8_t>{3, 4}));
+    EXPECT_GE(m_view.wholeRepaints, 1);
+
+    // Read once: a later arrival leaves the settings to the user.
+    memory.settings[1] = 2;
+    m_mouse.setMemory(memory);
+    m_mouse.clearTransfers();
+    controller().mouseArrived();
+    EXPECT_EQ(settings()[XDpi], 4);
+    EXPECT_TRUE(m_mouse.transfers().empty());
+}
+
+TEST_F(MainControllerTest, MousePluggedInAfterAChangeLeavesTheSettingsAlone)
+{
+    m_mouse.unplug();
+    start();
+    settings()[Rate1000Hz] = 1;
+    settings()[Rate500Hz] = 0;
+    const auto values = settings().RegionValues;
+
+    m_mouse.plugIn();
+    controller().mouseArrived();
+    EXPECT_EQ(settings().RegionValues, values);
+    EXPECT_TRUE(m_mouse.transfers().empty()) << "the mouse is not even read";
+
+    // The session is the user's for good, even with the change taken back.
+    settings()[Rate1000Hz] = 0;
+    settings()[Rate500Hz] = 1;
+    controller().mouseArrived();
+    EXPECT_TRUE(m_mouse.transfers().empty());
+}
+
+} // namespace
+} // namespace bexlan

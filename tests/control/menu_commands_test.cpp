@@ -1,0 +1,158 @@
+// What each popup menu command does to the slot or profile that opened its menu.
+#include "control/click_dispatcher.h"
+#include "control/menu_commands.h"
+#include "core/button_functions.h"
+#include "formats/macro_conversion.h"
+#include "formats/profile.h"
+#include "support/controller_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace bexlan {
+namespace {
+
+class MenuCommandTest : public ControllerTest {
+protected:
+    void SetUp() override { start(); }
+    MenuCommands& commands() { return controller().dispatcher().menuCommands(); }
+};
+
+TEST_F(MenuCommandTest, TargetIsTheHotRegion)
+{
+    settings().KeyCombo[3] = {4, 5};
+    settings().MacroImage[3][0] = 0x20;
+    const auto before = std::make_unique<SettingsRecord>(settings());
+    state().HotRegion = 3;
+    commands().OnMenuCommand(5037);
+    EXPECT_EQ(settings()[Button4], 37);
+    EXPECT_EQ(settings().KeyCombo, before->KeyCombo);
+    EXPECT_EQ(settings().MacroImage, before->MacroImage);
+}
+
+TEST_F(MenuCommandTest, CommandsWithoutAMeaningForTheirTargetAreIgnored)
+{
+    const std::pair<int, int> cases[] = {
+        {5037, 0}, {5037, -1}, {5037, 10},  {5037, 131}, {5009, 3},   {5000, 3},
+        {5046, 3}, {5041, 3},  {5012, 121}, {5046, 121}, {4999, 121},
+    };
+    const auto before = std::make_unique<SettingsRecord>(settings());
+    for (const auto& [id, target] : cases) {
+        commands().OnMenuCommand(id, target);
+        EXPECT_EQ(settings().RegionValues, before->RegionValues) << id << " on " << target;
+    }
+    EXPECT_TRUE(m_prompts.dialogs().empty());
+    EXPECT_FALSE(std::filesystem::exists(paths().profile(1)));
+}
+
+TEST_F(MenuCommandTest, SettingSaveAsCancelledStillMarksTheCaption)
+{
+    settings()[Settings2] = 1;
+    commands().OnMenuCommand(5040, 121);
+
+    ASSERT_EQ(m_prompts.dialogs().size(), 1u);
+    const ScriptedPrompts::Dialog& dialog = m_prompts.dialogs()[0];
+    EXPECT_EQ(dialog.kind, ScriptedPrompts::DialogKind::Save);
+    EXPECT_EQ(dialog.request.defaultExtension, "ini");
+    EXPECT_EQ(dialog.request.initialName, "*.ini");
+    EXPECT_EQ(dialog.request.filters[0].description, "INI File (*.ini)");
+    EXPECT_EQ(dialog.request.flags, FileDialogFlags(FileDialogFlag::HideReadOnly));
+    for (Region slot : {Settings1, Settings2, Settings3, Settings4, Settings5}) {
+        EXPECT_EQ(settings()[slot], 0) << slot;
+    }
+    EXPECT_EQ(settings().RegionValues[114], 1);
+    EXPECT_TRUE(m_prompts.messages().empty());
+}
+
+TEST_F(MenuCommandTest, SettingSaveAsWritesTheChosenFile)
+{
+    const std::filesystem::path file = scratch() / "mine.ini";
+    m_prompts.answerNextDialog(file);
+    settings()[XDpi] = 2;
+    commands().OnMenuCommand(5040, 121);
+    auto reread = std::make_unique<SettingsRecord>();
+    auto library = std::make_unique<MacroLibrary>();
+    EXPECT_TRUE(LoadProfile(file, state().LanguageIndex, 0, *reread, *library));
+    EXPECT_EQ((*reread)[XDpi], 2);
+}
+
+TEST_F(MenuCommandTest, FailedProfileSaveSaysSo)
+{
+    m_prompts.answerNextDialog(std::filesystem::path("/nonexistent-folder/x.ini"));
+    controller().setLanguage(Language::English);
+    commands().OnMenuCommand(5040, 121);
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_TRUE(m_prompts.messages()[0].text.starts_with("The file save failed\n"));
+    EXPECT_NE(m_prompts.messages()[0].text.find("/nonexistent-folder/x.ini"), std::string::npos);
+}
+
+TEST_F(MenuCommandTest, KeyboardTakesTheCapturedCombination)
+{
+    settings()[Button3] = FunctionCode(ButtonFunction::Copy);
+    commands().OnMenuCommand(5007, 2);
+    EXPECT_EQ(m_windows.keyWindows, 1);
+    EXPECT_EQ(settings()[Button3], FunctionCode(ButtonFunction::Copy)) << "cancelled";
+
+    m_windows.keysAnswer = KeyCombination{};
+    commands().OnMenuCommand(5007, 2);
+    EXPECT_EQ(settings()[Button3], FunctionCode(ButtonFunction::Copy)) << "nothing captured";
+
+    const KeyCombination keys{3, 17};
+    m_windows.keysAnswer = keys;
+    commands().OnMenuCommand(5007, 2);
+    EXPECT_EQ(settings()[Button3], 7);
+    EXPECT_EQ(settings().KeyCombo[2], keys);
+}
+
+MacroRecord clicks(int count)
+{
+    MacroRecord record;
+    for (int i = 0; i < count; ++i) {
+        record.Append(MacroEvent::MouseDown(kMacroLeftButton));
+        record.Append(MacroEvent::MouseUp(kMacroLeftButton));
+    }
+    return record;
+}
+
+TEST_F(MenuCommandTest, MacroTakesTheChosenMacroAsRecords)
+{
+    FillLibrary(library(), 4);
+    const int32_t before = settings()[Button5];
+    commands().OnMenuCommand(5008, 4);
+    EXPECT_EQ(m_windows.chooserMacroCount, 4u);
+    EXPECT_EQ(settings()[Button5], before) << "cancelled";
+
+    m_windows.chooserAnswer = clicks(2);
+    commands().OnMenuCommand(5008, 4);
+    EXPECT_EQ(settings()[Button5], 8);
+    EXPECT_EQ(settings().MacroImageLength[4], 40);
+    EXPECT_EQ(settings().MacroImage[4], ConvertMacroToImage(clicks(2)).image);
+    EXPECT_TRUE(m_prompts.messages().empty());
+}
+
+TEST_F(MenuCommandTest, MacroTooLongForTheButtonIsCutAndTheUserTold)
+{
+    controller().setLanguage(Language::English);
+    m_windows.chooserAnswer = clicks(15); // 30 records, room for 25
+    commands().OnMenuCommand(5008, 1);
+    EXPECT_EQ(settings()[Button2], 8);
+    // Record 25 would press the button of the 13th click and never let it go.
+    EXPECT_EQ(settings().MacroImageLength[1], 240);
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_TRUE(m_prompts.messages()[0].text.starts_with("Events 25-30 of this"))
+        << m_prompts.messages()[0].text;
+    EXPECT_EQ(m_prompts.messages()[0].icon, MessageIcon::Warning);
+}
+
+TEST_F(MenuCommandTest, SpaceOverAnotherSlotStillAssignsTheSlotThatOpenedTheMenu)
+{
+    m_windows.menuAnswer = 5037;
+    state().HotRegion = 5;
+    const int32_t hovered = settings()[Button6];
+    dispatch(3);
+    EXPECT_EQ(m_windows.functionMenus, 1);
+    EXPECT_EQ(settings()[Button4], 37);
+    EXPECT_EQ(settings()[Button6], hovered);
+}
+
+} // namespace
+} // namespace bexlan
