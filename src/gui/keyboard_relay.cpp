@@ -8,6 +8,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 namespace bexlan {
 
 namespace {
@@ -51,6 +55,9 @@ void KeyboardRelay::Claim(QWidget* window)
 {
     m_mode = RelayMode::Capture;
     m_captureWindow = window;
+    // Claimed as it shows: on screen, or about to be.
+    m_captureAway = false;
+    m_heldKeys.clear();
     m_grabAttempts = 0;
     updateGrab();
 }
@@ -58,6 +65,8 @@ void KeyboardRelay::Claim(QWidget* window)
 void KeyboardRelay::Release()
 {
     m_mode = RelayMode::PassThrough;
+    m_captureAway = false;
+    m_heldKeys.clear();
     releaseGrab();
 }
 
@@ -67,23 +76,11 @@ void KeyboardRelay::ReleaseFor(QWidget* window)
         Release();
 }
 
-QWidget* KeyboardRelay::wantedGrabber()
+QWidget* KeyboardRelay::wantedGrabber() const
 {
-    if (!m_desktopGrab || m_mode != RelayMode::Capture || m_captureWindow.isNull())
+    if (!m_desktopGrab || m_mode != RelayMode::Capture || m_captureWindow.isNull() || m_captureAway)
         return nullptr;
-    if (m_captureWindow->isVisible() && !m_captureWindow->isMinimized())
-        return m_captureWindow;
-    // A minimised window is unmapped, and X drops a grab whose window is not viewable; the
-    // capture window keeps the keyboard through a one-pixel window of our own.
-    if (!m_grabHolder) {
-        m_grabHolder = std::make_unique<QWidget>(
-            nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
-                         Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint);
-        m_grabHolder->setObjectName(QStringLiteral("KeyboardGrabHolder"));
-        m_grabHolder->setAttribute(Qt::WA_ShowWithoutActivating);
-        m_grabHolder->setGeometry(0, 0, 1, 1);
-    }
-    return m_grabHolder.get();
+    return m_captureWindow;
 }
 
 void KeyboardRelay::updateGrab()
@@ -92,17 +89,36 @@ void KeyboardRelay::updateGrab()
     if (wanted == m_grabber)
         return;
     releaseGrab();
-    if (m_grabHolder && wanted != m_grabHolder.get())
-        m_grabHolder->hide();
     if (wanted == nullptr)
         return;
-    if (wanted == m_grabHolder.get())
-        m_grabHolder->show();
     if (grabWith(*wanted)) {
         m_grabber = wanted;
         m_grabAttempts = 0;
     } else {
         scheduleGrabRetry();
+    }
+}
+
+void KeyboardRelay::followCaptureWindow(bool away)
+{
+    if (away == m_captureAway)
+        return;
+    m_captureAway = away;
+    m_grabAttempts = 0;
+    updateGrab();
+    if (away)
+        releaseHeldKeys();
+}
+
+void KeyboardRelay::releaseHeldKeys()
+{
+    const std::vector<KeyIndex> held = std::exchange(m_heldKeys, {});
+    for (KeyIndex key : held) {
+        if (m_captureWindow.isNull())
+            return;
+        m_lastKeyIndex = key;
+        QEvent message(KeyUpMessage);
+        QCoreApplication::sendEvent(m_captureWindow, &message);
     }
 }
 
@@ -126,13 +142,12 @@ void KeyboardRelay::releaseGrab()
         QGuiApplication::sync();
     }
     m_grabber = nullptr;
-    if (m_grabHolder && m_mode != RelayMode::Capture)
-        m_grabHolder->hide();
 }
 
 bool KeyboardRelay::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool capturing = m_mode == RelayMode::Capture && !m_captureWindow.isNull();
+    const bool claimed = m_mode == RelayMode::Capture && !m_captureWindow.isNull();
+    const bool capturing = claimed && !m_captureAway;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // Claimed, so that no shortcut of any window fires; the key press follows.
@@ -146,17 +161,21 @@ bool KeyboardRelay::eventFilter(QObject* watched, QEvent* event)
         if (capturing && !m_forwarding)
             return relayKey(watched, static_cast<QKeyEvent*>(event));
         break;
-    case QEvent::Show:
     case QEvent::Hide:
-    case QEvent::WindowStateChange:
-        if (capturing && watched == m_captureWindow) {
-            m_grabAttempts = 0;
-            updateGrab();
-        }
+        // Minimising sends one too, but the window stays visible to Qt, and whether it left
+        // the screen shows in its exposure.
+        if (claimed && watched == m_captureWindow && !m_captureWindow->isVisible())
+            followCaptureWindow(true);
         break;
     case QEvent::Expose:
-        if (capturing && m_grabber.isNull() && watched == m_captureWindow->windowHandle())
-            updateGrab();
+        // A window manager minimises by unmapping the window, which X reports as the end of
+        // its exposure (and X drops a grab on it then); mapped again, it is exposed.
+        if (claimed && watched == m_captureWindow->windowHandle()) {
+            followCaptureWindow(!m_captureWindow->windowHandle()->isExposed());
+            // Just shown, X refuses the grab until the window is viewable: try again now.
+            if (m_grabber.isNull())
+                updateGrab();
+        }
         break;
     default:
         break;
@@ -177,6 +196,11 @@ bool KeyboardRelay::relayKey(QObject* receiver, QKeyEvent* event)
 
     // Auto-repeat arrives as a release and a press; a held key sends only presses.
     if (!(release && event->isAutoRepeat())) {
+        const auto held = std::find(m_heldKeys.begin(), m_heldKeys.end(), relayed.index);
+        if (release && held != m_heldKeys.end())
+            m_heldKeys.erase(held);
+        else if (!release && held == m_heldKeys.end())
+            m_heldKeys.push_back(relayed.index);
         QEvent message(release ? KeyUpMessage : KeyDownMessage);
         QCoreApplication::sendEvent(m_captureWindow, &message);
     }

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
+#include <vector>
 
 class QKeyEvent;
 
@@ -25,10 +25,15 @@ enum class RelayMode : int { Capture = 0, PassThrough = 1 };
 // The keyboard hook of this system: an application-wide key filter. While a capture window
 // holds it, every key event becomes a key-table row (LastKeyIndex), is sent to the capture
 // window as KeyDownMessage or KeyUpMessage and is swallowed, except the three lock keys;
-// auto-repeat sends further KeyDownMessages. On X11 the keyboard is grabbed for the whole
-// desktop meanwhile (by the capture window, or by a one-pixel stand-in while that window
-// is minimised), so no other program and no desktop shortcut sees the keys; on Wayland
-// keys are captured while one of our windows has the focus.
+// auto-repeat sends further KeyDownMessages. On X11 the capture window grabs the keyboard
+// of the whole desktop meanwhile, so no other program and no desktop shortcut sees the keys;
+// on Wayland keys are captured while one of our windows has the focus.
+//
+// While the capture window is away from the screen (hidden, or minimised by a window
+// manager, which unmaps it) nothing is captured: the grab is let go, keys go wherever the
+// desktop sends them, and keys held as it went get their KeyUpMessage then, since their
+// release happens out of its sight. Back on screen, it captures again. A minimise that no
+// window manager carries out leaves the window on screen, and capturing.
 //
 // One relay is installed for the program's life (at start-up, removed at the end) and
 // handed to the capture windows in their MacroWindowContext. Without one they simply receive
@@ -56,20 +61,27 @@ public:
 
     // True while a desktop-wide keyboard grab is in force (X11 only).
     bool HoldsKeyboard() const { return m_grabber != nullptr; }
+    // True while the capture window is claimed but away from the screen.
+    bool CaptureWindowAway() const { return m_captureAway; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool relayKey(QObject* receiver, QKeyEvent* event);
+    void followCaptureWindow(bool away);
+    void releaseHeldKeys();
     void updateGrab();
     void scheduleGrabRetry();
-    QWidget* wantedGrabber();
+    QWidget* wantedGrabber() const;
     void releaseGrab();
 
     RelayMode m_mode = RelayMode::PassThrough;
     QPointer<QWidget> m_captureWindow;
+    bool m_captureAway = false;
     KeyIndex m_lastKeyIndex = kNoKey;
+    // Keys relayed down and not up yet.
+    std::vector<KeyIndex> m_heldKeys;
     bool m_keyCodesAreX11 = false;
     bool m_desktopGrab = false;
     // Set while a passed-on lock key is forwarded, so that it is not relayed twice.
@@ -77,7 +89,6 @@ private:
     bool m_retryPending = false;
     int m_grabAttempts = 0;
     QPointer<QWidget> m_grabber;
-    std::unique_ptr<QWidget> m_grabHolder;
 };
 
 } // namespace bexlan

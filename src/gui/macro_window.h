@@ -11,8 +11,10 @@ namespace bexlan {
 
 // The macro editor: records key combinations typed anywhere on the desktop (it holds the
 // keyboard relay from the moment it shows until OK, cancel or close), adds mouse clicks,
-// wheel steps and delays from its own buttons, and edits the event list. The rules live in
-// MacroEditor; this is their window.
+// wheel steps and delays from its own buttons, and edits the event list. Minimised by the
+// window manager, it records nothing (a combination held as it goes counts as released) and
+// the keyboard is the desktop's until it is restored. The rules live in MacroEditor; this
+// is their window.
 class CMacro : public SkinnedMacroWindow {
     Q_OBJECT
 public:

@@ -9,7 +9,9 @@ namespace bexlan {
 
 // The key-combination window: the user presses a combination anywhere on the desktop and
 // confirms it with OK. It holds the keyboard relay from the moment it shows until OK or
-// cancel, so every key it sees is recorded instead of acting.
+// cancel, so every key it sees is recorded instead of acting. Like the macro editor, while
+// the window manager keeps it minimised it captures nothing and keeps the combination it
+// shows; restored, it captures again.
 class CSingleKey : public SkinnedMacroWindow {
     Q_OBJECT
 public:

@@ -194,6 +194,27 @@ TEST_F(KeyboardRelayTest, ShortcutsDoNotFireWhileCapturing)
     EXPECT_EQ(fired, 1) << "the shortcut works, so the first press was really held back";
 }
 
+TEST_F(KeyboardRelayTest, CapturesNothingWhileTheCaptureWindowIsAway)
+{
+    recorder.show();
+    capture();
+    QTest::keyPress(child, Qt::Key_A);
+    recorder.hide();
+    EXPECT_TRUE(relay.CaptureWindowAway());
+    // A's release will happen out of the window's sight: it comes as the window goes.
+    EXPECT_EQ(recorder.messages, (std::vector<Message>{{KeyDownMessage, 46}, {KeyUpMessage, 46}}));
+    QTest::keyRelease(child, Qt::Key_A);
+    QTest::keyClick(child, Qt::Key_B);
+    EXPECT_EQ(child->presses, 1) << "away, keys reach the application";
+    EXPECT_EQ(recorder.messages.size(), 2u);
+
+    recorder.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !relay.CaptureWindowAway(); }));
+    QTest::keyClick(child, Qt::Key_C);
+    EXPECT_EQ(recorder.messages.size(), 4u) << "back on screen, it captures again";
+    EXPECT_EQ(child->presses, 1);
+}
+
 TEST_F(KeyboardRelayTest, ADestroyedCaptureWindowNoLongerHoldsTheKeyboard)
 {
     auto window = std::make_unique<Recorder>(relay);

@@ -187,7 +187,9 @@ TEST_F(MacroWindowsTest, EditorDelayArrowStepsOnPressAndStopsAfterRelease)
     EXPECT_EQ(editor.Editor().DelayValue(), settled - 1);
 }
 
-TEST_F(MacroWindowsTest, MinimisedEditorKeepsTheKeyboard)
+// Offscreen, as on X without a window manager, nobody carries the minimise out: the editor
+// stays on screen, so it keeps recording.
+TEST_F(MacroWindowsTest, AMinimiseNobodyCarriesOutLeavesTheEditorRecording)
 {
     CMacro editor(MacroRecord{}, context);
     editor.show();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace bexlan {
+
+// What the tests on a real X server share: xdotool, and another X client that says which
+// keys it gets. A test program plays that client by running itself again with
+// kX11RoleVariable set to "listener"; its main() hands over to RunKeyListener then.
+
+inline constexpr const char* kX11RoleVariable = "BEXLAN_X11_ROLE";
+// Generous: X servers on a loaded machine answer late, and a wait ends as soon as it holds.
+inline constexpr int kX11WaitMs = 15000;
+
+// The running program's own path.
+QString SelfPath();
+
+// The first of `programs` that is not on PATH; empty when all are.
+QString MissingProgram(const QStringList& programs);
+
+// Runs xdotool; false when it fails or does not end. Its output, trimmed, into `output`.
+bool Xdotool(const QStringList& arguments, QString* output = nullptr);
+
+// The listener's main: a large window that takes the focus, prints "ready <window id>"
+// once it has it, and "key <X key code>" for every key press it receives. "activate" on
+// its standard input takes the focus back ("focused" once it has it); the end of its input
+// ends it.
+int RunKeyListener(int argc, char** argv);
+
+// The listener, started as a separate process of this program.
+class KeyListener {
+public:
+    KeyListener();
+    ~KeyListener();
+    KeyListener(const KeyListener&) = delete;
+    KeyListener& operator=(const KeyListener&) = delete;
+
+    // Waits for the next line starting with `prefix`; its remainder.
+    std::optional<QString> waitFor(const QString& prefix);
+    // Whether it printed "key <code>" so far.
+    bool receivedKey(int keyCode);
+    void send(const char* line);
+
+private:
+    void readLines();
+
+    QProcess m_process;
+    QStringList m_lines;
+    qsizetype m_next = 0;
+};
+
+} // namespace bexlan

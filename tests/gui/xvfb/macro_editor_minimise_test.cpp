@@ -1,0 +1,216 @@
+// Under a real window manager on Xvfb: the macro editor, minimised with its own minimise
+// box, lets the keyboard go, so another program gets what is typed and the editor records
+// none of it; restored, it takes the keyboard back. The program re-runs itself under
+// `xvfb-run -a`, starts the window manager there, and plays the other program itself
+// ("listener" role). It skips when Xvfb, xdotool or a window manager is missing.
+#include "gui/fonts.h"
+#include "gui/keyboard_relay.h"
+#include "gui/macro_window.h"
+#include "gui/skin_images.h"
+#include "rules/window_regions.h"
+#include "support/qt_environment.h"
+#include "support/x11_clients.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace bexlan {
+namespace {
+
+constexpr int kSkipped = 77;
+const char* const kUnderXvfb = "BEXLAN_UNDER_XVFB";
+// The managers tried, in order.
+const QStringList kWindowManagers{QStringLiteral("icewm"), QStringLiteral("openbox")};
+
+// X key codes of the letters sent (evdev + 8).
+constexpr int kKeyCodeX = 53;
+constexpr int kKeyCodeY = 29;
+constexpr int kKeyCodeZ = 52;
+constexpr int kKeyCodeW = 25;
+
+QString installedWindowManager()
+{
+    for (const QString& manager : kWindowManagers) {
+        if (MissingProgram({manager}).isEmpty())
+            return manager;
+    }
+    return {};
+}
+
+// A window manager on this program's display for the life of the object, with a scratch
+// home so that no settings of the user's come into play.
+class WindowManager {
+public:
+    explicit WindowManager(const QString& program)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_home.path());
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(program, {});
+    }
+    ~WindowManager()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(kX11WaitMs))
+            m_process.kill();
+    }
+
+    // True once it manages windows: a manager that follows the desktop conventions counts
+    // its desktops by then.
+    bool waitUntilManaging()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return m_process.state() == QProcess::Running &&
+                       Xdotool({QStringLiteral("get_num_desktops")});
+            },
+            kX11WaitMs);
+    }
+    QString output() { return QString::fromUtf8(m_process.readAll()); }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+};
+
+bool typeKeys(const QStringList& keys)
+{
+    return Xdotool(QStringList{QStringLiteral("key")} + keys);
+}
+
+// Activates a window as a taskbar does; it comes out of its minimised state too.
+bool activate(const QString& windowId)
+{
+    return Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
+}
+
+std::vector<MacroEvent> recorded(const CMacro& editor)
+{
+    const MacroRecord& record = editor.Record();
+    return {record.events.begin(), record.events.begin() + record.eventCount};
+}
+
+KeyCombination only(char letter)
+{
+    KeyCombination keys{};
+    keys[0] = FindKeyIndex(letter);
+    return keys;
+}
+
+TEST(MacroEditorMinimise, MinimisedEditorGivesTheKeyboardToTheDesktopUntilRestored)
+{
+    const QString managerName = installedWindowManager();
+    WindowManager manager(managerName);
+    ASSERT_TRUE(manager.waitUntilManaging())
+        << managerName.toStdString() << " did not start: " << manager.output().toStdString();
+
+    KeyListener listener;
+    const std::optional<QString> listenerWindow = listener.waitFor(QStringLiteral("ready "));
+    ASSERT_TRUE(listenerWindow.has_value()) << "the other program never got the focus";
+
+    SkinImages skins(BEXLAN_BINARY_DIR "/bin/skins");
+    const Fonts fonts = CreateFonts();
+    const MacroWindowContext context{skins, fonts, Language::English};
+    KeyboardRelay relay;
+    // Over a window of its own and modal, as the main window opens it.
+    QWidget owner;
+    owner.setGeometry(100, 100, 600, 400);
+    owner.show();
+    CMacro editor(MacroRecord{}, context, &owner);
+    editor.setWindowModality(Qt::ApplicationModal);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.HoldsKeyboard(); }, kX11WaitMs));
+    const QString editorWindow = QString::number(editor.winId());
+
+    ASSERT_TRUE(typeKeys({QStringLiteral("x")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.Record().eventCount == 2; }, kX11WaitMs))
+        << "the key typed while the editor was open was not recorded";
+
+    // The editor's own minimise box, clicked as a user would.
+    const Rect box = EditorRegionRect(EditorRegion::MinimiseBox);
+    const QPoint click =
+        editor.mapToGlobal(QPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2));
+    ASSERT_TRUE(
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(click.x()),
+                 QString::number(click.y()), QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return editor.isMinimized() && !editor.windowHandle()->isExposed(); }, kX11WaitMs))
+        << "the window manager did not minimise the editor";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !relay.HoldsKeyboard(); }, kX11WaitMs))
+        << "the minimised editor still holds the keyboard";
+
+    ASSERT_TRUE(activate(*listenerWindow));
+    ASSERT_TRUE(typeKeys({QStringLiteral("y"), QStringLiteral("z")}));
+    EXPECT_TRUE(listener.waitFor(QStringLiteral("key %1").arg(kKeyCodeY)));
+    EXPECT_TRUE(listener.waitFor(QStringLiteral("key %1").arg(kKeyCodeZ)))
+        << "the other program did not get the keys typed while the editor was minimised";
+
+    ASSERT_TRUE(activate(editorWindow));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !editor.isMinimized() && relay.HoldsKeyboard(); }, kX11WaitMs))
+        << "the restored editor did not take the keyboard back";
+    // The other program has the focus again: only the grab brings the next key to the editor.
+    ASSERT_TRUE(activate(*listenerWindow));
+    ASSERT_TRUE(typeKeys({QStringLiteral("w")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.Record().eventCount == 4; }, kX11WaitMs))
+        << "the key typed after the restore was not recorded";
+    EXPECT_EQ(recorded(editor),
+              (std::vector{MacroEvent::KeyDown(only('X')), MacroEvent::KeyUp(only('X')),
+                           MacroEvent::KeyDown(only('W')), MacroEvent::KeyUp(only('W'))}));
+    for (int captured : {kKeyCodeX, kKeyCodeW})
+        EXPECT_FALSE(listener.receivedKey(captured))
+            << "the other program saw captured key " << captured;
+
+    editor.reject();
+    EXPECT_FALSE(relay.HoldsKeyboard());
+}
+
+} // namespace
+} // namespace bexlan
+
+int main(int argc, char** argv)
+{
+    using namespace bexlan;
+    if (qgetenv(kX11RoleVariable) == "listener")
+        return RunKeyListener(argc, argv);
+    if (std::getenv(kUnderXvfb) == nullptr) {
+        QString missing = MissingProgram(
+            {QStringLiteral("xvfb-run"), QStringLiteral("Xvfb"), QStringLiteral("xdotool")});
+        if (missing.isEmpty() && installedWindowManager().isEmpty())
+            missing = kWindowManagers.join(QStringLiteral(" or "));
+        if (!missing.isEmpty()) {
+            std::printf("SKIPPED: %s is not installed (scripts/install-deps installs it)\n",
+                        qPrintable(missing));
+            return kSkipped;
+        }
+        // A private server, so the test neither depends on nor disturbs a desktop.
+        setenv(kUnderXvfb, "1", 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        const std::string self = SelfPath().toStdString();
+        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                const_cast<char*>("-s"), const_cast<char*>("-screen 0 1024x768x24"),
+                                const_cast<char*>(self.c_str())};
+        for (int i = 1; i < argc; ++i)
+            args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execvp("xvfb-run", args.data());
+        std::perror("xvfb-run");
+        return 1;
+    }
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new QtEnvironment);
+    return RUN_ALL_TESTS();
+}
