@@ -123,8 +123,8 @@ TEST(MacroEditorMinimise, MinimisedEditorGivesTheKeyboardToTheDesktopUntilRestor
 
     SkinImages skins(BEXLAN_BINARY_DIR "/bin/skins");
     const Fonts fonts = CreateFonts();
-    const MacroWindowContext context{skins, fonts, Language::English};
     KeyboardRelay relay;
+    const MacroWindowContext context{skins, fonts, Language::English, &relay};
     // Over a window of its own and modal, as the main window opens it.
     QWidget owner;
     owner.setGeometry(100, 100, 600, 400);
