@@ -73,12 +73,16 @@ void MainController::initialise()
     }
     TakePointerValues(state.settings, m_services.pointer.read());
 
+    if (state.mouseStatus == MouseStatus::NoAccess) {
+        explainUnreachableMouse();
+    }
     if (!result.ok()) {
         m_startSnapshot = std::make_unique<StartSnapshot>();
         m_startSnapshot->settings = state.settings;
         m_startSnapshot->library = state.library;
-        m_view.watchMouseArrivals(m_device.RegisterDeviceEvents());
     }
+    // Removals are watched too: the status follows the mouse for the whole run.
+    m_view.watchMouseArrivals(m_device.RegisterDeviceEvents());
     m_view.showPageControls(Page::Basic);
     m_view.showLanguage(Language::Turkish);
     m_view.invalidateAll();
@@ -93,6 +97,7 @@ ReadBackResult MainController::readMouse(SettingsRecord& settings, MacroLibrary&
         // The desktop's pointer settings are the user's: reading the mouse leaves them alone.
         result = ReadBackSettings(context, settings, library, PointerMode::Leave);
     }
+    refreshMouseStatus();
     if (result.ok() && result.macrosDecoded) {
         m_view.setNameText(kNewMacroName);
     }
@@ -114,8 +119,39 @@ bool MainController::unchangedSinceStart() const
            SameLibraryContents(m_startSnapshot->library, m_state->library);
 }
 
+void MainController::refreshMouseStatus()
+{
+    MouseStatus status = ProbeMouse(m_services.backend);
+    if (status == MouseStatus::Connected && m_services.virtualMouse) {
+        status = MouseStatus::Virtual;
+    }
+    if (status != m_state->mouseStatus) {
+        m_state->mouseStatus = status;
+        m_view.invalidateAll();
+    }
+}
+
+void MainController::explainUnreachableMouse()
+{
+    if (m_state->mouseStatus == MouseStatus::NoAccess) {
+        const std::string commands = "'" + std::string(kUdevRuleInstallCommand) + "', '" +
+                                     std::string(kUdevRuleReloadCommand) + "'";
+        ShowDispatchMessage(*this, AppTextId::MouseNotAccessible, commands,
+                            AppTextId::WarningCaption, MessageIcon::Warning);
+    } else {
+        ShowDispatchMessage(*this, AppTextId::NoMouseToApply, {}, AppTextId::WarningCaption,
+                            MessageIcon::Warning);
+    }
+}
+
+void MainController::mouseRemoved()
+{
+    refreshMouseStatus();
+}
+
 void MainController::mouseArrived()
 {
+    refreshMouseStatus();
     if (!m_startSnapshot) {
         return;
     }
@@ -153,14 +189,24 @@ Status MainController::upload()
         TransferContext context = transferContext();
         result = ApplySettings(context, m_state->settings, PointerMode::Apply);
     }
+    refreshMouseStatus();
     if (result.message) {
         ShowMessage(m_services.prompts, *result.message, m_state->LanguageIndex);
+    } else if (result.status.code() == Errc::NoMouse) {
+        explainUnreachableMouse();
     }
     if (result.warning) {
         ShowFileWarningOnce(*this, *result.warning);
     }
     if (result.pointerError) {
         ShowPointerWarningOnce(*this, *result.pointerError);
+    } else if (const std::vector<DesktopGap> gaps = m_services.pointer.desktopGaps();
+               !gaps.empty() && !m_state->PointerWarningShown) {
+        // Taken by our store, not by the desktop: said once, as a refusal is.
+        m_state->PointerWarningShown = true;
+        ShowDispatchMessage(*this, AppTextId::PointerSettingsKeptHere,
+                            DescribeDesktopGaps(gaps, m_state->LanguageIndex),
+                            AppTextId::WarningCaption, MessageIcon::Warning);
     }
     return result.status;
 }

@@ -16,6 +16,13 @@ TEST(AppTexts, EveryTextExistsInEveryLanguageWithItsArgument)
         {AppTextId::ProfileUnreadable, false},        {AppTextId::NotAProfile, true},
         {AppTextId::MacroLibraryFull, false},         {AppTextId::MacroRecordCounter, true},
         {AppTextId::PointerSettingsNotChanged, true},
+        {AppTextId::MouseConnected, false},           {AppTextId::MouseVirtual, false},
+        {AppTextId::MouseMissing, false},             {AppTextId::MouseNoAccess, false},
+        {AppTextId::NoMouseToApply, false},           {AppTextId::MouseNotAccessible, true},
+        {AppTextId::PointerSettingsKeptHere, true},   {AppTextId::PointerSpeedName, false},
+        {AppTextId::WheelScrollLinesName, false},     {AppTextId::DoubleClickTimeName, false},
+        {AppTextId::NoGnomeSettingsReason, false},    {AppTextId::NoSessionBusReason, false},
+        {AppTextId::NotGnomeDesktopReason, false},    {AppTextId::GnomeHasNoSuchSettingReason, false},
     };
     for (const auto& [id, takesArgument] : texts) {
         for (const Language language : kLanguages) {
