@@ -77,9 +77,9 @@ void MainController::initialise()
         explainUnreachableMouse();
     }
     if (!result.ok()) {
-        m_startSnapshot = std::make_unique<StartSnapshot>();
-        m_startSnapshot->settings = state.settings;
-        m_startSnapshot->library = state.library;
+        m_startSnapshot = snapshot();
+    } else {
+        m_readSnapshot = snapshot();
     }
     // Removals are watched too: the status follows the mouse for the whole run.
     m_view.watchMouseArrivals(m_device.RegisterDeviceEvents());
@@ -119,6 +119,14 @@ bool MainController::unchangedSinceStart() const
            SameLibraryContents(m_startSnapshot->library, m_state->library);
 }
 
+std::unique_ptr<MainController::StartSnapshot> MainController::snapshot() const
+{
+    auto taken = std::make_unique<StartSnapshot>();
+    taken->settings = m_state->settings;
+    taken->library = m_state->library;
+    return taken;
+}
+
 void MainController::refreshMouseStatus()
 {
     MouseStatus status = ProbeMouse(m_services.backend);
@@ -147,6 +155,13 @@ void MainController::explainUnreachableMouse()
 void MainController::mouseRemoved()
 {
     refreshMouseStatus();
+    // A mouse taken away while the window still shows what was read from it: the next one
+    // plugged in (the same or another) is read as the first would have been.
+    if (m_state->mouseStatus == MouseStatus::NoMouse && !m_startSnapshot && m_readSnapshot &&
+        SameSettings(m_readSnapshot->settings, m_state->settings) &&
+        SameLibraryContents(m_readSnapshot->library, m_state->library)) {
+        m_startSnapshot = std::move(m_readSnapshot);
+    }
 }
 
 void MainController::mouseArrived()
@@ -178,6 +193,7 @@ void MainController::mouseArrived()
     m_state->library = std::move(*library);
     m_state->macroList = ListAfterReadBack(m_state->library);
     m_startSnapshot.reset();
+    m_readSnapshot = snapshot();
     m_view.invalidateAll();
 }
 

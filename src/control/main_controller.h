@@ -76,8 +76,8 @@ public:
     // The user chose `language` in the window's language choice.
     void chooseLanguage(Language language);
 
-    // One of the mouse's interfaces appeared: a window that opened without a mouse reads it,
-    // while the user has changed nothing since.
+    // One of the mouse's interfaces appeared: a window that opened without a mouse, or whose
+    // mouse was removed, reads it while the user has changed nothing since.
     void mouseArrived();
 
     // Uploads the settings and the desktop's pointer settings with the window busy, and tells
@@ -85,7 +85,8 @@ public:
     // callers that act on the outcome.
     Status upload();
 
-    // One of the mouse's interfaces went away: the status says what is left.
+    // One of the mouse's interfaces went away: the status says what is left. A mouse removed
+    // while the window shows what was read from it is read again when one arrives.
     void mouseRemoved();
     // Whether the mouse can be reached, as the title bar shows it; probed at the start, at
     // every arrival and removal, and after every transfer.
@@ -104,6 +105,7 @@ private:
     void refreshMouseStatus();
     // Without a mouse or without access to it: says so, and how to get access.
     void explainUnreachableMouse();
+    std::unique_ptr<StartSnapshot> snapshot() const;
 
     MainServices m_services;
     MainView& m_view;
@@ -114,6 +116,9 @@ private:
     // The settings and library as the window opened without a mouse; a mouse plugged in
     // later is read only while nothing differs from them.
     std::unique_ptr<StartSnapshot> m_startSnapshot;
+    // The settings and library as the last read of the mouse left them; when the mouse is
+    // removed with nothing changed since, the next arrival is read again.
+    std::unique_ptr<StartSnapshot> m_readSnapshot;
 };
 
 } // namespace bexlan

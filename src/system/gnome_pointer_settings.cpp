@@ -84,8 +84,8 @@ std::vector<DesktopGap> GnomePointerSettings::desktopGaps() const
     std::vector<DesktopGap> gaps{
         {PointerSettingName::WheelScrollLines, DesktopGapReason::GnomeHasNoSuchSetting}};
     if (m_doubleClick == DoubleClickHome::Store)
-        gaps.push_back({PointerSettingName::DoubleClickTime,
-                        DesktopGapReason::GnomeHasNoSuchSetting});
+        gaps.push_back(
+            {PointerSettingName::DoubleClickTime, DesktopGapReason::GnomeHasNoSuchSetting});
     return gaps;
 }
 

@@ -172,8 +172,8 @@ PointerEnvironment DetectPointerEnvironment()
     };
     const std::string runtime = variable("XDG_RUNTIME_DIR");
     std::error_code error;
-    const bool busSocket =
-        !runtime.empty() && std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", error);
+    const bool busSocket = !runtime.empty() && std::filesystem::is_socket(
+                                                   std::filesystem::path(runtime) / "bus", error);
     const std::string backend = variable("GSETTINGS_BACKEND");
     environment.settingsReachable = !variable("DBUS_SESSION_BUS_ADDRESS").empty() || busSocket ||
                                     (!backend.empty() && backend != "dconf");

@@ -160,9 +160,27 @@ TEST_F(MainControllerTest, StatusFollowsRemovalAndArrival)
     EXPECT_EQ(controller().mouseStatus(), MouseStatus::NoMouse);
     EXPECT_GT(m_view.wholeRepaints, repaints) << "the title bar is drawn again";
 
+    // Nothing was changed since the read: the mouse plugged in again (or another) is read.
+    VirtualMouseMemory memory = FactoryMemory();
+    memory.settings[1] = 4; // XDpi
+    m_mouse.setMemory(memory);
     m_mouse.plugIn();
+    m_mouse.clearTransfers();
     controller().mouseArrived();
     EXPECT_EQ(controller().mouseStatus(), MouseStatus::Connected);
+    EXPECT_EQ(reportsRead(m_mouse), (std::vector<uint8_t>{3, 4}));
+    EXPECT_EQ(settings()[XDpi], 4);
+
+    // A change made meanwhile is the user's: a removal and arrival read nothing.
+    settings()[XDpi] = 2;
+    m_mouse.unplug();
+    controller().mouseRemoved();
+    m_mouse.plugIn();
+    m_mouse.clearTransfers();
+    controller().mouseArrived();
+    EXPECT_TRUE(m_mouse.transfers().empty());
+    EXPECT_EQ(settings()[XDpi], 2);
+
     // A transfer that finds the mouse gone says so in the status too, without an event.
     m_mouse.disconnectAfter(0);
     static_cast<void>(controller().upload());

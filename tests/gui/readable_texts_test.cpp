@@ -3,8 +3,8 @@
 // the skin shows under it.
 #include "gui/choice_window.h"
 #include "gui/drawing.h"
-#include "gui/main_frame_painter.h"
 #include "gui/macro_window.h"
+#include "gui/main_frame_painter.h"
 #include "gui/popup_menu.h"
 #include "gui/region_drawing.h"
 #include "gui/single_key_window.h"
@@ -419,12 +419,10 @@ TEST_F(ReadableTexts, TheColourTableIsWhatTheSkinsShow)
             const auto within = [](int value, uint8_t a, uint8_t b) {
                 return value >= std::min(a, b) - 10 && value <= std::max(a, b) + 10;
             };
-            EXPECT_TRUE(within(seen.red(), status.background.top.red,
-                               status.background.bottom.red) &&
-                        within(seen.green(), status.background.top.green,
-                               status.background.bottom.green) &&
-                        within(seen.blue(), status.background.top.blue,
-                               status.background.bottom.blue))
+            EXPECT_TRUE(
+                within(seen.red(), status.background.top.red, status.background.bottom.red) &&
+                within(seen.green(), status.background.top.green, status.background.bottom.green) &&
+                within(seen.blue(), status.background.top.blue, status.background.bottom.blue))
                 << "mouse status: skin " << seen.name().toStdString();
         }
     }
