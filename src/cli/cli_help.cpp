@@ -47,7 +47,9 @@ constexpr std::string_view kApplyHelp =
 Loads the profile and uploads it as the program's Apply button does: the desktop's pointer
 settings first, then report 3 (general settings) and report 4 (button map), each set tried
 up to 5 times 300 ms apart. The report 4 sent is copied to download.bin in the state folder.
-A profile whose button records do not fit into the mouse is not sent at all.
+A profile whose button records do not fit into the mouse is not sent at all. Pointer
+settings that the desktop does not take are kept in pointer.ini and named, with why, in a
+warning.
 
 Options:
   --no-pointer   leave the desktop's pointer settings alone

@@ -1,7 +1,4 @@
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -11,17 +8,23 @@
 #include "device/backup_store.h"
 #include "device/hid_mouse_device.h"
 #include "device/mouse_ids.h"
+#include "device/mouse_status.h"
 #include "device/transfer_sequences.h"
 #include "formats/atomic_file.h"
+#include "system/pointer_settings.h"
 #include "text/text_codec.h"
 
 namespace bexlan {
 namespace {
 
-constexpr std::string_view kUdevHint =
-    "install the udev rule with 'bexlanctl udev-rule | sudo tee "
-    "/etc/udev/rules.d/70-bexlan.rules' and 'sudo udevadm control --reload-rules && sudo "
-    "udevadm trigger', then plug the mouse in again";
+// The mouse is listed but may not be opened: what to do about it.
+std::string noAccessText()
+{
+    return "the mouse is there but cannot be opened (permission denied): install the udev rule "
+           "with '" +
+           std::string(kUdevRuleInstallCommand) + "' and '" + std::string(kUdevRuleReloadCommand) +
+           "', then plug the mouse in again";
+}
 
 std::string hex16(uint16_t value)
 {
@@ -58,23 +61,12 @@ std::string failureText(CliSession& session, const std::optional<UserMessage>& m
     return text + ")";
 }
 
-// A hidraw node that the system does not let this user open.
-bool permissionDenied(const std::string& path)
-{
-    return path.starts_with("/dev/") && ::access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES;
-}
-
 // Why no interface could be opened: none is there, or the system does not let us in.
 std::string noMouseText(CliSession& session)
 {
-    if (const Result<HidBackend*> backend = session.backend()) {
-        for (const HidInterfaceInfo& info : (*backend)->enumerate()) {
-            if (IsMouseId(info.vendorId, info.productId) && info.usagePage == kMouseUsagePage &&
-                permissionDenied(info.path)) {
-                return "the mouse is there but cannot be opened (permission denied): " +
-                       std::string(kUdevHint);
-            }
-        }
+    if (const Result<HidBackend*> backend = session.backend();
+        backend && ProbeMouse(**backend) == MouseStatus::NoAccess) {
+        return noAccessText();
     }
     return "no mouse found: no interface with 8-byte feature reports (see 'bexlanctl list')";
 }
@@ -129,6 +121,20 @@ std::string disconnectedText(TransferStep step)
         break;
     }
     return "the mouse was disconnected";
+}
+
+// Pointer settings that only reached our own store: which, and why. A refusal is warned of
+// by itself.
+void warnOfDesktopGaps(CliSession& session, PointerMode mode, const ApplyResult& result)
+{
+    if (mode != PointerMode::Apply || result.pointerError) {
+        return;
+    }
+    if (const std::vector<DesktopGap> gaps = session.pointer().desktopGaps(); !gaps.empty()) {
+        const Language language = session.messageLanguage();
+        session.warn(FormatAppText(AppTextId::PointerSettingsKeptHere, language,
+                                   DescribeDesktopGaps(gaps, language)));
+    }
 }
 
 int reportApply(CliSession& session, const ApplyResult& result)
@@ -238,7 +244,7 @@ int RunList(CliSession& session, const CommandArgs& args)
         }
         std::string access = "can be opened";
         if (!backend->open(info.path)) {
-            const bool refused = permissionDenied(info.path);
+            const bool refused = PermissionDenied(info.path);
             denied = denied || (refused && !role.empty());
             access = refused ? "permission denied" : "cannot be opened";
         }
@@ -260,9 +266,7 @@ int RunList(CliSession& session, const CommandArgs& args)
                       << mice.front() << ")\n";
     }
     if (denied) {
-        return session.fail(ExitDeviceFailure,
-                            "the mouse is there but cannot be opened (permission denied): " +
-                                std::string(kUdevHint));
+        return session.fail(ExitDeviceFailure, noAccessText());
     }
     return ExitSuccess;
 }
@@ -325,6 +329,7 @@ int RunApply(CliSession& session, const CommandArgs& args)
     const PointerMode pointerMode =
         args.has("--no-pointer") ? PointerMode::Leave : PointerMode::Apply;
     const ApplyResult result = ApplySettings(device.context(), (*profile)->record, pointerMode);
+    warnOfDesktopGaps(session, pointerMode, result);
     const int exitCode = reportApply(session, result);
     if (exitCode != ExitSuccess || !args.has("--verify")) {
         return exitCode;

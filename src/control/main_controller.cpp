@@ -73,12 +73,16 @@ void MainController::initialise()
     }
     TakePointerValues(state.settings, m_services.pointer.read());
 
-    if (!result.ok()) {
-        m_startSnapshot = std::make_unique<StartSnapshot>();
-        m_startSnapshot->settings = state.settings;
-        m_startSnapshot->library = state.library;
-        m_view.watchMouseArrivals(m_device.RegisterDeviceEvents());
+    if (state.mouseStatus == MouseStatus::NoAccess) {
+        explainUnreachableMouse();
     }
+    if (!result.ok()) {
+        m_startSnapshot = snapshot();
+    } else {
+        m_readSnapshot = snapshot();
+    }
+    // Removals are watched too: the status follows the mouse for the whole run.
+    m_view.watchMouseArrivals(m_device.RegisterDeviceEvents());
     m_view.showPageControls(Page::Basic);
     m_view.showLanguage(Language::Turkish);
     m_view.invalidateAll();
@@ -93,6 +97,7 @@ ReadBackResult MainController::readMouse(SettingsRecord& settings, MacroLibrary&
         // The desktop's pointer settings are the user's: reading the mouse leaves them alone.
         result = ReadBackSettings(context, settings, library, PointerMode::Leave);
     }
+    refreshMouseStatus();
     if (result.ok() && result.macrosDecoded) {
         m_view.setNameText(kNewMacroName);
     }
@@ -114,8 +119,54 @@ bool MainController::unchangedSinceStart() const
            SameLibraryContents(m_startSnapshot->library, m_state->library);
 }
 
+std::unique_ptr<MainController::StartSnapshot> MainController::snapshot() const
+{
+    auto taken = std::make_unique<StartSnapshot>();
+    taken->settings = m_state->settings;
+    taken->library = m_state->library;
+    return taken;
+}
+
+void MainController::refreshMouseStatus()
+{
+    MouseStatus status = ProbeMouse(m_services.backend);
+    if (status == MouseStatus::Connected && m_services.virtualMouse) {
+        status = MouseStatus::Virtual;
+    }
+    if (status != m_state->mouseStatus) {
+        m_state->mouseStatus = status;
+        m_view.invalidateAll();
+    }
+}
+
+void MainController::explainUnreachableMouse()
+{
+    if (m_state->mouseStatus == MouseStatus::NoAccess) {
+        const std::string commands = "'" + std::string(kUdevRuleInstallCommand) + "', '" +
+                                     std::string(kUdevRuleReloadCommand) + "'";
+        ShowDispatchMessage(*this, AppTextId::MouseNotAccessible, commands,
+                            AppTextId::WarningCaption, MessageIcon::Warning);
+    } else {
+        ShowDispatchMessage(*this, AppTextId::NoMouseToApply, {}, AppTextId::WarningCaption,
+                            MessageIcon::Warning);
+    }
+}
+
+void MainController::mouseRemoved()
+{
+    refreshMouseStatus();
+    // A mouse taken away while the window still shows what was read from it: the next one
+    // plugged in (the same or another) is read as the first would have been.
+    if (m_state->mouseStatus == MouseStatus::NoMouse && !m_startSnapshot && m_readSnapshot &&
+        SameSettings(m_readSnapshot->settings, m_state->settings) &&
+        SameLibraryContents(m_readSnapshot->library, m_state->library)) {
+        m_startSnapshot = std::move(m_readSnapshot);
+    }
+}
+
 void MainController::mouseArrived()
 {
+    refreshMouseStatus();
     if (!m_startSnapshot) {
         return;
     }
@@ -142,6 +193,7 @@ void MainController::mouseArrived()
     m_state->library = std::move(*library);
     m_state->macroList = ListAfterReadBack(m_state->library);
     m_startSnapshot.reset();
+    m_readSnapshot = snapshot();
     m_view.invalidateAll();
 }
 
@@ -153,14 +205,24 @@ Status MainController::upload()
         TransferContext context = transferContext();
         result = ApplySettings(context, m_state->settings, PointerMode::Apply);
     }
+    refreshMouseStatus();
     if (result.message) {
         ShowMessage(m_services.prompts, *result.message, m_state->LanguageIndex);
+    } else if (result.status.code() == Errc::NoMouse) {
+        explainUnreachableMouse();
     }
     if (result.warning) {
         ShowFileWarningOnce(*this, *result.warning);
     }
     if (result.pointerError) {
         ShowPointerWarningOnce(*this, *result.pointerError);
+    } else if (const std::vector<DesktopGap> gaps = m_services.pointer.desktopGaps();
+               !gaps.empty() && !m_state->PointerWarningShown) {
+        // Taken by our store, not by the desktop: said once, as a refusal is.
+        m_state->PointerWarningShown = true;
+        ShowDispatchMessage(*this, AppTextId::PointerSettingsKeptHere,
+                            DescribeDesktopGaps(gaps, m_state->LanguageIndex),
+                            AppTextId::WarningCaption, MessageIcon::Warning);
     }
     return result.status;
 }

@@ -27,6 +27,8 @@ struct MainServices {
     const AppPaths& paths;
     // Where read-backs are kept; null: not kept.
     BackupStore* backups = nullptr;
+    // `backend` is the built-in virtual mouse: a reachable mouse shows as MouseStatus::Virtual.
+    bool virtualMouse = false;
 };
 
 // The main window's behaviour, without Qt. It owns the window's state (the settings, the
@@ -74,13 +76,21 @@ public:
     // The user chose `language` in the window's language choice.
     void chooseLanguage(Language language);
 
-    // One of the mouse's interfaces appeared: a window that opened without a mouse reads it,
-    // while the user has changed nothing since.
+    // One of the mouse's interfaces appeared: a window that opened without a mouse, or whose
+    // mouse was removed, reads it while the user has changed nothing since.
     void mouseArrived();
 
     // Uploads the settings and the desktop's pointer settings with the window busy, and tells
-    // the user how it went. The status is for callers that act on the outcome.
+    // the user how it went, also when there is no mouse to send them to. The status is for
+    // callers that act on the outcome.
     Status upload();
+
+    // One of the mouse's interfaces went away: the status says what is left. A mouse removed
+    // while the window shows what was read from it is read again when one arrives.
+    void mouseRemoved();
+    // Whether the mouse can be reached, as the title bar shows it; probed at the start, at
+    // every arrival and removal, and after every transfer.
+    MouseStatus mouseStatus() const { return m_state->mouseStatus; }
 
 private:
     struct StartSnapshot;
@@ -91,6 +101,11 @@ private:
     // The read-back with the window busy; a side file not written is reported once.
     ReadBackResult readMouse(SettingsRecord& settings, MacroLibrary& library);
     bool unchangedSinceStart() const;
+    // Probes the mouse again; the title bar is drawn again when the status changed.
+    void refreshMouseStatus();
+    // Without a mouse or without access to it: says so, and how to get access.
+    void explainUnreachableMouse();
+    std::unique_ptr<StartSnapshot> snapshot() const;
 
     MainServices m_services;
     MainView& m_view;
@@ -101,6 +116,9 @@ private:
     // The settings and library as the window opened without a mouse; a mouse plugged in
     // later is read only while nothing differs from them.
     std::unique_ptr<StartSnapshot> m_startSnapshot;
+    // The settings and library as the last read of the mouse left them; when the mouse is
+    // removed with nothing changed since, the next arrival is read again.
+    std::unique_ptr<StartSnapshot> m_readSnapshot;
 };
 
 } // namespace bexlan

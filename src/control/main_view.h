@@ -45,8 +45,9 @@ public:
     // true until false.
     virtual void setBusy(bool busy) = 0;
 
-    // From now on, each arrival `source` reports reaches MainController::mouseArrived from
-    // the window's event loop. `source` may be null (no device events on this system).
+    // From now on, each arrival `source` reports reaches MainController::mouseArrived, and
+    // each removal MainController::mouseRemoved, from the window's event loop. `source` may be
+    // null (no device events on this system).
     virtual void watchMouseArrivals(std::unique_ptr<DeviceEventSource> source) = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "control/pointer_state.h"
 #include "core/macro_library.h"
 #include "core/settings_record.h"
+#include "device/mouse_status.h"
 #include "rules/macro_list_rules.h"
 #include "rules/region_table.h"
 #include "text/language_tables.h"
@@ -31,6 +32,9 @@ struct MainWindowState : PointerState {
     // Where the macro list stands: the selected slot, the row under the pointer, the first
     // row shown.
     MacroListView macroList;
+
+    // Whether the mouse can be reached, shown in the title bar.
+    MouseStatus mouseStatus = MouseStatus::NoMouse;
 };
 
 } // namespace bexlan

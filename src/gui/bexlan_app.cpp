@@ -125,9 +125,11 @@ int CBexlanApp::InitInstance()
     if (!m_options.screenshot) {
         relay = std::make_unique<KeyboardRelay>();
     }
-    auto window = std::make_unique<CBexlanDlg>(MainWindowServices{
-        skins, fonts, MainServices{m_prompts, *backend, *pointer, *clock, paths, &backups},
-        relay.get()});
+    auto window = std::make_unique<CBexlanDlg>(
+        MainWindowServices{skins, fonts,
+                           MainServices{m_prompts, *backend, *pointer, *clock, paths, &backups,
+                                        m_options.mouse == MouseSource::Virtual},
+                           relay.get()});
     // The window takes its size and shape from the mask; one that does not decode is as good
     // as missing. Asked only now, so the set-up above runs while the mask decodes; nothing
     // has been shown or read from the mouse yet.

@@ -20,8 +20,14 @@ DeviceWatcher::~DeviceWatcher() = default;
 void DeviceWatcher::readEvents()
 {
     bool arrived = false;
+    bool removed = false;
     for (const DeviceEvent& event : m_source->readEvents()) {
         arrived = arrived || event.kind == DeviceEventKind::Arrived;
+        removed = removed || event.kind == DeviceEventKind::Removed;
+    }
+    // One signal of each kind per batch; removals first, so a replug ends on the arrival.
+    if (removed) {
+        emit mouseRemoved();
     }
     if (arrived) {
         emit mouseArrived();

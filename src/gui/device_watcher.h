@@ -21,6 +21,8 @@ public:
 signals:
     // One of the mouse's interfaces appeared.
     void mouseArrived();
+    // One of the mouse's interfaces went away.
+    void mouseRemoved();
 
 private:
     void readEvents();

@@ -6,6 +6,7 @@
 #include "gui/text_fitting.h"
 #include "rules/slider_rules.h"
 #include "rules/window_regions.h"
+#include "text/app_texts.h"
 
 #include <QPainter>
 
@@ -33,7 +34,38 @@ PagePictures picturesOf(Page page)
     }
 }
 
+// Between the title picture and the window's right edge, below the language choice and above
+// the title bar's line.
+constexpr QRect kMouseStatusRect(400, 41, 302, 18);
+
+AppTextId statusText(MouseStatus status)
+{
+    switch (status) {
+    case MouseStatus::Connected:
+        return AppTextId::MouseConnected;
+    case MouseStatus::Virtual:
+        return AppTextId::MouseVirtual;
+    case MouseStatus::NoAccess:
+        return AppTextId::MouseNoAccess;
+    case MouseStatus::NoMouse:
+        break;
+    }
+    return AppTextId::MouseMissing;
+}
+
 } // namespace
+
+DrawnText MouseStatusText(const MainWindowState& state, const Fonts& fonts)
+{
+    const bool reachable =
+        state.mouseStatus == MouseStatus::Connected || state.mouseStatus == MouseStatus::Virtual;
+    return DrawnText{kMouseStatusRect,
+                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QString::fromUtf8(AppText(statusText(state.mouseStatus), state.LanguageIndex)),
+                     fonts.SmallFont,
+                     reachable ? kTextGrey : ToQColor(skin::kTextWarning),
+                     Fill{skin::kTitleTop, skin::kTitleBottom}};
+}
 
 MainFramePainter::MainFramePainter(SkinImages& skins, const Fonts& fonts)
     : m_skins(skins), m_fonts(fonts)
@@ -56,6 +88,7 @@ void MainFramePainter::drawPage(QPainter& painter, const MainWindowState& state)
     if (!title.isNull()) {
         painter.drawImage(QPoint(kMainTitlePosition.x, kMainTitlePosition.y), title);
     }
+    DrawTexts(painter, {MouseStatusText(state, m_fonts)});
     for (int region = 0; region < kRegionCount; ++region) {
         if (RegionOnPage(region, state.CurrentPage)) {
             drawRegion(painter, state, DescribeRegion(state, region));

@@ -2,6 +2,7 @@
 
 #include "control/main_window_state.h"
 #include "gui/fonts.h"
+#include "gui/skinned_dialog.h"
 
 #include <QImage>
 
@@ -16,6 +17,10 @@ struct RegionDrawing;
 // title picture of the language, every region of the page in its look with its text, number
 // or thumb (DescribeRegion), the macro list, and the mask laid over last. Nothing about the
 // state is kept between frames; only the keyed thumb, derived from its skin, is made once.
+// The mouse status in the title bar, right-aligned under the language choice: grey while a
+// mouse can be reached, in the warning colour when none can.
+DrawnText MouseStatusText(const MainWindowState& state, const Fonts& fonts);
+
 class MainFramePainter {
 public:
     MainFramePainter(SkinImages& skins, const Fonts& fonts);

@@ -129,6 +129,7 @@ void CBexlanDlg::watchMouseArrivals(std::unique_ptr<DeviceEventSource> source)
     delete m_watcher;
     m_watcher = new DeviceWatcher(std::move(source), this);
     connect(m_watcher, &DeviceWatcher::mouseArrived, this, [this] { m_controller.mouseArrived(); });
+    connect(m_watcher, &DeviceWatcher::mouseRemoved, this, [this] { m_controller.mouseRemoved(); });
 }
 
 void CBexlanDlg::onLanguageChosen(int index)

@@ -51,7 +51,7 @@ void GnomePointerSettings::Unref::operator()(GSettings* settings) const
 }
 
 std::unique_ptr<GnomePointerSettings>
-GnomePointerSettings::Create(const std::filesystem::path& storeFile)
+GnomePointerSettings::Create(const std::filesystem::path& storeFile, bool gnomeDesktop)
 {
     const SchemaPtr schema = lookupSchema();
     if (!schema)
@@ -63,14 +63,30 @@ GnomePointerSettings::Create(const std::filesystem::path& storeFile)
     if (!settings)
         return nullptr;
     return std::unique_ptr<GnomePointerSettings>(
-        new GnomePointerSettings(std::move(settings), doubleClick, storeFile));
+        new GnomePointerSettings(std::move(settings), doubleClick, storeFile, gnomeDesktop));
 }
 
 GnomePointerSettings::GnomePointerSettings(std::unique_ptr<GSettings, Unref> settings,
                                            DoubleClickHome doubleClick,
-                                           const std::filesystem::path& storeFile)
-    : m_settings(std::move(settings)), m_doubleClick(doubleClick), m_store(storeFile)
+                                           const std::filesystem::path& storeFile,
+                                           bool gnomeDesktop)
+    : m_settings(std::move(settings)), m_doubleClick(doubleClick), m_store(storeFile),
+      m_gnomeDesktop(gnomeDesktop)
 {
+}
+
+std::vector<DesktopGap> GnomePointerSettings::desktopGaps() const
+{
+    if (!m_gnomeDesktop)
+        return {{PointerSettingName::Speed, DesktopGapReason::NotGnomeDesktop},
+                {PointerSettingName::WheelScrollLines, DesktopGapReason::NotGnomeDesktop},
+                {PointerSettingName::DoubleClickTime, DesktopGapReason::NotGnomeDesktop}};
+    std::vector<DesktopGap> gaps{
+        {PointerSettingName::WheelScrollLines, DesktopGapReason::GnomeHasNoSuchSetting}};
+    if (m_doubleClick == DoubleClickHome::Store)
+        gaps.push_back(
+            {PointerSettingName::DoubleClickTime, DesktopGapReason::GnomeHasNoSuchSetting});
+    return gaps;
 }
 
 int32_t GnomePointerSettings::speed() const

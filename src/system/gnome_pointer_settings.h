@@ -13,8 +13,13 @@ namespace bexlan {
 // the double-click time on a GNOME without that key.
 class GnomePointerSettings : public PointerSettings {
 public:
-    // Null when the schema is not installed.
-    static std::unique_ptr<GnomePointerSettings> Create(const std::filesystem::path& storeFile);
+    // Null when the schema is not installed. `gnomeDesktop`: the running desktop reads these
+    // settings; otherwise they are written all the same, for a GNOME session later, but the
+    // desktop does not take them.
+    static std::unique_ptr<GnomePointerSettings> Create(const std::filesystem::path& storeFile,
+                                                        bool gnomeDesktop = true);
+
+    std::vector<DesktopGap> desktopGaps() const override;
 
     int32_t speed() const override;
     Status setSpeed(int32_t speed) override;
@@ -34,11 +39,12 @@ private:
     enum class DoubleClickHome { Desktop, Store };
 
     GnomePointerSettings(std::unique_ptr<GSettings, Unref> settings, DoubleClickHome doubleClick,
-                         const std::filesystem::path& storeFile);
+                         const std::filesystem::path& storeFile, bool gnomeDesktop);
 
     std::unique_ptr<GSettings, Unref> m_settings;
     DoubleClickHome m_doubleClick;
     StoredPointerSettings m_store;
+    bool m_gnomeDesktop;
 };
 
 } // namespace bexlan

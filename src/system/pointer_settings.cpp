@@ -2,8 +2,11 @@
 
 #include "formats/atomic_file.h"
 #include "system/gnome_pointer_settings.h"
+#include "text/app_texts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -67,8 +70,9 @@ Status PointerSettings::apply(const WindowsPointerValues& values)
     return {};
 }
 
-StoredPointerSettings::StoredPointerSettings(std::filesystem::path file)
-    : m_file(std::move(file)), m_ini(TextEncoding::Ansi)
+StoredPointerSettings::StoredPointerSettings(std::filesystem::path file,
+                                             std::optional<DesktopGapReason> standsInBecause)
+    : m_file(std::move(file)), m_ini(TextEncoding::Ansi), m_standsInBecause(standsInBecause)
 {
     if (auto loaded = IniFile::Load(m_file, kStoreCodePage))
         m_ini = std::move(*loaded);
@@ -82,6 +86,15 @@ StoredPointerSettings::StoredPointerSettings(std::filesystem::path file)
         m_values.wheelLines = lines;
     if (validDoubleClickTime(time))
         m_values.doubleClickMs = static_cast<uint32_t>(time);
+}
+
+std::vector<DesktopGap> StoredPointerSettings::desktopGaps() const
+{
+    if (!m_standsInBecause)
+        return {};
+    return {{PointerSettingName::Speed, *m_standsInBecause},
+            {PointerSettingName::WheelScrollLines, *m_standsInBecause},
+            {PointerSettingName::DoubleClickTime, *m_standsInBecause}};
 }
 
 Status StoredPointerSettings::store(std::string_view key, int64_t value)
@@ -149,9 +162,90 @@ std::unique_ptr<PointerSettings> OpenPointerSettings(const std::filesystem::path
     return std::make_unique<StoredPointerSettings>(storeFile);
 }
 
+PointerEnvironment DetectPointerEnvironment()
+{
+    PointerEnvironment environment;
+    environment.gnomeSchemaInstalled = GnomeMouseSchemaInstalled();
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value == nullptr ? "" : value);
+    };
+    const std::string runtime = variable("XDG_RUNTIME_DIR");
+    std::error_code error;
+    const bool busSocket = !runtime.empty() && std::filesystem::is_socket(
+                                                   std::filesystem::path(runtime) / "bus", error);
+    const std::string backend = variable("GSETTINGS_BACKEND");
+    environment.settingsReachable = !variable("DBUS_SESSION_BUS_ADDRESS").empty() || busSocket ||
+                                    (!backend.empty() && backend != "dconf");
+    // "ubuntu:GNOME", "GNOME-Flashback:GNOME", "Budgie:GNOME", ...: any part naming GNOME.
+    environment.gnomeDesktop = variable("XDG_CURRENT_DESKTOP").find("GNOME") != std::string::npos;
+    return environment;
+}
+
+std::unique_ptr<PointerSettings> OpenPointerSettings(const std::filesystem::path& storeFile,
+                                                     const PointerEnvironment& environment)
+{
+    if (!environment.gnomeSchemaInstalled)
+        return std::make_unique<StoredPointerSettings>(storeFile,
+                                                       DesktopGapReason::NoGnomeSettings);
+    // Without a bus, GSettings writes go nowhere and read back as the defaults: the store
+    // at least keeps them.
+    if (!environment.settingsReachable)
+        return std::make_unique<StoredPointerSettings>(storeFile, DesktopGapReason::NoSessionBus);
+    if (auto gnome = GnomePointerSettings::Create(storeFile, environment.gnomeDesktop))
+        return gnome;
+    return std::make_unique<StoredPointerSettings>(storeFile, DesktopGapReason::NoGnomeSettings);
+}
+
 std::unique_ptr<PointerSettings> OpenPointerSettings(const std::filesystem::path& storeFile)
 {
-    return OpenPointerSettings(storeFile, ChoosePointerBackend(GnomeMouseSchemaInstalled()));
+    return OpenPointerSettings(storeFile, DetectPointerEnvironment());
+}
+
+std::string DescribeDesktopGaps(const std::vector<DesktopGap>& gaps, Language language)
+{
+    const auto nameOf = [](PointerSettingName setting) {
+        switch (setting) {
+        case PointerSettingName::Speed:
+            return AppTextId::PointerSpeedName;
+        case PointerSettingName::WheelScrollLines:
+            return AppTextId::WheelScrollLinesName;
+        case PointerSettingName::DoubleClickTime:
+            break;
+        }
+        return AppTextId::DoubleClickTimeName;
+    };
+    const auto reasonOf = [](DesktopGapReason reason) {
+        switch (reason) {
+        case DesktopGapReason::NoGnomeSettings:
+            return AppTextId::NoGnomeSettingsReason;
+        case DesktopGapReason::NoSessionBus:
+            return AppTextId::NoSessionBusReason;
+        case DesktopGapReason::NotGnomeDesktop:
+            return AppTextId::NotGnomeDesktopReason;
+        case DesktopGapReason::GnomeHasNoSuchSetting:
+            break;
+        }
+        return AppTextId::GnomeHasNoSuchSettingReason;
+    };
+    // Reasons in the order they first appear, each with its settings.
+    std::vector<std::pair<DesktopGapReason, std::string>> groups;
+    for (const DesktopGap& gap : gaps) {
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto& entry) { return entry.first == gap.reason; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), {gap.reason, std::string()});
+        if (!group->second.empty())
+            group->second += ", ";
+        group->second += AppText(nameOf(gap.setting), language);
+    }
+    std::string text;
+    for (const auto& [reason, names] : groups) {
+        if (!text.empty())
+            text += "; ";
+        text += names + " (" + std::string(AppText(reasonOf(reason), language)) + ")";
+    }
+    return text;
 }
 
 double GnomeSpeedFromPointerSpeed(int32_t speed)

@@ -4,12 +4,37 @@
 #include "core/settings_record.h"
 #include "formats/ini_file.h"
 
+#include "text/language_tables.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace bexlan {
+
+enum class PointerSettingName { Speed, WheelScrollLines, DoubleClickTime };
+
+// Why a pointer setting stays in our own store instead of reaching the desktop.
+enum class DesktopGapReason {
+    NoGnomeSettings,       // no desktop settings we can reach on this system
+    NoSessionBus,          // GNOME's settings are there, but nothing carries them to the desktop
+    NotGnomeDesktop,       // GNOME's settings are written, but this desktop does not read them
+    GnomeHasNoSuchSetting, // GNOME has no place for this one
+};
+
+struct DesktopGap {
+    PointerSettingName setting;
+    DesktopGapReason reason;
+    friend bool operator==(const DesktopGap&, const DesktopGap&) = default;
+};
+
+// "pointer speed, double-click time (the desktop is not GNOME); wheel scroll lines (GNOME has
+// no such setting)" in `language`: the settings grouped by reason, in the order given.
+std::string DescribeDesktopGaps(const std::vector<DesktopGap>& gaps, Language language);
 
 // The desktop's pointer speed (1..20), wheel scroll lines (-1 for one screen per notch) and
 // double-click time (ms), in the units of the Windows settings the profiles were made for.
@@ -25,6 +50,10 @@ public:
     virtual Status setWheelScrollLines(int32_t lines) = 0;
     virtual uint32_t doubleClickTime() const = 0;
     virtual Status setDoubleClickTime(uint32_t milliseconds) = 0;
+
+    // The settings the desktop does not take (a set of them only reaches our own store), each
+    // with why; empty when the desktop takes all three.
+    virtual std::vector<DesktopGap> desktopGaps() const { return {}; }
 
     WindowsPointerValues read() const;
     // Tries all three; fails unless all three were taken, with the code of the first refusal
@@ -45,7 +74,12 @@ inline constexpr WindowsPointerValues kDefaultPointerValues{10, 3, 500};
 // rewrites the file atomically.
 class StoredPointerSettings : public PointerSettings {
 public:
-    explicit StoredPointerSettings(std::filesystem::path file);
+    // `standsInBecause`: the store holds the values because the desktop cannot, for that
+    // reason; without it the store is all the caller asked for and reports no gaps.
+    explicit StoredPointerSettings(std::filesystem::path file,
+                                   std::optional<DesktopGapReason> standsInBecause = std::nullopt);
+
+    std::vector<DesktopGap> desktopGaps() const override;
 
     int32_t speed() const override { return m_values.speed; }
     Status setSpeed(int32_t speed) override;
@@ -60,6 +94,7 @@ private:
     std::filesystem::path m_file;
     IniFile m_ini;
     WindowsPointerValues m_values = kDefaultPointerValues;
+    std::optional<DesktopGapReason> m_standsInBecause;
 };
 
 enum class PointerBackendKind { Stored, Gnome };
@@ -74,11 +109,26 @@ bool GnomeMouseSchemaInstalled();
 // GNOME when its schema is installed, our own store otherwise.
 PointerBackendKind ChoosePointerBackend(bool gnomeSchemaInstalled);
 
+// What decides where the pointer settings go and whether the desktop takes them.
+struct PointerEnvironment {
+    bool gnomeSchemaInstalled = false;
+    // A session bus to carry GSettings writes to the desktop's dconf, or a GSettings backend
+    // chosen in the environment that needs none.
+    bool settingsReachable = false;
+    // XDG_CURRENT_DESKTOP names GNOME (or a desktop built on its settings).
+    bool gnomeDesktop = false;
+};
+PointerEnvironment DetectPointerEnvironment();
+
 // The pointer settings of this desktop. `storeFile` keeps what the desktop cannot hold (all
 // three values for the stored backend, the wheel lines for GNOME). Asking for GNOME where
 // its schema is missing gives the store.
 std::unique_ptr<PointerSettings> OpenPointerSettings(const std::filesystem::path& storeFile,
                                                      PointerBackendKind kind);
+// GNOME's settings where the schema is installed and reachable, the store otherwise; either
+// reports the settings the desktop will not take, and why.
+std::unique_ptr<PointerSettings> OpenPointerSettings(const std::filesystem::path& storeFile,
+                                                     const PointerEnvironment& environment);
 std::unique_ptr<PointerSettings> OpenPointerSettings(const std::filesystem::path& storeFile);
 
 // GNOME's speed is a double in -1..1 with 0 the default; the Windows default 10 maps to 0,

@@ -49,6 +49,42 @@ constexpr AppTextRow kAppTexts[] = {
     {AppTextId::PointerSettingsNotChanged,
      {"Masaüstünün işaretçi ayarları değiştirilemedi: %1", "無法變更桌面的指標設定：%1",
       "The desktop's pointer settings could not be changed: %1"}},
+    {AppTextId::MouseConnected, {"Fare bağlı", "滑鼠已連接", "Mouse connected"}},
+    {AppTextId::MouseVirtual, {"Sanal fare", "虛擬滑鼠", "Virtual mouse"}},
+    {AppTextId::MouseMissing, {"Fare yok", "未連接滑鼠", "No mouse"}},
+    {AppTextId::MouseNoAccess,
+     {"Fareye erişim yok: bexlanctl udev-rule", "無法存取滑鼠：bexlanctl udev-rule",
+      "Mouse not accessible: bexlanctl udev-rule"}},
+    {AppTextId::NoMouseToApply,
+     {"Bağlı fare yok: ayarlar gönderilmedi. Fareyi takıp yeniden Uygula'ya tıklayın.",
+      "未連接滑鼠：設定未傳送。請接上滑鼠後再按一次套用。",
+      "No mouse is connected: the settings were not sent. Plug the mouse in and click Apply "
+      "again."}},
+    {AppTextId::MouseNotAccessible,
+     {"Fare bağlı, ancak sistem bu kullanıcının onu açmasına izin vermiyor. udev kuralını "
+      "kurun (%1), ardından fareyi çıkarıp yeniden takın.",
+      "滑鼠已連接，但系統不允許此使用者開啟它。請安裝 udev 規則（%1），然後重新插拔滑鼠。",
+      "The mouse is connected, but the system does not let this user open it. Install the udev "
+      "rule (%1), then unplug the mouse and plug it in again."}},
+    {AppTextId::PointerSettingsKeptHere,
+     {"Masaüstü şu işaretçi ayarlarını almadı; yalnızca bu programın pointer.ini dosyasında "
+      "saklanıyorlar: %1",
+      "桌面未採用下列指標設定，它們只保存在本程式的 pointer.ini 中：%1",
+      "The desktop did not take these pointer settings; they are kept only in this program's "
+      "pointer.ini: %1"}},
+    {AppTextId::PointerSpeedName, {"işaretçi hızı", "指標速度", "pointer speed"}},
+    {AppTextId::WheelScrollLinesName,
+     {"tekerlek kaydırma satırları", "滾輪捲動行數", "wheel scroll lines"}},
+    {AppTextId::DoubleClickTimeName, {"çift tıklama süresi", "按兩下速度", "double-click time"}},
+    {AppTextId::NoGnomeSettingsReason,
+     {"bu sistemde GNOME masaüstü ayarları yok", "此系統沒有 GNOME 桌面設定",
+      "this system has no GNOME desktop settings"}},
+    {AppTextId::NoSessionBusReason,
+     {"D-Bus oturumu çalışmıyor", "沒有執行中的 D-Bus 工作階段", "no D-Bus session is running"}},
+    {AppTextId::NotGnomeDesktopReason,
+     {"masaüstü GNOME değil", "桌面不是 GNOME", "the desktop is not GNOME"}},
+    {AppTextId::GnomeHasNoSuchSettingReason,
+     {"GNOME'da böyle bir ayar yok", "GNOME 沒有此設定", "GNOME has no such setting"}},
 };
 
 } // namespace

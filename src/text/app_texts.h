@@ -21,6 +21,22 @@ enum class AppTextId {
     MacroLibraryFull,          // a new macro with 300 in the library
     MacroRecordCounter,        // %1: records the macro takes against a button's, "31/25"
     PointerSettingsNotChanged, // %1: why the desktop did not take them
+    // The mouse status in the title bar, and what Apply says without a mouse.
+    MouseConnected,
+    MouseVirtual,
+    MouseMissing,
+    MouseNoAccess,
+    NoMouseToApply,
+    MouseNotAccessible, // %1: the commands that install the udev rule
+    // Pointer settings that stay in our own store: the message, the settings' names, and why.
+    PointerSettingsKeptHere, // %1: the settings and why, "pointer speed (no D-Bus session)"
+    PointerSpeedName,
+    WheelScrollLinesName,
+    DoubleClickTimeName,
+    NoGnomeSettingsReason,
+    NoSessionBusReason,
+    NotGnomeDesktopReason,
+    GnomeHasNoSuchSettingReason,
 };
 
 // UTF-8 text of `id` in `language`; "" for a value outside the enums.

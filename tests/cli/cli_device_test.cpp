@@ -133,6 +133,27 @@ TEST_F(CliTest, ApplyWarnsWhenTheDesktopRefusesThePointerSettings)
     EXPECT_EQ(mouse.memory().settings, BuildSettingsReport(customSettings()));
 }
 
+TEST_F(CliTest, ApplyWarnsOfPointerSettingsTheDesktopDoesNotTake)
+{
+    ASSERT_TRUE(SaveProfile(file("p.ini"), customSettings(), Language::English));
+    pointer.gaps = {{PointerSettingName::Speed, DesktopGapReason::NoSessionBus},
+                    {PointerSettingName::WheelScrollLines, DesktopGapReason::NoSessionBus},
+                    {PointerSettingName::DoubleClickTime, DesktopGapReason::NoSessionBus}};
+    const CliRun applied = run({"apply", file("p.ini")});
+    EXPECT_EQ(applied.status, ExitSuccess);
+    EXPECT_EQ(applied.err, "bexlanctl: warning: The desktop did not take these pointer settings; "
+                           "they are kept only in this program's pointer.ini: pointer speed, "
+                           "wheel scroll lines, double-click time (no D-Bus session is running)\n");
+    EXPECT_EQ(pointer.sets, 3) << "the store still keeps them";
+
+    // Nothing to say when the pointer is left alone, or when the refusal says it already.
+    EXPECT_EQ(run({"apply", file("p.ini"), "--no-pointer"}).err, "");
+    pointer.refusal = MakeError(std::errc::permission_denied, "pointer.ini: Permission denied");
+    EXPECT_EQ(run({"apply", file("p.ini")}).err, "bexlanctl: warning: the desktop's pointer "
+                                                 "settings were not changed: pointer.ini: "
+                                                 "Permission denied\n");
+}
+
 // Buttons, keys, a macro, a macro button without records, and light 2 switched off.
 SettingsRecord everythingSettings()
 {

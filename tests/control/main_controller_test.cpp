@@ -31,7 +31,8 @@ TEST_F(MainControllerTest, ReadsTheMouseAndStartsInTurkishOnTheBasicPage)
 {
     start();
     EXPECT_EQ(reportsRead(m_mouse), (std::vector<uint8_t>{3, 4}));
-    EXPECT_EQ(m_view.watches, 0) << "a mouse that was read is not waited for";
+    EXPECT_EQ(m_view.watches, 1) << "its removal is watched for";
+    EXPECT_EQ(controller().mouseStatus(), MouseStatus::Connected);
     EXPECT_TRUE(m_prompts.messages().empty());
     EXPECT_EQ(state().LanguageIndex, Language::Turkish);
     EXPECT_EQ(m_view.languages, std::vector<Language>{Language::Turkish});
@@ -80,6 +81,7 @@ TEST_F(MainControllerTest, WithoutAMouseOrFactoryProfileStartsWithTheDefaults)
     start();
     EXPECT_TRUE(m_prompts.messages().empty()) << "a missing mouse is no error";
     EXPECT_EQ(m_view.watches, 1) << "a mouse plugged in later is waited for";
+    EXPECT_EQ(controller().mouseStatus(), MouseStatus::NoMouse);
     auto expected = DefaultSettings;
     for (Region pointer : {XSpeed, XScroll, XDblClk, WheelLines, WheelScreen}) {
         expected[pointer] = settings()[pointer];
@@ -145,6 +147,90 @@ TEST_F(MainControllerTest, MousePluggedInAfterAChangeLeavesTheSettingsAlone)
     settings()[Rate500Hz] = 1;
     controller().mouseArrived();
     EXPECT_TRUE(m_mouse.transfers().empty());
+}
+
+TEST_F(MainControllerTest, StatusFollowsRemovalAndArrival)
+{
+    start();
+    ASSERT_EQ(controller().mouseStatus(), MouseStatus::Connected);
+
+    m_mouse.unplug();
+    const int repaints = m_view.wholeRepaints;
+    controller().mouseRemoved();
+    EXPECT_EQ(controller().mouseStatus(), MouseStatus::NoMouse);
+    EXPECT_GT(m_view.wholeRepaints, repaints) << "the title bar is drawn again";
+
+    // Nothing was changed since the read: the mouse plugged in again (or another) is read.
+    VirtualMouseMemory memory = FactoryMemory();
+    memory.settings[1] = 4; // XDpi
+    m_mouse.setMemory(memory);
+    m_mouse.plugIn();
+    m_mouse.clearTransfers();
+    controller().mouseArrived();
+    EXPECT_EQ(controller().mouseStatus(), MouseStatus::Connected);
+    EXPECT_EQ(reportsRead(m_mouse), (std::vector<uint8_t>{3, 4}));
+    EXPECT_EQ(settings()[XDpi], 4);
+
+    // A change made meanwhile is the user's: a removal and arrival read nothing.
+    settings()[XDpi] = 2;
+    m_mouse.unplug();
+    controller().mouseRemoved();
+    m_mouse.plugIn();
+    m_mouse.clearTransfers();
+    controller().mouseArrived();
+    EXPECT_TRUE(m_mouse.transfers().empty());
+    EXPECT_EQ(settings()[XDpi], 2);
+
+    // A transfer that finds the mouse gone says so in the status too, without an event.
+    m_mouse.disconnectAfter(0);
+    static_cast<void>(controller().upload());
+    EXPECT_EQ(controller().mouseStatus(), MouseStatus::NoMouse);
+}
+
+TEST_F(MainControllerTest, TheVirtualMouseShowsAsVirtualWhilePluggedIn)
+{
+    m_controller = std::make_unique<MainController>(
+        MainServices{m_prompts, m_mouse, m_pointer, m_clock, m_paths, nullptr, true}, m_view,
+        m_windows);
+    start();
+    EXPECT_EQ(controller().mouseStatus(), MouseStatus::Virtual);
+    m_mouse.unplug();
+    controller().mouseRemoved();
+    EXPECT_EQ(controller().mouseStatus(), MouseStatus::NoMouse);
+}
+
+TEST_F(MainControllerTest, ApplyWithoutAMouseSaysSoInTheWindowsLanguage)
+{
+    m_mouse.unplug();
+    start();
+    controller().setLanguage(Language::English);
+    EXPECT_EQ(controller().upload().code(), Errc::NoMouse);
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_EQ(lastMessage(), "No mouse is connected: the settings were not sent. Plug the mouse "
+                             "in and click Apply again.");
+    EXPECT_EQ(m_prompts.messages()[0].caption, "Warning");
+    EXPECT_TRUE(m_mouse.transfers().empty());
+}
+
+// Pointer settings that only our own store keeps are named once per run, with why.
+TEST_F(MainControllerTest, PointerSettingsTheDesktopDoesNotTakeAreNamedOnce)
+{
+    StoredPointerSettings standIn(m_paths.pointerSettingsFile(), DesktopGapReason::NoSessionBus);
+    m_controller = std::make_unique<MainController>(
+        MainServices{m_prompts, m_mouse, standIn, m_clock, m_paths, nullptr}, m_view, m_windows);
+    start();
+    ASSERT_TRUE(controller().upload());
+    ASSERT_EQ(m_prompts.messages().size(), 2u);
+    EXPECT_EQ(m_prompts.messages()[0].text, "program indirme tamamlandı！");
+    EXPECT_EQ(m_prompts.messages()[1].text,
+              "Masaüstü şu işaretçi ayarlarını almadı; yalnızca bu programın pointer.ini "
+              "dosyasında saklanıyorlar: işaretçi hızı, tekerlek kaydırma satırları, çift tıklama "
+              "süresi (D-Bus oturumu çalışmıyor)");
+    EXPECT_EQ(m_prompts.messages()[1].icon, MessageIcon::Warning);
+
+    ASSERT_TRUE(controller().upload());
+    EXPECT_EQ(m_prompts.messages().size(), 3u) << "only the upload's own message the second time";
+    m_controller.reset();
 }
 
 } // namespace

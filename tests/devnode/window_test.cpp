@@ -1,5 +1,6 @@
 // The window on hidraw nodes: the program started without --virtual-mouse reads the mouse
-// back at start-up, and a running window reads it when udev reports it plugged in.
+// back at start-up, a running window reads it when udev reports it plugged in, its title bar
+// follows removal and arrival, and a mouse the user may not open is named with the udev rule.
 
 #include "support/fake_system.h"
 
@@ -8,6 +9,7 @@
 #include "device/hidapi_backend.h"
 #include "formats/device_reports.h"
 #include "gui/fonts.h"
+#include "gui/main_frame_painter.h"
 #include "gui/main_window.h"
 #include "gui/skin_images.h"
 #include "support/qt_environment.h"
@@ -130,6 +132,112 @@ TEST_F(WindowTest, AddEventAfterAReplugReadsTheMouseIntoARunningWindow)
     EXPECT_EQ(nodesRead(system), (std::vector<std::string>{"GET hidraw0", "GET hidraw1"}))
         << "one read for both events";
     EXPECT_TRUE(prompts.messages().empty());
+}
+
+// A window on the real backend with prompts that only remember, its files under /run.
+class RunningWindow {
+public:
+    RunningWindow()
+        : m_paths(dataAndUserFolders()), m_skins(m_paths.skinsDirectory()), m_fonts(CreateFonts()),
+          m_pointer(m_paths.pointerSettingsFile()),
+          m_window(MainWindowServices{
+              m_skins, m_fonts,
+              MainServices{m_prompts, m_backend, m_pointer, m_clock, m_paths, nullptr}})
+    {
+        m_window.initialise();
+        m_window.show();
+    }
+
+    CBexlanDlg& window() { return m_window; }
+    MainController& controller() { return m_window.controller(); }
+    ScriptedPrompts& prompts() { return m_prompts; }
+    // The title bar's status as it is drawn.
+    std::string statusText() const
+    {
+        return MouseStatusText(m_window.state(), m_fonts).text.toStdString();
+    }
+
+private:
+    static AppPaths dataAndUserFolders()
+    {
+        const fs::path data = "/run/bexlan-data";
+        if (!fs::exists(data / "skins")) {
+            fs::create_directories(data);
+            fs::create_directory_symlink(kBuiltSkins, data / "skins");
+        }
+        return AppPaths::Resolve(data, PathOverrides{data, fs::path("/run/bexlan-user")},
+                                 [](std::string_view) { return std::optional<std::string>(); });
+    }
+
+    AppPaths m_paths;
+    SkinImages m_skins;
+    Fonts m_fonts;
+    ScriptedPrompts m_prompts;
+    HidapiBackend m_backend;
+    StoredPointerSettings m_pointer;
+    SystemClock m_clock;
+    CBexlanDlg m_window;
+};
+
+TEST_F(WindowTest, RemoveEventShowsNoMouseAndTheNextAddReadsTheMouseAgain)
+{
+    FakeSystem system;
+    preloadMouse(system, mouseSettings());
+    RunningWindow running;
+    ASSERT_EQ(running.window().state().settings[XDpi], 4);
+    EXPECT_EQ(running.controller().mouseStatus(), MouseStatus::Connected);
+    EXPECT_EQ(running.statusText(), "Fare bağlı");
+
+    system.unplug();
+    system.sendUevent("remove", 0);
+    system.sendUevent("remove", 1);
+    EXPECT_TRUE(
+        WaitUntil([&] { return running.controller().mouseStatus() == MouseStatus::NoMouse; }));
+    EXPECT_EQ(running.statusText(), "Fare yok");
+
+    // Another mouse (other settings) on the same port: nothing was changed, so it is read.
+    SettingsRecord other = mouseSettings();
+    other[XDpi] = 2;
+    preloadMouse(system, other);
+    system.clearLog();
+    system.replug();
+    system.sendUevent("add", 0);
+    system.sendUevent("add", 1);
+    EXPECT_TRUE(WaitUntil([&] { return running.window().state().settings[XDpi] == 2; }));
+    EXPECT_EQ(running.controller().mouseStatus(), MouseStatus::Connected);
+    EXPECT_EQ(running.statusText(), "Fare bağlı");
+    EXPECT_EQ(nodesRead(system), (std::vector<std::string>{"GET hidraw0", "GET hidraw1"}));
+    EXPECT_TRUE(running.prompts().messages().empty());
+}
+
+// The nodes belong to root alone and the program runs as nobody: the window names the mouse
+// it cannot open and the commands that install the udev rule, and touches no node.
+TEST_F(WindowTest, MouseTheUserMayNotOpenIsNamedWithTheUdevRule)
+{
+    if (!fs::exists("/usr/bin/setpriv") && !fs::exists("/bin/setpriv"))
+        GTEST_SKIP() << "needs setpriv (util-linux) to run the window as another user";
+    FakeSystem::Options options;
+    options.nodeMode = 0600;
+    FakeSystem system(options);
+
+    // The build's skins may lie under a home nobody cannot enter: a copy it can read.
+    const fs::path data = "/run/nobody-data";
+    fs::create_directories(data);
+    fs::copy(kBuiltSkins, data / "skins", fs::copy_options::recursive);
+    const fs::path shot = "/run/user-65534/home/window.png";
+    const ProgramRun run = RunProgramAs(
+        65534, {BEXLAN_BEXLAN, "--data-dir", data.string(), "--screenshot", shot.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(shot));
+    // A screenshot run has nobody to answer a box: its messages go to the error stream.
+    EXPECT_NE(run.err.find("Fare bağlı, ancak sistem bu kullanıcının onu açmasına izin vermiyor"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("'bexlanctl udev-rule | sudo tee /etc/udev/rules.d/70-bexlan.rules', "
+                           "'sudo udevadm control --reload-rules && sudo udevadm trigger'"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(system.log().empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The main window's start-up and its end, and its composed frames: the looks under the
 // cursor, the mask and the language switch.
+#include "gui/main_frame_painter.h"
 #include "gui/region_drawing.h"
 #include "support/qt_environment.h"
 #include "support/test_window.h"
@@ -83,6 +84,31 @@ TEST(MainWindowStartTest, MousePluggedInLaterIsRead)
 
     test.mouse().plugIn();
     EXPECT_TRUE(WaitUntil([&] { return window.state().settings[XDpi] == 4; }));
+}
+
+// Through the window's device watcher: the title bar follows the mouse, and Apply without
+// one says so.
+TEST(MainWindowStartTest, StatusFollowsTheMouseAndApplyWithoutOneSaysSo)
+{
+    TestWindow test;
+    CBexlanDlg& window = test.start();
+    ASSERT_EQ(test.controller().mouseStatus(), MouseStatus::Connected);
+    const QRect status = MouseStatusText(window.state(), CreateFonts()).rect;
+    const QImage connected = test.frame().copy(status);
+
+    test.mouse().unplug();
+    EXPECT_TRUE(WaitUntil([&] { return test.controller().mouseStatus() == MouseStatus::NoMouse; }));
+    EXPECT_NE(test.frame().copy(status), connected) << "the status is drawn again";
+
+    QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(ApplyButton));
+    ASSERT_FALSE(test.prompts().messages().empty());
+    EXPECT_EQ(test.prompts().messages().back().text,
+              "Bağlı fare yok: ayarlar gönderilmedi. Fareyi takıp yeniden Uygula'ya tıklayın.");
+
+    test.mouse().plugIn();
+    EXPECT_TRUE(
+        WaitUntil([&] { return test.controller().mouseStatus() == MouseStatus::Connected; }));
+    EXPECT_EQ(test.frame().copy(status), connected);
 }
 
 // Close, Cancel and OK end the run with the dialog's result.

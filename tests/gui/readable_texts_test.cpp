@@ -4,6 +4,7 @@
 #include "gui/choice_window.h"
 #include "gui/drawing.h"
 #include "gui/macro_window.h"
+#include "gui/main_frame_painter.h"
 #include "gui/popup_menu.h"
 #include "gui/region_drawing.h"
 #include "gui/single_key_window.h"
@@ -133,6 +134,14 @@ protected:
                                      row.text, m_fonts.SmallFont, row.pen, row.background});
                 }
             }
+        }
+        // The mouse status in the title bar, in each of its wordings.
+        auto status = std::make_unique<MainWindowState>();
+        status->LanguageIndex = state.LanguageIndex;
+        for (MouseStatus mouse : {MouseStatus::Connected, MouseStatus::Virtual,
+                                  MouseStatus::NoMouse, MouseStatus::NoAccess}) {
+            status->mouseStatus = mouse;
+            texts.push_back(MouseStatusText(*status, m_fonts));
         }
         return texts;
     }
@@ -405,6 +414,16 @@ TEST_F(ReadableTexts, TheColourTableIsWhatTheSkinsShow)
                     << "region " << region << " look " << static_cast<int>(look) << ": skin "
                     << seen.name().toStdString();
             }
+            const DrawnText status = MouseStatusText(*state, fonts());
+            const QColor seen = picture.pixelColor(status.rect.center());
+            const auto within = [](int value, uint8_t a, uint8_t b) {
+                return value >= std::min(a, b) - 10 && value <= std::max(a, b) + 10;
+            };
+            EXPECT_TRUE(
+                within(seen.red(), status.background.top.red, status.background.bottom.red) &&
+                within(seen.green(), status.background.top.green, status.background.bottom.green) &&
+                within(seen.blue(), status.background.top.blue, status.background.bottom.blue))
+                << "mouse status: skin " << seen.name().toStdString();
         }
     }
 }

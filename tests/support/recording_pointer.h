@@ -3,6 +3,7 @@
 #include "system/pointer_settings.h"
 
 #include <optional>
+#include <vector>
 
 namespace bexlan {
 
@@ -22,9 +23,13 @@ public:
     uint32_t doubleClickTime() const override { return m_values.doubleClickMs; }
     Status setDoubleClickTime(uint32_t ms) override { return record(m_values.doubleClickMs, ms); }
 
+    std::vector<DesktopGap> desktopGaps() const override { return gaps; }
+
     int sets = 0;
     // Set: every set fails with it and changes nothing, as a desktop that refuses.
     std::optional<Error> refusal;
+    // What the desktop does not take, as a desktop without GNOME's settings reports it.
+    std::vector<DesktopGap> gaps;
 
 private:
     template <typename T>

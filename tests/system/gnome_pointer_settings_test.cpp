@@ -62,5 +62,25 @@ TEST_F(GnomePointerSettingsTest, AutomaticChoicePicksGnomeWhereTheSchemaIs)
     EXPECT_NE(dynamic_cast<GnomePointerSettings*>(settings.get()), nullptr);
 }
 
+// GNOME takes speed and double-click time; the wheel lines have no place there. Another
+// desktop reads none of GNOME's settings.
+TEST_F(GnomePointerSettingsTest, GapsNameWhatTheRunningDesktopDoesNotTake)
+{
+    const auto onGnome = OpenPointerSettings(dir.path() / "pointer.ini", {true, true, true});
+    ASSERT_NE(dynamic_cast<GnomePointerSettings*>(onGnome.get()), nullptr);
+    const auto gaps = onGnome->desktopGaps();
+    ASSERT_FALSE(gaps.empty());
+    EXPECT_EQ(gaps[0], (DesktopGap{PointerSettingName::WheelScrollLines,
+                                   DesktopGapReason::GnomeHasNoSuchSetting}));
+    for (const DesktopGap& gap : gaps)
+        EXPECT_NE(gap.setting, PointerSettingName::Speed);
+
+    const auto elsewhere = OpenPointerSettings(dir.path() / "pointer.ini", {true, true, false});
+    ASSERT_NE(dynamic_cast<GnomePointerSettings*>(elsewhere.get()), nullptr);
+    EXPECT_EQ(elsewhere->desktopGaps().size(), 3u);
+    for (const DesktopGap& gap : elsewhere->desktopGaps())
+        EXPECT_EQ(gap.reason, DesktopGapReason::NotGnomeDesktop);
+}
+
 } // namespace
 } // namespace bexlan

@@ -116,5 +116,49 @@ TEST(PointerBackendChoice, GnomeOnlyWhereItsSchemaIsInstalled)
     EXPECT_EQ(ChoosePointerBackend(false), PointerBackendKind::Stored);
 }
 
+// Where the desktop cannot take the settings, the store keeps them and says why; a store
+// asked for by itself has nothing to say.
+TEST(DesktopGaps, TheStoreNamesAllThreeWithWhyItStandsIn)
+{
+    ScratchDir dir;
+    const auto all = [](DesktopGapReason reason) {
+        return std::vector<DesktopGap>{{PointerSettingName::Speed, reason},
+                                       {PointerSettingName::WheelScrollLines, reason},
+                                       {PointerSettingName::DoubleClickTime, reason}};
+    };
+    const struct {
+        PointerEnvironment environment;
+        DesktopGapReason reason;
+    } cases[] = {
+        {{false, true, true}, DesktopGapReason::NoGnomeSettings},
+        {{false, false, false}, DesktopGapReason::NoGnomeSettings},
+        {{true, false, true}, DesktopGapReason::NoSessionBus},
+    };
+    for (const auto& c : cases) {
+        const auto settings = OpenPointerSettings(dir.path() / "pointer.ini", c.environment);
+        ASSERT_NE(dynamic_cast<StoredPointerSettings*>(settings.get()), nullptr);
+        EXPECT_EQ(settings->desktopGaps(), all(c.reason)) << static_cast<int>(c.reason);
+        ASSERT_TRUE(settings->apply({4, 7, 650}));
+        EXPECT_EQ(StoredPointerSettings(dir.path() / "pointer.ini").read().speed, 4);
+    }
+    EXPECT_TRUE(StoredPointerSettings(dir.path() / "pointer.ini").desktopGaps().empty());
+}
+
+TEST(DesktopGaps, DescriptionGroupsTheSettingsByReasonInTheLanguage)
+{
+    const std::vector<DesktopGap> gaps = {
+        {PointerSettingName::Speed, DesktopGapReason::NotGnomeDesktop},
+        {PointerSettingName::WheelScrollLines, DesktopGapReason::GnomeHasNoSuchSetting},
+        {PointerSettingName::DoubleClickTime, DesktopGapReason::NotGnomeDesktop},
+    };
+    EXPECT_EQ(DescribeDesktopGaps(gaps, Language::English),
+              "pointer speed, double-click time (the desktop is not GNOME); wheel scroll lines "
+              "(GNOME has no such setting)");
+    EXPECT_EQ(DescribeDesktopGaps(gaps, Language::Turkish),
+              "işaretçi hızı, çift tıklama süresi (masaüstü GNOME değil); tekerlek kaydırma "
+              "satırları (GNOME'da böyle bir ayar yok)");
+    EXPECT_EQ(DescribeDesktopGaps({}, Language::English), "");
+}
+
 } // namespace
 } // namespace bexlan

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 namespace bexlan {
 namespace {
 
@@ -17,7 +20,19 @@ TEST(AppTexts, EveryTextExistsInEveryLanguageWithItsArgument)
         {AppTextId::MacroLibraryFull, false},         {AppTextId::MacroRecordCounter, true},
         {AppTextId::PointerSettingsNotChanged, true},
     };
-    for (const auto& [id, takesArgument] : texts) {
+    // The mouse status and the pointer settings the desktop does not take.
+    const std::pair<AppTextId, bool> statusTexts[] = {
+        {AppTextId::MouseConnected, false},         {AppTextId::MouseVirtual, false},
+        {AppTextId::MouseMissing, false},           {AppTextId::MouseNoAccess, false},
+        {AppTextId::NoMouseToApply, false},         {AppTextId::MouseNotAccessible, true},
+        {AppTextId::PointerSettingsKeptHere, true}, {AppTextId::PointerSpeedName, false},
+        {AppTextId::WheelScrollLinesName, false},   {AppTextId::DoubleClickTimeName, false},
+        {AppTextId::NoGnomeSettingsReason, false},  {AppTextId::NoSessionBusReason, false},
+        {AppTextId::NotGnomeDesktopReason, false},  {AppTextId::GnomeHasNoSuchSettingReason, false},
+    };
+    std::vector<std::pair<AppTextId, bool>> all(std::begin(texts), std::end(texts));
+    all.insert(all.end(), std::begin(statusTexts), std::end(statusTexts));
+    for (const auto& [id, takesArgument] : all) {
         for (const Language language : kLanguages) {
             SCOPED_TRACE(testing::Message()
                          << static_cast<int>(id) << " in " << static_cast<int>(language));
