@@ -1,4 +1,5 @@
 #include "device/report_descriptor.h"
+#include "support/mouse_descriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -10,29 +11,15 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The mouse's two vendor collections: report 3 with 7 data bytes, report 4 with 2048.
-const Bytes kVendorDescriptor{
-    0x06, 0x00, 0xFF, // Usage Page (vendor 0xFF00)
-    0x09, 0x01,       // Usage (1)
-    0xA1, 0x01,       // Collection (Application)
-    0x85, 0x03,       //   Report ID (3)
-    0x15, 0x00,       //   Logical Minimum (0)
-    0x26, 0xFF, 0x00, //   Logical Maximum (255)
-    0x75, 0x08,       //   Report Size (8)
-    0x95, 0x07,       //   Report Count (7)
-    0x09, 0x01,       //   Usage (1)
-    0xB1, 0x02,       //   Feature (Data, Variable, Absolute)
-    0xC0,             // End Collection
-    0x06, 0x00, 0xFF, // Usage Page (vendor 0xFF00)
-    0x09, 0x02,       // Usage (2)
-    0xA1, 0x01,       // Collection (Application)
-    0x85, 0x04,       //   Report ID (4)
-    0x75, 0x08,       //   Report Size (8)
-    0x96, 0x00, 0x08, //   Report Count (2048)
-    0x09, 0x02,       //   Usage (2)
-    0xB1, 0x02,       //   Feature (Data, Variable, Absolute)
-    0xC0,             // End Collection
-};
+// The mouse's two vendor collections in one descriptor.
+Bytes vendorDescriptor()
+{
+    Bytes bytes = SettingsInterfaceDescriptor();
+    const Bytes buttonMap = ButtonMapInterfaceDescriptor();
+    bytes.insert(bytes.end(), buttonMap.begin(), buttonMap.end());
+    return bytes;
+}
+const Bytes kVendorDescriptor = vendorDescriptor();
 
 // A wheel mouse without report IDs: 5 buttons + 3 bits of padding, then X, Y and wheel.
 const Bytes kMouseDescriptor{

@@ -208,40 +208,6 @@ void SetSkipReason(std::string reason)
     skipReason() = std::move(reason);
 }
 
-std::vector<uint8_t> SettingsInterfaceDescriptor()
-{
-    return {
-        0x06, 0x00, 0xFF, // Usage Page (Vendor 0xFF00)
-        0x09, 0x01,       // Usage (1)
-        0xA1, 0x01,       // Collection (Application)
-        0x85, 0x03,       //   Report ID (3)
-        0x15, 0x00,       //   Logical Minimum (0)
-        0x26, 0xFF, 0x00, //   Logical Maximum (255)
-        0x75, 0x08,       //   Report Size (8)
-        0x95, 0x07,       //   Report Count (7): 8 bytes with the ID
-        0x09, 0x01,       //   Usage (1)
-        0xB1, 0x02,       //   Feature (Data, Variable, Absolute)
-        0xC0,             // End Collection
-    };
-}
-
-std::vector<uint8_t> ButtonMapInterfaceDescriptor()
-{
-    return {
-        0x06, 0x00, 0xFF, // Usage Page (Vendor 0xFF00)
-        0x09, 0x02,       // Usage (2)
-        0xA1, 0x01,       // Collection (Application)
-        0x85, 0x04,       //   Report ID (4)
-        0x15, 0x00,       //   Logical Minimum (0)
-        0x26, 0xFF, 0x00, //   Logical Maximum (255)
-        0x75, 0x08,       //   Report Size (8)
-        0x96, 0x00, 0x08, //   Report Count (2048): 2049 bytes with the ID
-        0x09, 0x02,       //   Usage (2)
-        0xB1, 0x02,       //   Feature (Data, Variable, Absolute)
-        0xC0,             // End Collection
-    };
-}
-
 std::string Hex(std::span<const uint8_t> bytes)
 {
     static const char digits[] = "0123456789abcdef";

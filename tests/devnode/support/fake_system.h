@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/mouse_descriptors.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
@@ -33,11 +35,6 @@ protected:
             GTEST_SKIP() << SkipReason();
     }
 };
-
-// The report descriptors of the mouse's two vendor interfaces: report 3 of 8 bytes and
-// report 4 of 2049 bytes (ID byte included), each in a 0xFF00 application collection.
-std::vector<uint8_t> SettingsInterfaceDescriptor();
-std::vector<uint8_t> ButtonMapInterfaceDescriptor();
 
 struct FakeMouse {
     std::string port = "1-1"; // the USB device's name below usb1
