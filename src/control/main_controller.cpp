@@ -32,6 +32,11 @@ private:
 
 } // namespace
 
+struct MainController::KeptState {
+    SettingsRecord settings;
+    MacroLibrary library;
+};
+
 struct MainController::StartSnapshot {
     SettingsRecord settings;
     MacroLibrary library;
@@ -40,7 +45,8 @@ struct MainController::StartSnapshot {
 MainController::MainController(const MainServices& services, MainView& view,
                                CommandWindows& windows)
     : m_services(services), m_view(view), m_state(std::make_unique<MainWindowState>()),
-      m_device(services.backend), m_dispatcher(std::make_unique<ClickDispatcher>(*this, windows))
+      m_device(services.backend), m_dispatcher(std::make_unique<ClickDispatcher>(*this, windows)),
+      m_kept(std::make_unique<KeptState>())
 {
 }
 
@@ -72,6 +78,8 @@ void MainController::initialise()
         state.macroList = MacroListView{};
     }
     TakePointerValues(state.settings, m_services.pointer.read());
+    settingsSent();
+    macrosKept();
 
     if (!result.ok()) {
         m_startSnapshot = std::make_unique<StartSnapshot>();
@@ -142,6 +150,8 @@ void MainController::mouseArrived()
     m_state->library = std::move(*library);
     m_state->macroList = ListAfterReadBack(m_state->library);
     m_startSnapshot.reset();
+    settingsSent();
+    macrosKept();
     m_view.invalidateAll();
 }
 
@@ -162,7 +172,47 @@ Status MainController::upload()
     if (result.pointerError) {
         ShowPointerWarningOnce(*this, *result.pointerError);
     }
+    if (result.ok()) {
+        settingsSent();
+    }
     return result.status;
+}
+
+UnsavedChanges MainController::unsavedChanges() const
+{
+    return UnsavedChanges{!SameSettingsForMouse(m_kept->settings, m_state->settings),
+                          !SameMacros(m_kept->library, m_state->library)};
+}
+
+bool MainController::mayClose()
+{
+    const UnsavedChanges unsaved = unsavedChanges();
+    if (!unsaved.any()) {
+        return true;
+    }
+    const Language language = m_state->LanguageIndex;
+    std::string text;
+    if (unsaved.settings) {
+        text += std::string(AppText(AppTextId::UnsavedSettings, language)) + "\n";
+    }
+    if (unsaved.macros) {
+        text += std::string(AppText(AppTextId::UnsavedMacros, language)) + "\n";
+    }
+    text += "\n" + std::string(AppText(AppTextId::CloseAnyway, language));
+    return m_services.prompts.ask(Question{std::move(text),
+                                           std::string(AppText(AppTextId::UnsavedCaption, language)),
+                                           std::string(AppText(AppTextId::CloseWithoutSaving, language)),
+                                           std::string(AppText(AppTextId::KeepWindowOpen, language))});
+}
+
+void MainController::settingsSent()
+{
+    m_kept->settings = m_state->settings;
+}
+
+void MainController::macrosKept()
+{
+    m_kept->library = m_state->library;
 }
 
 void MainController::pointerAt(int region, Point pos)

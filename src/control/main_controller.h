@@ -4,6 +4,7 @@
 #include "core/result.h"
 #include "device/hid_mouse_device.h"
 #include "device/transfer_sequences.h"
+#include "rules/unsaved_changes.h"
 
 #include <memory>
 
@@ -82,6 +83,19 @@ public:
     // the user how it went. The status is for callers that act on the outcome.
     Status upload();
 
+    // What closing now would lose: settings changed since the last successful upload,
+    // read-back or start-up load, and a macro list changed since it was last saved, loaded
+    // or read.
+    UnsavedChanges unsavedChanges() const;
+    // The user asked to close the window without OK (Escape, the close box, the desktop's
+    // close): true when it may end. With changes that would be lost the user is asked first,
+    // in the window's language.
+    bool mayClose();
+    // The settings as they are now are what the mouse holds.
+    void settingsSent();
+    // The macro list as it is now is kept in a file (or was just read).
+    void macrosKept();
+
 private:
     struct StartSnapshot;
 
@@ -101,6 +115,10 @@ private:
     // The settings and library as the window opened without a mouse; a mouse plugged in
     // later is read only while nothing differs from them.
     std::unique_ptr<StartSnapshot> m_startSnapshot;
+
+    // What closing would lose is measured against these.
+    struct KeptState;
+    std::unique_ptr<KeptState> m_kept;
 };
 
 } // namespace bexlan

@@ -91,20 +91,22 @@ void MenuCommands::saveProfile(int id)
     if (!slot) {
         return;
     }
+    std::optional<std::filesystem::path> path;
+    if (*slot != 0) {
+        path = m_controller.services().paths.profile(*slot);
+    } else {
+        path = m_controller.services().prompts.saveFile(
+            ProfileDialogRequest(FileDialogFlag::HideReadOnly));
+    }
+    // The slot's pill says where the settings are kept: it lights only once they are.
+    if (!path || !SaveProfileAt(m_controller, *path)) {
+        return;
+    }
     const ClickOutcome marked = MarkProfileSlot(m_controller.state().settings, *slot);
     for (int region : marked.repaint.regions()) {
         m_controller.view().invalidateRegion(region);
     }
     m_controller.view().invalidateRegion(QuickSetupCaption);
-    if (*slot != 0) {
-        SaveProfileAt(m_controller, m_controller.services().paths.profile(*slot));
-        return;
-    }
-    const std::optional<std::filesystem::path> path = m_controller.services().prompts.saveFile(
-        ProfileDialogRequest(FileDialogFlag::HideReadOnly));
-    if (path) {
-        SaveProfileAt(m_controller, *path);
-    }
 }
 
 } // namespace bexlan

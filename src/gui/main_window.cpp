@@ -111,7 +111,14 @@ void CBexlanDlg::end(WindowEnd how)
     if (how == WindowEnd::Accepted) {
         accept();
     } else {
-        reject();
+        SkinnedDialog::reject();
+    }
+}
+
+void CBexlanDlg::reject()
+{
+    if (m_controller.mayClose()) {
+        SkinnedDialog::reject();
     }
 }
 

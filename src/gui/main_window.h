@@ -76,6 +76,10 @@ public:
     void setBusy(bool busy) override;
     void watchMouseArrivals(std::unique_ptr<DeviceEventSource> source) override;
 
+    // Escape and the desktop's close request: the window ends once the controller lets it,
+    // which asks first when changes would be lost.
+    void reject() override;
+
 protected:
     PointerState& pointer() override { return m_controller.state(); }
     int regionAt(const QPoint& pos) const override;

@@ -17,15 +17,17 @@ public:
     void message(std::string_view text, std::string_view caption, MessageIcon icon) override;
     std::optional<std::filesystem::path> openFile(const FileDialogRequest& request) override;
     std::optional<std::filesystem::path> saveFile(const FileDialogRequest& request) override;
+    bool ask(const Question& question) override;
 };
 
 // For runs without anyone to answer (a screenshot on a machine without display): messages
-// go to stderr and every file dialog is cancelled.
+// go to stderr, every file dialog is cancelled and every question answered with `back`.
 class ConsolePrompts : public Prompts {
 public:
     void message(std::string_view text, std::string_view caption, MessageIcon icon) override;
     std::optional<std::filesystem::path> openFile(const FileDialogRequest& request) override;
     std::optional<std::filesystem::path> saveFile(const FileDialogRequest& request) override;
+    bool ask(const Question& question) override;
 };
 
 // UTF-8 text as a Qt string.

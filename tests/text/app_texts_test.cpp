@@ -16,6 +16,10 @@ TEST(AppTexts, EveryTextExistsInEveryLanguageWithItsArgument)
         {AppTextId::ProfileUnreadable, false},        {AppTextId::NotAProfile, true},
         {AppTextId::MacroLibraryFull, false},         {AppTextId::MacroRecordCounter, true},
         {AppTextId::PointerSettingsNotChanged, true},
+        {AppTextId::UnsavedCaption, false},           {AppTextId::UnsavedSettings, false},
+        {AppTextId::UnsavedMacros, false},            {AppTextId::CloseAnyway, false},
+        {AppTextId::CloseWithoutSaving, false},       {AppTextId::KeepWindowOpen, false},
+        {AppTextId::LanguageNotRemembered, true},
     };
     for (const auto& [id, takesArgument] : texts) {
         for (const Language language : kLanguages) {
