@@ -4,6 +4,7 @@
 #include "control/command_support.h"
 #include "control/main_view.h"
 #include "control/prompts.h"
+#include "formats/app_config.h"
 #include "formats/profile.h"
 #include "rules/dispatch_rules.h"
 #include "rules/macro_list_rules.h"
@@ -52,7 +53,15 @@ MainController::MainController(const MainServices& services, MainView& view,
 
 MainController::~MainController() = default;
 
-void MainController::initialise()
+Language MainController::StartLanguage(const AppPaths& paths, std::optional<Language> chosen)
+{
+    if (chosen) {
+        return *chosen;
+    }
+    return ReadRememberedLanguage(paths.configFile()).value_or(Language::Turkish);
+}
+
+void MainController::initialise(std::optional<Language> language)
 {
     MainWindowState& state = *m_state;
     state.CurrentPage = Page::Basic;
@@ -62,7 +71,8 @@ void MainController::initialise()
     state.library.Clear();
     state.macroList = MacroListView{};
     ClearKeysAndMacros(state.settings);
-    state.LanguageIndex = Language::Turkish;
+    // Before anything is read: a factory profile whose language is unclear is read in it.
+    state.LanguageIndex = StartLanguage(m_services.paths, language);
 
     const ReadBackResult result = readMouse(state.settings, state.library);
     if (result.message) {
@@ -88,7 +98,7 @@ void MainController::initialise()
         m_view.watchMouseArrivals(m_device.RegisterDeviceEvents());
     }
     m_view.showPageControls(Page::Basic);
-    m_view.showLanguage(Language::Turkish);
+    m_view.showLanguage(state.LanguageIndex);
     m_view.invalidateAll();
 }
 
@@ -275,6 +285,10 @@ void MainController::chooseLanguage(Language language)
 {
     m_state->LanguageIndex = language;
     m_view.invalidateAll();
+    if (const Status kept = RememberLanguage(m_services.paths.configFile(), language); !kept) {
+        ShowDispatchMessage(*this, AppTextId::LanguageNotRemembered, kept.message(),
+                            AppTextId::WarningCaption, MessageIcon::Warning);
+    }
 }
 
 } // namespace bexlan

@@ -7,6 +7,7 @@
 #include "rules/unsaved_changes.h"
 
 #include <memory>
+#include <optional>
 
 namespace bexlan {
 
@@ -44,10 +45,11 @@ public:
     MainController& operator=(const MainController&) = delete;
 
     // Reads the mouse back (or loads DefSet.ini when that fails), takes the desktop's pointer
-    // settings, and starts in Turkish on the basic page; messages of the read-back go through
-    // the prompts. Without a mouse the view watches for one, which is read when it arrives
-    // while nothing has been changed. WindowRect is the window's and stays as it is.
-    void initialise();
+    // settings, and starts on the basic page in `language`, or else in the language last
+    // chosen (StartLanguage); messages of the read-back go through the prompts. Without a
+    // mouse the view watches for one, which is read when it arrives while nothing has been
+    // changed. WindowRect is the window's and stays as it is.
+    void initialise(std::optional<Language> language = std::nullopt);
 
     MainWindowState& state() { return *m_state; }
     const MainWindowState& state() const { return *m_state; }
@@ -72,7 +74,8 @@ public:
     void showPage(Page page);
     // The language every text is drawn in, shown in the language choice too.
     void setLanguage(Language language);
-    // The user chose `language` in the window's language choice.
+    // The user chose `language` in the window's language choice: it is also kept for the
+    // next start.
     void chooseLanguage(Language language);
 
     // One of the mouse's interfaces appeared: a window that opened without a mouse reads it,
@@ -95,6 +98,10 @@ public:
     void settingsSent();
     // The macro list as it is now is kept in a file (or was just read).
     void macrosKept();
+
+    // The language a window opens in: `chosen` (--lang) when given, else the one last chosen
+    // in the window, else Turkish.
+    static Language StartLanguage(const AppPaths& paths, std::optional<Language> chosen);
 
 private:
     struct StartSnapshot;

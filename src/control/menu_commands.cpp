@@ -98,11 +98,18 @@ void MenuCommands::saveProfile(int id)
         path = m_controller.services().prompts.saveFile(
             ProfileDialogRequest(FileDialogFlag::HideReadOnly));
     }
-    // The slot's pill says where the settings are kept: it lights only once they are.
-    if (!path || !SaveProfileAt(m_controller, *path)) {
+    if (!path) {
         return;
     }
-    const ClickOutcome marked = MarkProfileSlot(m_controller.state().settings, *slot);
+    // The file holds its own pill lit, so the pill is set before the save; the user sees it
+    // lit only once the file is written, and a failed save puts the pills back as they were.
+    SettingsRecord& settings = m_controller.state().settings;
+    const auto before = settings.RegionValues;
+    const ClickOutcome marked = MarkProfileSlot(settings, *slot);
+    if (!SaveProfileAt(m_controller, *path)) {
+        settings.RegionValues = before;
+        return;
+    }
     for (int region : marked.repaint.regions()) {
         m_controller.view().invalidateRegion(region);
     }
