@@ -74,6 +74,7 @@ CBexlanApp::CBexlanApp(LaunchOptions options, Prompts& prompts)
 int CBexlanApp::InitInstance()
 {
     const AppPaths paths = AppPaths::Detect(PathOverrides{m_options.dataDir, m_options.userDir});
+    KeepDialogSettingsIn(paths.configDirectory());
 
     InstallFontSubstitutions();
     const Fonts fonts = CreateFonts();

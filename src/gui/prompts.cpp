@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QStringList>
 
 #include <cstdio>
@@ -128,6 +129,14 @@ bool ConsolePrompts::ask(const Question& question)
     std::fprintf(stderr, "%s: %s (%s)\n", question.caption.c_str(), question.text.c_str(),
                  question.back.c_str());
     return false;
+}
+
+void KeepDialogSettingsIn(const std::filesystem::path& directory)
+{
+    const QString path = FromFilesystemPath(directory);
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, path);
+    }
 }
 
 QString FromUtf8(std::string_view text)

@@ -30,6 +30,12 @@ public:
     bool ask(const Question& question) override;
 };
 
+// Qt keeps what it remembers of the file dialogs (folders visited, the sidebar) in its
+// user-scope settings, ~/.config/QtProject.conf unless told otherwise: they go to `directory`,
+// one of the program's own folders, so nothing is written outside them. Call it before the
+// first dialog.
+void KeepDialogSettingsIn(const std::filesystem::path& directory);
+
 // UTF-8 text as a Qt string.
 QString FromUtf8(std::string_view text);
 
