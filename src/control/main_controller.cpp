@@ -209,10 +209,10 @@ bool MainController::mayClose()
         text += std::string(AppText(AppTextId::UnsavedMacros, language)) + "\n";
     }
     text += "\n" + std::string(AppText(AppTextId::CloseAnyway, language));
-    return m_services.prompts.ask(Question{std::move(text),
-                                           std::string(AppText(AppTextId::UnsavedCaption, language)),
-                                           std::string(AppText(AppTextId::CloseWithoutSaving, language)),
-                                           std::string(AppText(AppTextId::KeepWindowOpen, language))});
+    return m_services.prompts.ask(
+        Question{std::move(text), std::string(AppText(AppTextId::UnsavedCaption, language)),
+                 std::string(AppText(AppTextId::CloseWithoutSaving, language)),
+                 std::string(AppText(AppTextId::KeepWindowOpen, language))});
 }
 
 void MainController::settingsSent()

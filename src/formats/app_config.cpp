@@ -28,8 +28,8 @@ Status RememberLanguage(const std::filesystem::path& file, Language language)
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) {
-        return MakeError(error, "cannot create " + file.parent_path().string() + ": " +
-                                    error.message());
+        return MakeError(error,
+                         "cannot create " + file.parent_path().string() + ": " + error.message());
     }
     // A file that cannot be read is written anew.
     Result<IniFile> loaded = IniFile::Load(file, CodePage::Windows1252);

@@ -91,12 +91,12 @@ int CBexlanApp::InitInstance()
     // the mouse are being set up.
     const bool advanced = m_options.screenshot && m_options.page == Page::Advanced;
     // A screenshot shows the same whatever was chosen in the window before.
-    const Language language =
-        m_options.screenshot ? m_options.language.value_or(Language::Turkish)
-                             : MainController::StartLanguage(paths, m_options.language);
+    const Language language = m_options.screenshot
+                                  ? m_options.language.value_or(Language::Turkish)
+                                  : MainController::StartLanguage(paths, m_options.language);
     skins.Prefetch({MainMask, advanced ? AdvancedNormal : MainNormal,
-                    advanced ? AdvancedOver : MainOver,
-                    MainIconFirst + static_cast<int>(language), ArrowDown});
+                    advanced ? AdvancedOver : MainOver, MainIconFirst + static_cast<int>(language),
+                    ArrowDown});
 
     if (const Status folders = paths.ensureWritableDirectories(); !folders) {
         std::fprintf(stderr, "bexlan: %s\n", folders.message().c_str());

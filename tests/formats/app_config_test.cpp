@@ -42,7 +42,8 @@ TEST(AppConfig, AFailedWriteSaysWhere)
 {
     ScratchDir dir;
     std::ofstream(dir.path() / "blocked");
-    const Status refused = RememberLanguage(dir.path() / "blocked" / "bexlan.conf", Language::English);
+    const Status refused =
+        RememberLanguage(dir.path() / "blocked" / "bexlan.conf", Language::English);
     ASSERT_FALSE(refused);
     EXPECT_NE(refused.message().find((dir.path() / "blocked").string()), std::string::npos);
 }

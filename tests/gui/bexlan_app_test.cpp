@@ -119,8 +119,7 @@ TEST_F(BexlanAppTest, TheToolkitsSettingsStayInTheProgramsFolder)
     options.screenshot = data() / "shot.png";
     ASSERT_EQ(run(options), 0);
     const QSettings toolkit(QSettings::UserScope, QStringLiteral("QtProject"));
-    EXPECT_EQ(ToFilesystemPath(toolkit.fileName()).parent_path(),
-              ToFilesystemPath(m_user.path()));
+    EXPECT_EQ(ToFilesystemPath(toolkit.fileName()).parent_path(), ToFilesystemPath(m_user.path()));
 }
 
 } // namespace

@@ -115,14 +115,14 @@ TEST(MainWindowEndTest, EscapeAsksBeforeChangesAreLost)
         bool ends;
     };
     const Case cases[] = {
-        {Path::NameBox, false, false, true},  {Path::NameBox, true, false, false},
-        {Path::NameBox, true, true, true},    {Path::AfterMenu, false, false, true},
+        {Path::NameBox, false, false, true},   {Path::NameBox, true, false, false},
+        {Path::NameBox, true, true, true},     {Path::AfterMenu, false, false, true},
         {Path::AfterMenu, true, false, false}, {Path::AfterMenu, true, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.path == Path::NameBox ? "name box" : "after menu")
-                                        << (c.changed ? ", changed" : "")
-                                        << (c.agree ? ", agreed" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << (c.path == Path::NameBox ? "name box" : "after menu")
+                     << (c.changed ? ", changed" : "") << (c.agree ? ", agreed" : ""));
         TestWindow test;
         CBexlanDlg& window = test.start();
         if (c.changed) {

@@ -11,14 +11,21 @@ constexpr Language kLanguages[] = {Language::Turkish, Language::TraditionalChine
 TEST(AppTexts, EveryTextExistsInEveryLanguageWithItsArgument)
 {
     const std::pair<AppTextId, bool> texts[] = {
-        {AppTextId::ButtonDoesNotFit, true},          {AppTextId::MacroShortened, true},
-        {AppTextId::WarningCaption, false},           {AppTextId::MacroFileUnreadable, false},
-        {AppTextId::ProfileUnreadable, false},        {AppTextId::NotAProfile, true},
-        {AppTextId::MacroLibraryFull, false},         {AppTextId::MacroRecordCounter, true},
+        {AppTextId::ButtonDoesNotFit, true},
+        {AppTextId::MacroShortened, true},
+        {AppTextId::WarningCaption, false},
+        {AppTextId::MacroFileUnreadable, false},
+        {AppTextId::ProfileUnreadable, false},
+        {AppTextId::NotAProfile, true},
+        {AppTextId::MacroLibraryFull, false},
+        {AppTextId::MacroRecordCounter, true},
         {AppTextId::PointerSettingsNotChanged, true},
-        {AppTextId::UnsavedCaption, false},           {AppTextId::UnsavedSettings, false},
-        {AppTextId::UnsavedMacros, false},            {AppTextId::CloseAnyway, false},
-        {AppTextId::CloseWithoutSaving, false},       {AppTextId::KeepWindowOpen, false},
+        {AppTextId::UnsavedCaption, false},
+        {AppTextId::UnsavedSettings, false},
+        {AppTextId::UnsavedMacros, false},
+        {AppTextId::CloseAnyway, false},
+        {AppTextId::CloseWithoutSaving, false},
+        {AppTextId::KeepWindowOpen, false},
         {AppTextId::LanguageNotRemembered, true},
     };
     for (const auto& [id, takesArgument] : texts) {

@@ -59,9 +59,8 @@ public:
         m_wm->start();
         ASSERT_TRUE(m_wm->waitForStarted()) << "icewm did not start";
         // `wmctrl -m` names the window manager once it manages the screen.
-        const bool ready = WaitUntil([] {
-            return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}) == 0;
-        });
+        const bool ready =
+            WaitUntil([] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}) == 0; });
         ASSERT_TRUE(ready) << "icewm did not take the screen";
     }
     void TearDown() override
