@@ -89,6 +89,12 @@ ClickDispatcher::AfterAction ClickDispatcher::act(int region)
         m_controller.view().minimise();
         break;
     case RegionAction::Close:
+        // Changes that would be lost are the user's to give up; Cancel says so by itself.
+        if (!m_controller.mayClose()) {
+            break;
+        }
+        m_controller.view().end(WindowEnd::Rejected);
+        return AfterAction::WindowEnded;
     case RegionAction::Cancel:
         m_controller.view().end(WindowEnd::Rejected);
         return AfterAction::WindowEnded;
@@ -208,6 +214,7 @@ void ClickDispatcher::openMacroFile()
     }
     // A new library: its list starts at the top with the first macro selected.
     state.macroList = MacroListView{};
+    m_controller.macrosKept();
     m_controller.view().setNameText(NameEntryText(state.library, 0));
     repaintMacroList();
 }
@@ -220,6 +227,7 @@ void ClickDispatcher::saveMacroFile()
     }
     // The macro file and its name file are replaced together or not at all.
     if (const Status saved = SaveMacroLibrary(library); saved) {
+        m_controller.macrosKept();
         ShowTableMessage(m_controller, MessageFileSaved, MessageFinish, MessageIcon::None);
     } else {
         ShowSaveFailure(m_controller, saved.error());
@@ -258,6 +266,7 @@ bool ClickDispatcher::loadProfile(const std::filesystem::path& path)
     }
     if (loaded->macros == ProfileMacros::Loaded) {
         state.macroList = MacroListView{};
+        m_controller.macrosKept();
     }
     m_controller.view().invalidateAll();
     return true;

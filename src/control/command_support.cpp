@@ -71,12 +71,14 @@ void ShowPointerWarningOnce(MainController& controller, const Error& error)
                         AppTextId::WarningCaption, MessageIcon::Warning);
 }
 
-void SaveProfileAt(MainController& controller, const std::filesystem::path& path)
+Status SaveProfileAt(MainController& controller, const std::filesystem::path& path)
 {
     const MainWindowState& state = controller.state();
-    if (const Status saved = SaveProfile(path, state.settings, state.LanguageIndex); !saved) {
+    Status saved = SaveProfile(path, state.settings, state.LanguageIndex);
+    if (!saved) {
         ShowSaveFailure(controller, saved.error());
     }
+    return saved;
 }
 
 } // namespace bexlan

@@ -37,6 +37,6 @@ void ShowPointerWarningOnce(MainController& controller, const Error& error);
 
 // Writes the window's settings as a profile at `path` in the current language; a failed
 // write says so ("The file save failed") and leaves any old file whole.
-void SaveProfileAt(MainController& controller, const std::filesystem::path& path);
+[[nodiscard]] Status SaveProfileAt(MainController& controller, const std::filesystem::path& path);
 
 } // namespace bexlan

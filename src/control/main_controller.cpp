@@ -4,6 +4,7 @@
 #include "control/command_support.h"
 #include "control/main_view.h"
 #include "control/prompts.h"
+#include "formats/app_config.h"
 #include "formats/profile.h"
 #include "rules/dispatch_rules.h"
 #include "rules/macro_list_rules.h"
@@ -32,6 +33,11 @@ private:
 
 } // namespace
 
+struct MainController::KeptState {
+    SettingsRecord settings;
+    MacroLibrary library;
+};
+
 struct MainController::StartSnapshot {
     SettingsRecord settings;
     MacroLibrary library;
@@ -40,13 +46,22 @@ struct MainController::StartSnapshot {
 MainController::MainController(const MainServices& services, MainView& view,
                                CommandWindows& windows)
     : m_services(services), m_view(view), m_state(std::make_unique<MainWindowState>()),
-      m_device(services.backend), m_dispatcher(std::make_unique<ClickDispatcher>(*this, windows))
+      m_device(services.backend), m_dispatcher(std::make_unique<ClickDispatcher>(*this, windows)),
+      m_kept(std::make_unique<KeptState>())
 {
 }
 
 MainController::~MainController() = default;
 
-void MainController::initialise()
+Language MainController::StartLanguage(const AppPaths& paths, std::optional<Language> chosen)
+{
+    if (chosen) {
+        return *chosen;
+    }
+    return ReadRememberedLanguage(paths.configFile()).value_or(Language::Turkish);
+}
+
+void MainController::initialise(std::optional<Language> language)
 {
     MainWindowState& state = *m_state;
     state.CurrentPage = Page::Basic;
@@ -56,7 +71,8 @@ void MainController::initialise()
     state.library.Clear();
     state.macroList = MacroListView{};
     ClearKeysAndMacros(state.settings);
-    state.LanguageIndex = Language::Turkish;
+    // Before anything is read: a factory profile whose language is unclear is read in it.
+    state.LanguageIndex = StartLanguage(m_services.paths, language);
 
     const ReadBackResult result = readMouse(state.settings, state.library);
     if (result.message) {
@@ -72,6 +88,8 @@ void MainController::initialise()
         state.macroList = MacroListView{};
     }
     TakePointerValues(state.settings, m_services.pointer.read());
+    settingsSent();
+    macrosKept();
 
     if (state.mouseStatus == MouseStatus::NoAccess) {
         explainUnreachableMouse();
@@ -84,7 +102,7 @@ void MainController::initialise()
     // Removals are watched too: the status follows the mouse for the whole run.
     m_view.watchMouseArrivals(m_device.RegisterDeviceEvents());
     m_view.showPageControls(Page::Basic);
-    m_view.showLanguage(Language::Turkish);
+    m_view.showLanguage(state.LanguageIndex);
     m_view.invalidateAll();
 }
 
@@ -194,6 +212,8 @@ void MainController::mouseArrived()
     m_state->macroList = ListAfterReadBack(m_state->library);
     m_startSnapshot.reset();
     m_readSnapshot = snapshot();
+    settingsSent();
+    macrosKept();
     m_view.invalidateAll();
 }
 
@@ -224,7 +244,47 @@ Status MainController::upload()
                             DescribeDesktopGaps(gaps, m_state->LanguageIndex),
                             AppTextId::WarningCaption, MessageIcon::Warning);
     }
+    if (result.ok()) {
+        settingsSent();
+    }
     return result.status;
+}
+
+UnsavedChanges MainController::unsavedChanges() const
+{
+    return UnsavedChanges{!SameSettingsForMouse(m_kept->settings, m_state->settings),
+                          !SameMacros(m_kept->library, m_state->library)};
+}
+
+bool MainController::mayClose()
+{
+    const UnsavedChanges unsaved = unsavedChanges();
+    if (!unsaved.any()) {
+        return true;
+    }
+    const Language language = m_state->LanguageIndex;
+    std::string text;
+    if (unsaved.settings) {
+        text += std::string(AppText(AppTextId::UnsavedSettings, language)) + "\n";
+    }
+    if (unsaved.macros) {
+        text += std::string(AppText(AppTextId::UnsavedMacros, language)) + "\n";
+    }
+    text += "\n" + std::string(AppText(AppTextId::CloseAnyway, language));
+    return m_services.prompts.ask(
+        Question{std::move(text), std::string(AppText(AppTextId::UnsavedCaption, language)),
+                 std::string(AppText(AppTextId::CloseWithoutSaving, language)),
+                 std::string(AppText(AppTextId::KeepWindowOpen, language))});
+}
+
+void MainController::settingsSent()
+{
+    m_kept->settings = m_state->settings;
+}
+
+void MainController::macrosKept()
+{
+    m_kept->library = m_state->library;
 }
 
 void MainController::pointerAt(int region, Point pos)
@@ -287,6 +347,10 @@ void MainController::chooseLanguage(Language language)
 {
     m_state->LanguageIndex = language;
     m_view.invalidateAll();
+    if (const Status kept = RememberLanguage(m_services.paths.configFile(), language); !kept) {
+        ShowDispatchMessage(*this, AppTextId::LanguageNotRemembered, kept.message(),
+                            AppTextId::WarningCaption, MessageIcon::Warning);
+    }
 }
 
 } // namespace bexlan

@@ -4,8 +4,10 @@
 #include "core/result.h"
 #include "device/hid_mouse_device.h"
 #include "device/transfer_sequences.h"
+#include "rules/unsaved_changes.h"
 
 #include <memory>
+#include <optional>
 
 namespace bexlan {
 
@@ -45,10 +47,11 @@ public:
     MainController& operator=(const MainController&) = delete;
 
     // Reads the mouse back (or loads DefSet.ini when that fails), takes the desktop's pointer
-    // settings, and starts in Turkish on the basic page; messages of the read-back go through
-    // the prompts. Without a mouse the view watches for one, which is read when it arrives
-    // while nothing has been changed. WindowRect is the window's and stays as it is.
-    void initialise();
+    // settings, and starts on the basic page in `language`, or else in the language last
+    // chosen (StartLanguage); messages of the read-back go through the prompts. Without a
+    // mouse the view watches for one, which is read when it arrives while nothing has been
+    // changed. WindowRect is the window's and stays as it is.
+    void initialise(std::optional<Language> language = std::nullopt);
 
     MainWindowState& state() { return *m_state; }
     const MainWindowState& state() const { return *m_state; }
@@ -73,7 +76,8 @@ public:
     void showPage(Page page);
     // The language every text is drawn in, shown in the language choice too.
     void setLanguage(Language language);
-    // The user chose `language` in the window's language choice.
+    // The user chose `language` in the window's language choice: it is also kept for the
+    // next start.
     void chooseLanguage(Language language);
 
     // One of the mouse's interfaces appeared: a window that opened without a mouse, or whose
@@ -91,6 +95,22 @@ public:
     // Whether the mouse can be reached, as the title bar shows it; probed at the start, at
     // every arrival and removal, and after every transfer.
     MouseStatus mouseStatus() const { return m_state->mouseStatus; }
+    // What closing now would lose: settings changed since the last successful upload,
+    // read-back or start-up load, and a macro list changed since it was last saved, loaded
+    // or read.
+    UnsavedChanges unsavedChanges() const;
+    // The user asked to close the window without OK (Escape, the close box, the desktop's
+    // close): true when it may end. With changes that would be lost the user is asked first,
+    // in the window's language.
+    bool mayClose();
+    // The settings as they are now are what the mouse holds.
+    void settingsSent();
+    // The macro list as it is now is kept in a file (or was just read).
+    void macrosKept();
+
+    // The language a window opens in: `chosen` (--lang) when given, else the one last chosen
+    // in the window, else Turkish.
+    static Language StartLanguage(const AppPaths& paths, std::optional<Language> chosen);
 
 private:
     struct StartSnapshot;
@@ -119,6 +139,10 @@ private:
     // The settings and library as the last read of the mouse left them; when the mouse is
     // removed with nothing changed since, the next arrival is read again.
     std::unique_ptr<StartSnapshot> m_readSnapshot;
+
+    // What closing would lose is measured against these.
+    struct KeptState;
+    std::unique_ptr<KeptState> m_kept;
 };
 
 } // namespace bexlan

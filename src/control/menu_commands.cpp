@@ -91,20 +91,29 @@ void MenuCommands::saveProfile(int id)
     if (!slot) {
         return;
     }
-    const ClickOutcome marked = MarkProfileSlot(m_controller.state().settings, *slot);
+    std::optional<std::filesystem::path> path;
+    if (*slot != 0) {
+        path = m_controller.services().paths.profile(*slot);
+    } else {
+        path = m_controller.services().prompts.saveFile(
+            ProfileDialogRequest(FileDialogFlag::HideReadOnly));
+    }
+    if (!path) {
+        return;
+    }
+    // The file holds its own pill lit, so the pill is set before the save; the user sees it
+    // lit only once the file is written, and a failed save puts the pills back as they were.
+    SettingsRecord& settings = m_controller.state().settings;
+    const auto before = settings.RegionValues;
+    const ClickOutcome marked = MarkProfileSlot(settings, *slot);
+    if (!SaveProfileAt(m_controller, *path)) {
+        settings.RegionValues = before;
+        return;
+    }
     for (int region : marked.repaint.regions()) {
         m_controller.view().invalidateRegion(region);
     }
     m_controller.view().invalidateRegion(QuickSetupCaption);
-    if (*slot != 0) {
-        SaveProfileAt(m_controller, m_controller.services().paths.profile(*slot));
-        return;
-    }
-    const std::optional<std::filesystem::path> path = m_controller.services().prompts.saveFile(
-        ProfileDialogRequest(FileDialogFlag::HideReadOnly));
-    if (path) {
-        SaveProfileAt(m_controller, *path);
-    }
 }
 
 } // namespace bexlan

@@ -59,6 +59,15 @@ struct FileDialogRequest {
     FileDialogFlags flags;
 };
 
+// A question with two answers; texts are UTF-8. `proceed` names the answer that goes on,
+// `back` the one that changes nothing, which is also what Escape and closing the box give.
+struct Question {
+    std::string text;
+    std::string caption;
+    std::string proceed;
+    std::string back;
+};
+
 // Every message box and file dialog goes through this interface, so the controller never
 // talks to the desktop directly and tests can answer in its place. The boxes belong to the
 // window in front.
@@ -72,6 +81,9 @@ public:
     // The chosen path, or nullopt when the user cancels.
     virtual std::optional<std::filesystem::path> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::filesystem::path> saveFile(const FileDialogRequest& request) = 0;
+
+    // True when the user chose `proceed`.
+    virtual bool ask(const Question& question) = 0;
 };
 
 // Shows a message value (MessageTable entries or a text of our own) in `language`.

@@ -51,7 +51,7 @@ QImage windowPicture(CBexlanDlg& window)
 int saveScreenshot(CBexlanDlg& window, const WindowMask& mask, const LaunchOptions& options)
 {
     window.controller().showPage(options.page);
-    window.controller().setLanguage(options.language);
+    window.controller().setLanguage(options.language.value_or(Language::Turkish));
     // The frame carries the mask's outside colour around the shape: that colour becomes the
     // picture's transparent one, as it is the window's colour key on screen.
     QString error;
@@ -74,6 +74,7 @@ CBexlanApp::CBexlanApp(LaunchOptions options, Prompts& prompts)
 int CBexlanApp::InitInstance()
 {
     const AppPaths paths = AppPaths::Detect(PathOverrides{m_options.dataDir, m_options.userDir});
+    KeepDialogSettingsIn(paths.configDirectory());
 
     InstallFontSubstitutions();
     const Fonts fonts = CreateFonts();
@@ -89,9 +90,13 @@ int CBexlanApp::InitInstance()
     // The first frame's pictures decode on the other cores while the fonts, the window and
     // the mouse are being set up.
     const bool advanced = m_options.screenshot && m_options.page == Page::Advanced;
-    const int language = m_options.screenshot ? static_cast<int>(m_options.language) : 0;
+    // A screenshot shows the same whatever was chosen in the window before.
+    const Language language = m_options.screenshot
+                                  ? m_options.language.value_or(Language::Turkish)
+                                  : MainController::StartLanguage(paths, m_options.language);
     skins.Prefetch({MainMask, advanced ? AdvancedNormal : MainNormal,
-                    advanced ? AdvancedOver : MainOver, MainIconFirst + language, ArrowDown});
+                    advanced ? AdvancedOver : MainOver, MainIconFirst + static_cast<int>(language),
+                    ArrowDown});
 
     if (const Status folders = paths.ensureWritableDirectories(); !folders) {
         std::fprintf(stderr, "bexlan: %s\n", folders.message().c_str());
@@ -137,7 +142,7 @@ int CBexlanApp::InitInstance()
         reportMissingSkin(m_prompts, skins.pathOf(MainMask));
         return 1;
     }
-    window->initialise();
+    window->initialise(language);
     if (m_options.screenshot) {
         return saveScreenshot(*window, *skins.mask(MainMask), m_options);
     }

@@ -37,7 +37,6 @@ Result<LaunchOptions> ParseLaunchOptions(std::span<const std::string> args)
 {
     LaunchOptions options;
     bool pageGiven = false;
-    bool languageGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const Split split = splitOption(args[i]);
         const auto fail = [](std::string message) {
@@ -99,13 +98,12 @@ Result<LaunchOptions> ParseLaunchOptions(std::span<const std::string> args)
                 return fail("--lang takes 'tr', 'zh' or 'en', not '" + value + "'");
             }
             options.language = *language;
-            languageGiven = true;
         }
     }
-    if ((pageGiven || languageGiven) && !options.screenshot && !options.help) {
+    if (pageGiven && !options.screenshot && !options.help) {
         return MakeError(std::errc::invalid_argument,
-                         "--page and --lang choose what a --screenshot shows; a window always "
-                         "opens on the basic page in Turkish");
+                         "--page chooses what a --screenshot shows; a window always opens on "
+                         "the basic page");
     }
     return options;
 }
@@ -127,7 +125,9 @@ Options:
   --screenshot FILE.png    compose the window off screen after start-up, save it as a
                            PNG with transparent outside and exit (needs no display)
   --page basic|advanced    the page a --screenshot shows (default basic)
-  --lang tr|zh|en          the language a --screenshot shows (default tr)
+  --lang tr|zh|en          the language to open in, this time only (default: the one
+                           last chosen in the window, Turkish at first; a --screenshot
+                           shows Turkish)
   -h, --help               show this help and exit
 )";
     return usage;

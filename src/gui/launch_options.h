@@ -23,9 +23,11 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> userDir;
     // --screenshot FILE.png: compose the window off screen, save it and exit.
     std::optional<std::filesystem::path> screenshot;
-    // What the screenshot shows; a normal run always starts on the basic page in Turkish.
+    // The page a screenshot shows; a normal run always starts on the basic page.
     Page page = Page::Basic;
-    Language language = Language::Turkish;
+    // --lang: the language of this run, over the one last chosen in the window (a screenshot
+    // shows Turkish without it).
+    std::optional<Language> language;
     bool help = false;
 };
 

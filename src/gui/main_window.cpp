@@ -59,12 +59,12 @@ void CBexlanDlg::createControls()
     connect(m_languageCombo, &QComboBox::currentIndexChanged, this, &CBexlanDlg::onLanguageChosen);
 }
 
-void CBexlanDlg::initialise()
+void CBexlanDlg::initialise(std::optional<Language> language)
 {
     if (const WindowMask* mask = m_services.skins.mask(MainMask)) {
         m_controller.state().WindowRect = FromQRect(ShapeFromMask(*this, *mask));
     }
-    m_controller.initialise();
+    m_controller.initialise(language);
 }
 
 QRect CBexlanDlg::regionRect(int region) const
@@ -111,7 +111,14 @@ void CBexlanDlg::end(WindowEnd how)
     if (how == WindowEnd::Accepted) {
         accept();
     } else {
-        reject();
+        SkinnedDialog::reject();
+    }
+}
+
+void CBexlanDlg::reject()
+{
+    if (m_controller.mayClose()) {
+        SkinnedDialog::reject();
     }
 }
 

@@ -43,10 +43,10 @@ public:
     explicit CBexlanDlg(const MainWindowServices& services, QWidget* parent = nullptr);
     ~CBexlanDlg() override;
 
-    // Shapes and centres the window, then lets the controller start: see
-    // MainController::initialise. Messages of the read-back go through the prompts before the
-    // window shows.
-    void initialise();
+    // Shapes and centres the window, then lets the controller start in `language` (nullopt:
+    // the one last chosen): see MainController::initialise. Messages of the read-back go
+    // through the prompts before the window shows.
+    void initialise(std::optional<Language> language = std::nullopt);
 
     MainController& controller() { return m_controller; }
     MainWindowState& state() { return m_controller.state(); }
@@ -75,6 +75,10 @@ public:
     void end(WindowEnd how) override;
     void setBusy(bool busy) override;
     void watchMouseArrivals(std::unique_ptr<DeviceEventSource> source) override;
+
+    // Escape and the desktop's close request: the window ends once the controller lets it,
+    // which asks first when changes would be lost.
+    void reject() override;
 
 protected:
     PointerState& pointer() override { return m_controller.state(); }

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
 #include <QStringList>
 
 #include <cstdio>
@@ -92,6 +94,20 @@ std::optional<std::filesystem::path> QtPrompts::saveFile(const FileDialogRequest
     return runFileDialog(request, QFileDialog::AcceptSave);
 }
 
+bool QtPrompts::ask(const Question& question)
+{
+    QMessageBox box(QMessageBox::Warning, FromUtf8(question.caption), FromUtf8(question.text),
+                    QMessageBox::NoButton, owner());
+    box.setPalette(MessageBoxPalette());
+    QPushButton* proceed = box.addButton(FromUtf8(question.proceed), QMessageBox::DestructiveRole);
+    QPushButton* back = box.addButton(FromUtf8(question.back), QMessageBox::RejectRole);
+    // Enter and Escape alike keep what would be lost.
+    box.setDefaultButton(back);
+    box.setEscapeButton(back);
+    box.exec();
+    return box.clickedButton() == proceed;
+}
+
 void ConsolePrompts::message(std::string_view text, std::string_view caption, MessageIcon)
 {
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
@@ -106,6 +122,21 @@ std::optional<std::filesystem::path> ConsolePrompts::openFile(const FileDialogRe
 std::optional<std::filesystem::path> ConsolePrompts::saveFile(const FileDialogRequest&)
 {
     return std::nullopt;
+}
+
+bool ConsolePrompts::ask(const Question& question)
+{
+    std::fprintf(stderr, "%s: %s (%s)\n", question.caption.c_str(), question.text.c_str(),
+                 question.back.c_str());
+    return false;
+}
+
+void KeepDialogSettingsIn(const std::filesystem::path& directory)
+{
+    const QString path = FromFilesystemPath(directory);
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, path);
+    }
 }
 
 QString FromUtf8(std::string_view text)

@@ -17,16 +17,24 @@ public:
     void message(std::string_view text, std::string_view caption, MessageIcon icon) override;
     std::optional<std::filesystem::path> openFile(const FileDialogRequest& request) override;
     std::optional<std::filesystem::path> saveFile(const FileDialogRequest& request) override;
+    bool ask(const Question& question) override;
 };
 
 // For runs without anyone to answer (a screenshot on a machine without display): messages
-// go to stderr and every file dialog is cancelled.
+// go to stderr, every file dialog is cancelled and every question answered with `back`.
 class ConsolePrompts : public Prompts {
 public:
     void message(std::string_view text, std::string_view caption, MessageIcon icon) override;
     std::optional<std::filesystem::path> openFile(const FileDialogRequest& request) override;
     std::optional<std::filesystem::path> saveFile(const FileDialogRequest& request) override;
+    bool ask(const Question& question) override;
 };
+
+// Qt keeps what it remembers of the file dialogs (folders visited, the sidebar) in its
+// user-scope settings, ~/.config/QtProject.conf unless told otherwise: they go to `directory`,
+// one of the program's own folders, so nothing is written outside them. Call it before the
+// first dialog.
+void KeepDialogSettingsIn(const std::filesystem::path& directory);
 
 // UTF-8 text as a Qt string.
 QString FromUtf8(std::string_view text);

@@ -68,12 +68,14 @@ AppPaths AppPaths::Resolve(const std::filesystem::path& exeDirectory,
         paths.m_data = exeDirectory;
         paths.m_user = exeDirectory;
         paths.m_state = exeDirectory;
+        paths.m_config = exeDirectory;
     } else {
         // <prefix>/bin/bexlan reads <prefix>/share/bexlan, wherever the prefix is.
         paths.m_data = exeDirectory.parent_path() / "share" / "bexlan";
         if (!overrides.userDir) {
             paths.m_user = xdgDirectory(environment, "XDG_DATA_HOME", ".local/share") / "bexlan";
             paths.m_state = xdgDirectory(environment, "XDG_STATE_HOME", ".local/state") / "bexlan";
+            paths.m_config = xdgDirectory(environment, "XDG_CONFIG_HOME", ".config") / "bexlan";
         }
     }
     if (overrides.dataDir)
@@ -81,6 +83,7 @@ AppPaths AppPaths::Resolve(const std::filesystem::path& exeDirectory,
     if (overrides.userDir) {
         paths.m_user = *overrides.userDir;
         paths.m_state = *overrides.userDir;
+        paths.m_config = *overrides.userDir;
     }
     return paths;
 }

@@ -12,13 +12,15 @@
 namespace bexlan {
 
 // Portable: a `skins` folder lies beside the executable, and everything (skins, DefSet.ini,
-// profiles, download.bin) lives beside it, as on Windows. Installed: read-only data in
-// <prefix>/share/bexlan, the user's files in $XDG_DATA_HOME/bexlan and state (download.bin,
-// the virtual mouse) in $XDG_STATE_HOME/bexlan.
+// profiles, download.bin, the program's configuration) lives beside it, as on Windows.
+// Installed: read-only data in <prefix>/share/bexlan, the user's files in
+// $XDG_DATA_HOME/bexlan, state (download.bin, the virtual mouse) in $XDG_STATE_HOME/bexlan and
+// the configuration (the last language, what the toolkit keeps of its file dialogs) in
+// $XDG_CONFIG_HOME/bexlan.
 enum class PathMode { Portable, Installed };
 
-// --data-dir and --user-dir. A user folder given here also holds the state, so nothing
-// outside it is touched.
+// --data-dir and --user-dir. A user folder given here also holds the state and the
+// configuration, so nothing outside it is touched.
 struct PathOverrides {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> userDir;
@@ -49,6 +51,10 @@ public:
     std::filesystem::path pointerSettingsFile() const { return m_user / "pointer.ini"; }
     std::filesystem::path virtualMouseStateFile() const { return m_state / "virtual-mouse.state"; }
 
+    // The program's own configuration between runs; its folder is made by what writes there.
+    const std::filesystem::path& configDirectory() const { return m_config; }
+    std::filesystem::path configFile() const { return m_config / "bexlan.conf"; }
+
     // Creates the user and state folders when missing (never the read-only data folder); the
     // error names the folder that could not be created and why.
     Status ensureWritableDirectories() const;
@@ -59,6 +65,7 @@ private:
     std::filesystem::path m_data;
     std::filesystem::path m_user;
     std::filesystem::path m_state;
+    std::filesystem::path m_config;
 };
 
 // The environment of this process.

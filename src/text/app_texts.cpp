@@ -85,6 +85,21 @@ constexpr AppTextRow kAppTexts[] = {
      {"masaüstü GNOME değil", "桌面不是 GNOME", "the desktop is not GNOME"}},
     {AppTextId::GnomeHasNoSuchSettingReason,
      {"GNOME'da böyle bir ayar yok", "GNOME 沒有此設定", "GNOME has no such setting"}},
+    {AppTextId::UnsavedCaption, {"Kaydedilmemiş değişiklikler", "未儲存的變更", "Unsaved changes"}},
+    {AppTextId::UnsavedSettings,
+     {"Ayarlar henüz fareye gönderilmedi (Uygula).", "設定尚未傳送到滑鼠（套用）。",
+      "The settings have not been sent to the mouse (Apply)."}},
+    {AppTextId::UnsavedMacros,
+     {"Makro listesi bir dosyaya kaydedilmedi.", "巨集列表尚未儲存到文件。",
+      "The macro list has not been saved to a file."}},
+    {AppTextId::CloseAnyway,
+     {"Yine de kapatılsın mı? Bu değişiklikler kaybolacak.", "仍要關閉嗎？這些變更將會遺失。",
+      "Close anyway? These changes will be lost."}},
+    {AppTextId::CloseWithoutSaving, {"Kaydetmeden kapat", "不儲存並關閉", "Close without saving"}},
+    {AppTextId::KeepWindowOpen, {"Geri dön", "返回", "Go back"}},
+    {AppTextId::LanguageNotRemembered,
+     {"Dil seçimi bir sonraki açılış için saklanamadı: %1", "無法保存語言選擇供下次啟動使用：%1",
+      "The language choice could not be kept for the next start: %1"}},
 };
 
 } // namespace

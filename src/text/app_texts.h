@@ -37,6 +37,14 @@ enum class AppTextId {
     NoSessionBusReason,
     NotGnomeDesktopReason,
     GnomeHasNoSuchSettingReason,
+    // Closing with changes that would be lost, and the language kept for the next start.
+    UnsavedCaption,
+    UnsavedSettings, // settings the mouse has not been sent
+    UnsavedMacros,   // a macro list not saved to a file
+    CloseAnyway,     // the question after the list of what would be lost
+    CloseWithoutSaving,
+    KeepWindowOpen,
+    LanguageNotRemembered, // %1: the file and the reason
 };
 
 // UTF-8 text of `id` in `language`; "" for a value outside the enums.

@@ -233,5 +233,42 @@ TEST_F(MainControllerTest, PointerSettingsTheDesktopDoesNotTakeAreNamedOnce)
     m_controller.reset();
 }
 
+// The language chosen in the window is the next start's, unless the start names its own.
+TEST_F(MainControllerTest, TheChosenLanguageIsTheNextStarts)
+{
+    start();
+    EXPECT_EQ(MainController::StartLanguage(paths(), std::nullopt), Language::Turkish);
+    controller().chooseLanguage(Language::English);
+    EXPECT_TRUE(m_prompts.messages().empty());
+
+    for (const auto& [given, expected] :
+         {std::pair{std::optional<Language>(), Language::English},
+          std::pair{std::optional<Language>(Language::TraditionalChinese),
+                    Language::TraditionalChinese}}) {
+        m_controller = std::make_unique<MainController>(
+            MainServices{m_prompts, m_mouse, m_pointer, m_clock, m_paths, nullptr}, m_view,
+            m_windows);
+        m_view.languages.clear();
+        controller().initialise(given);
+        EXPECT_EQ(state().LanguageIndex, expected);
+        EXPECT_EQ(m_view.languages, std::vector<Language>{expected});
+    }
+    // A start in another language for once keeps the chosen one.
+    EXPECT_EQ(MainController::StartLanguage(paths(), std::nullopt), Language::English);
+}
+
+TEST_F(MainControllerTest, ALanguageThatCannotBeKeptIsSaidInIt)
+{
+    start();
+    std::filesystem::create_directories(paths().configFile());
+    controller().chooseLanguage(Language::English);
+    EXPECT_EQ(state().LanguageIndex, Language::English);
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_TRUE(m_prompts.messages()[0].text.starts_with(
+        "The language choice could not be kept for the next start: "))
+        << m_prompts.messages()[0].text;
+    EXPECT_EQ(m_prompts.messages()[0].caption, "Warning");
+}
+
 } // namespace
 } // namespace bexlan

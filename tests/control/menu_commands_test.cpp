@@ -44,7 +44,7 @@ TEST_F(MenuCommandTest, CommandsWithoutAMeaningForTheirTargetAreIgnored)
     EXPECT_FALSE(std::filesystem::exists(paths().profile(1)));
 }
 
-TEST_F(MenuCommandTest, SettingSaveAsCancelledStillMarksTheCaption)
+TEST_F(MenuCommandTest, SettingSaveAsCancelledMarksNothing)
 {
     settings()[Settings2] = 1;
     commands().OnMenuCommand(5040, 121);
@@ -56,11 +56,46 @@ TEST_F(MenuCommandTest, SettingSaveAsCancelledStillMarksTheCaption)
     EXPECT_EQ(dialog.request.initialName, "*.ini");
     EXPECT_EQ(dialog.request.filters[0].description, "INI File (*.ini)");
     EXPECT_EQ(dialog.request.flags, FileDialogFlags(FileDialogFlag::HideReadOnly));
-    for (Region slot : {Settings1, Settings2, Settings3, Settings4, Settings5}) {
-        EXPECT_EQ(settings()[slot], 0) << slot;
-    }
-    EXPECT_EQ(settings().RegionValues[114], 1);
+    EXPECT_EQ(settings()[Settings2], 1) << "nothing was saved";
+    EXPECT_EQ(settings().RegionValues[114], 0);
     EXPECT_TRUE(m_prompts.messages().empty());
+}
+
+// A save lights its pill (Settings1-5, or the "Quick Setup" caption for a chosen file) only
+// when the file was written; a failed one leaves the pills as they were.
+TEST_F(MenuCommandTest, ASaveLightsItsPillOnlyWhenTheFileIsWritten)
+{
+    struct Case {
+        int command;
+        int pill;
+        bool writable;
+    };
+    const Case cases[] = {
+        {5043, Settings3, true}, {5043, Settings3, false}, {5045, Settings5, false},
+        {5040, 114, true},       {5040, 114, false},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path user = paths().userDirectory();
+        std::filesystem::remove_all(user);
+        if (c.writable) {
+            std::filesystem::create_directories(user);
+        }
+        settings().RegionValues[114] = 0;
+        for (Region slot : {Settings1, Settings2, Settings3, Settings4, Settings5}) {
+            settings()[slot] = slot == Settings1 ? 1 : 0;
+        }
+        if (c.command == 5040) {
+            m_prompts.answerNextDialog(user / "chosen.ini");
+        }
+        const size_t messagesBefore = m_prompts.messages().size();
+
+        commands().OnMenuCommand(c.command, 121);
+        const std::string label = std::to_string(c.command) + (c.writable ? " written" : " failed");
+        EXPECT_EQ(settings().RegionValues[static_cast<size_t>(c.pill)], c.writable ? 1 : 0)
+            << label;
+        EXPECT_EQ(settings()[Settings1], c.writable ? 0 : 1) << label;
+        EXPECT_EQ(m_prompts.messages().size(), messagesBefore + (c.writable ? 0 : 1)) << label;
+    }
 }
 
 TEST_F(MenuCommandTest, SettingSaveAsWritesTheChosenFile)

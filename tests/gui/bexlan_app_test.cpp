@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -108,6 +109,17 @@ TEST_F(BexlanAppTest, UnwritableScreenshotFails)
     LaunchOptions options;
     options.screenshot = data() / "no-such-folder" / "shot.png";
     EXPECT_NE(run(options), 0);
+}
+
+// What Qt remembers of the file dialogs goes where the program keeps its configuration.
+TEST_F(BexlanAppTest, TheToolkitsSettingsStayInTheProgramsFolder)
+{
+    copySkinsExcept("");
+    LaunchOptions options;
+    options.screenshot = data() / "shot.png";
+    ASSERT_EQ(run(options), 0);
+    const QSettings toolkit(QSettings::UserScope, QStringLiteral("QtProject"));
+    EXPECT_EQ(ToFilesystemPath(toolkit.fileName()).parent_path(), ToFilesystemPath(m_user.path()));
 }
 
 } // namespace

@@ -45,6 +45,10 @@ TEST(LaunchOptionsTest, OptionsAndTheirValues)
 
     EXPECT_TRUE(parse({"-h"})->help);
     EXPECT_TRUE(parse({"--help", "--lang", "en"})->help);
+
+    // A window opens in the language given for this run, or else the one last chosen.
+    EXPECT_EQ(parse({"--lang", "zh"})->language, Language::TraditionalChinese);
+    EXPECT_EQ(parse({})->language, std::nullopt);
 }
 
 TEST(LaunchOptionsTest, UsageErrorsSayWhatIsWrong)
@@ -60,7 +64,7 @@ TEST(LaunchOptionsTest, UsageErrorsSayWhatIsWrong)
         {{"--virtual-mouse="}, "--virtual-mouse"},
         {{"--screenshot", "a.png", "--page", "colour"}, "colour"},
         {{"--screenshot", "a.png", "--lang", "de"}, "de"},
-        {{"--lang", "en"}, "--screenshot"}, // a window always opens in Turkish
+        {{"--lang", "de"}, "de"},
         {{"--page", "advanced"}, "--screenshot"},
     };
     for (const Case& c : cases) {

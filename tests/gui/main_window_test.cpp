@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 namespace bexlan {
@@ -124,6 +125,55 @@ TEST(MainWindowEndTest, EachEndClosesTheWindowWithItsResult)
         QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(region));
         EXPECT_FALSE(test.window().isVisible());
         EXPECT_EQ(test.window().result(), code);
+    }
+}
+
+// Escape in the name box, and Escape twice after opening a menu (the first closes the menu),
+// end the window like the close box: at once with nothing unsaved, else only once the user
+// agrees to lose the changes.
+TEST(MainWindowEndTest, EscapeAsksBeforeChangesAreLost)
+{
+    enum class Path { NameBox, AfterMenu };
+    struct Case {
+        Path path;
+        bool changed;
+        bool agree;
+        bool ends;
+    };
+    const Case cases[] = {
+        {Path::NameBox, false, false, true},   {Path::NameBox, true, false, false},
+        {Path::NameBox, true, true, true},     {Path::AfterMenu, false, false, true},
+        {Path::AfterMenu, true, false, false}, {Path::AfterMenu, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.path == Path::NameBox ? "name box" : "after menu")
+                     << (c.changed ? ", changed" : "") << (c.agree ? ", agreed" : ""));
+        TestWindow test;
+        CBexlanDlg& window = test.start();
+        if (c.changed) {
+            QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(46)); // DPI up
+        }
+        test.prompts().answerNextQuestion(c.agree);
+        if (c.path == Path::NameBox) {
+            QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(AdvancedPage));
+            window.NameEdit()->setFocus();
+            QTest::keyClick(window.NameEdit(), Qt::Key_Escape);
+        } else {
+            QTimer::singleShot(0, [] {
+                if (QWidget* menu = QApplication::activePopupWidget()) {
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                }
+            });
+            QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(3));
+            ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+            QTest::keyClick(&window, Qt::Key_Escape);
+        }
+        EXPECT_EQ(test.prompts().questions().size(), c.changed ? 1u : 0u);
+        EXPECT_EQ(window.isVisible(), !c.ends);
+        if (c.ends) {
+            EXPECT_EQ(window.result(), QDialog::Rejected);
+        }
     }
 }
 

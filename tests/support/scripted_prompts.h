@@ -10,8 +10,9 @@
 
 namespace bexlan {
 
-// Answers in place of the user: records every message box and file dialog, and gives file
-// dialogs the answers queued with answerNextDialog (a cancel once the queue is empty).
+// Answers in place of the user: records every message box, file dialog and question, gives
+// file dialogs the answers queued with answerNextDialog (a cancel once the queue is empty)
+// and questions those queued with answerNextQuestion (`back` once that queue is empty).
 class ScriptedPrompts : public Prompts {
 public:
     struct Message {
@@ -38,6 +39,20 @@ public:
         return answer(DialogKind::Save, request);
     }
 
+    bool ask(const Question& question) override
+    {
+        m_questions.push_back(question);
+        if (m_replies.empty()) {
+            return false;
+        }
+        const bool proceed = m_replies.front();
+        m_replies.pop_front();
+        return proceed;
+    }
+    // true: the question's `proceed`.
+    void answerNextQuestion(bool proceed) { m_replies.push_back(proceed); }
+    const std::vector<Question>& questions() const { return m_questions; }
+
     // nullopt answers as a cancel.
     void answerNextDialog(std::optional<std::filesystem::path> answer)
     {
@@ -62,6 +77,8 @@ private:
     std::vector<Message> m_messages;
     std::vector<Dialog> m_dialogs;
     std::deque<std::optional<std::filesystem::path>> m_answers;
+    std::vector<Question> m_questions;
+    std::deque<bool> m_replies;
 };
 
 } // namespace bexlan

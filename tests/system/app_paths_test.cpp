@@ -33,6 +33,7 @@ TEST(AppPaths, SkinsBesideTheProgramMeanEverythingBesideIt)
     EXPECT_EQ(paths.factoryProfile(), dir.path() / "DefSet.ini");
     EXPECT_EQ(paths.profile(3), dir.path() / "Setting3.ini");
     EXPECT_EQ(paths.downloadFile(), dir.path() / "download.bin");
+    EXPECT_EQ(paths.configFile(), dir.path() / "bexlan.conf");
 }
 
 TEST(AppPaths, InstalledUsesThePrefixAndTheXdgFolders)
@@ -47,6 +48,10 @@ TEST(AppPaths, InstalledUsesThePrefixAndTheXdgFolders)
     EXPECT_EQ(paths.profile(1), fs::path("/data/bexlan/Setting1.ini"));
     // XDG_STATE_HOME unset: the XDG default below the home folder.
     EXPECT_EQ(paths.downloadFile(), fs::path("/home/u/.local/state/bexlan/download.bin"));
+    EXPECT_EQ(paths.configFile(), fs::path("/home/u/.config/bexlan/bexlan.conf"));
+    const AppPaths configured = AppPaths::Resolve(
+        bin, {}, environment({{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/conf"}}));
+    EXPECT_EQ(configured.configDirectory(), fs::path("/conf/bexlan"));
 }
 
 TEST(AppPaths, EmptyOrRelativeXdgVariablesAreIgnored)
@@ -72,6 +77,7 @@ TEST(AppPaths, OverridesReplaceTheFoldersAndKeepStateInTheUserFolder)
         EXPECT_EQ(paths.profile(5), dir.path() / "user" / "Setting5.ini");
         EXPECT_EQ(paths.virtualMouseStateFile(), dir.path() / "user" / "virtual-mouse.state");
         EXPECT_EQ(paths.pointerSettingsFile(), dir.path() / "user" / "pointer.ini");
+        EXPECT_EQ(paths.configDirectory(), dir.path() / "user");
     }
 }
 

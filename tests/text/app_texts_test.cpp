@@ -14,11 +14,22 @@ constexpr Language kLanguages[] = {Language::Turkish, Language::TraditionalChine
 TEST(AppTexts, EveryTextExistsInEveryLanguageWithItsArgument)
 {
     const std::pair<AppTextId, bool> texts[] = {
-        {AppTextId::ButtonDoesNotFit, true},          {AppTextId::MacroShortened, true},
-        {AppTextId::WarningCaption, false},           {AppTextId::MacroFileUnreadable, false},
-        {AppTextId::ProfileUnreadable, false},        {AppTextId::NotAProfile, true},
-        {AppTextId::MacroLibraryFull, false},         {AppTextId::MacroRecordCounter, true},
+        {AppTextId::ButtonDoesNotFit, true},
+        {AppTextId::MacroShortened, true},
+        {AppTextId::WarningCaption, false},
+        {AppTextId::MacroFileUnreadable, false},
+        {AppTextId::ProfileUnreadable, false},
+        {AppTextId::NotAProfile, true},
+        {AppTextId::MacroLibraryFull, false},
+        {AppTextId::MacroRecordCounter, true},
         {AppTextId::PointerSettingsNotChanged, true},
+        {AppTextId::UnsavedCaption, false},
+        {AppTextId::UnsavedSettings, false},
+        {AppTextId::UnsavedMacros, false},
+        {AppTextId::CloseAnyway, false},
+        {AppTextId::CloseWithoutSaving, false},
+        {AppTextId::KeepWindowOpen, false},
+        {AppTextId::LanguageNotRemembered, true},
     };
     // The mouse status and the pointer settings the desktop does not take.
     const std::pair<AppTextId, bool> statusTexts[] = {

@@ -1,0 +1,42 @@
+#include "formats/app_config.h"
+
+#include "formats/ini_file.h"
+
+#include <string>
+#include <system_error>
+
+namespace bexlan {
+
+namespace {
+
+constexpr std::string_view kWindowSection = "Window";
+constexpr std::string_view kLanguageKey = "Language";
+
+} // namespace
+
+std::optional<Language> ReadRememberedLanguage(const std::filesystem::path& file)
+{
+    const Result<IniFile> config = IniFile::Load(file, CodePage::Windows1252);
+    if (!config) {
+        return std::nullopt;
+    }
+    return ParseLanguage(config->GetString(kWindowSection, kLanguageKey, ""));
+}
+
+Status RememberLanguage(const std::filesystem::path& file, Language language)
+{
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) {
+        return MakeError(error,
+                         "cannot create " + file.parent_path().string() + ": " + error.message());
+    }
+    // A file that cannot be read is written anew.
+    Result<IniFile> loaded = IniFile::Load(file, CodePage::Windows1252);
+    IniFile config = loaded ? std::move(*loaded) : IniFile(TextEncoding::Ansi);
+    // Both names are plain words, always stored.
+    static_cast<void>(config.SetString(kWindowSection, kLanguageKey, LanguageCode(language)));
+    return config.Save(file);
+}
+
+} // namespace bexlan

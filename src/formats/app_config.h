@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/result.h"
+#include "text/language_tables.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace bexlan {
+
+// The program's own configuration between runs: a small INI file ("[Window]",
+// "Language=en") in the user's configuration folder.
+
+// The language last chosen in the window; nullopt when the file is missing, unreadable or
+// names no language this program has.
+std::optional<Language> ReadRememberedLanguage(const std::filesystem::path& file);
+
+// Keeps `language` for the next start, with the rest of the file as it was. The folder is
+// made when missing; the file is replaced atomically, so a failure leaves the old one whole.
+Status RememberLanguage(const std::filesystem::path& file, Language language);
+
+} // namespace bexlan

@@ -1,0 +1,234 @@
+// What closing the main window would lose, and the close box asking before it is los
+#include "control/main_controller.h"
+#include "formats/macro_file.h"
+#include "formats/profile.h"
+#include "support/controller_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace bexlan {
+namespace {
+
+constexpr int kDpiUp = 46;
+constexpr int kDpiDown = 47;
+constexpr int kAdvancedTab = 126;
+constexpr int kApply = 129;
+constexpr int kOk = 128;
+constexpr int kCancel = 130;
+constexpr int kCloseBox = 124;
+constexpr int kFactory = 122;
+constexpr int kRename = 61;
+constexpr int kOpenMacros = 64;
+constexpr int kSaveMacros = 65;
+constexpr int kSaveMacrosAs = 66;
+constexpr int kDeleteMacro = 67;
+constexpr int kEditMacro = 68;
+
+class UnsavedChangesTest : public ControllerTest {
+protected:
+    // A macro file of two macros beside the profiles.
+    std::filesystem::path writeMacroFile()
+    {
+        auto source = std::make_unique<MacroLibrary>();
+        FillLibrary(*source, 2);
+        source->MacroFilePath = (scratch() / "set.mac").string();
+        source->MacroNameFilePath = (scratch() / "set.name").string();
+        EXPECT_TRUE(SaveMacroLibrary(*source));
+        return scratch() / "set.mac";
+    }
+    void openMacros()
+    {
+        m_prompts.answerNextDialog(writeMacroFile());
+        dispatch(kOpenMacros);
+    }
+};
+
+TEST_F(UnsavedChangesTest, WhatCountsAsUnsaved)
+{
+    using Steps = std::function<void()>;
+    struct Case {
+        const char* name;
+        Steps steps;
+        UnsavedChanges expected;
+    };
+    const UnsavedChanges none{false, false};
+    const UnsavedChanges settingsOnly{true, false};
+    const UnsavedChanges macrosOnly{false, true};
+    const Case cases[] = {
+        {"nothing done", [] {}, none},
+        {"a setting changed", [this] { click(kDpiUp); }, settingsOnly},
+        {"changed and changed back",
+         [this] {
+             click(kDpiUp);
+             click(kDpiDown);
+         },
+         none},
+        {"another page", [this] { click(kAdvancedTab); }, none},
+        {"applied",
+         [this] {
+             click(kDpiUp);
+             click(kApply);
+         },
+         none},
+        {"apply failed without a mouse",
+         [this] {
+             click(kDpiUp);
+             m_mouse.unplug();
+             click(kApply);
+         },
+         settingsOnly},
+        {"a button's function",
+         [this] {
+             m_windows.menuAnswer = 5037;
+             click(Button4);
+         },
+         settingsOnly},
+        {"saved to a profile slot only",
+         [this] {
+             click(kDpiUp);
+             controller().dispatcher().menuCommands().OnMenuCommand(5042, SaveProfileButton);
+         },
+         settingsOnly},
+        {"applied, then saved to a slot",
+         [this] {
+             click(kDpiUp);
+             click(kApply);
+             controller().dispatcher().menuCommands().OnMenuCommand(5042, SaveProfileButton);
+         },
+         none},
+        {"a profile slot loaded",
+         [this] {
+             auto saved = std::make_unique<SettingsRecord>(settings());
+             (*saved)[XDpi] = 4;
+             ASSERT_TRUE(SaveProfile(paths().profile(3), *saved, Language::Turkish));
+             click(Settings3);
+         },
+         settingsOnly},
+        {"factory configuration uploads",
+         [this] {
+             click(kDpiUp);
+             click(kFactory);
+         },
+         none},
+        {"a macro file opened", [this] { openMacros(); }, none},
+        {"a macro renamed",
+         [this] {
+             openMacros();
+             m_view.name = "new name";
+             click(kRename);
+         },
+         macrosOnly},
+        {"renamed and saved",
+         [this] {
+             openMacros();
+             m_view.name = "new name";
+             click(kRename);
+             click(kSaveMacros);
+         },
+         none},
+        {"a macro deleted",
+         [this] {
+             openMacros();
+             click(kDeleteMacro);
+         },
+         macrosOnly},
+        {"a macro recorded",
+         [this] {
+             MacroRecord recorded;
+             recorded.Append(MacroEvent::Delay(20));
+             m_windows.editorAnswer = recorded;
+             click(kEditMacro);
+         },
+         macrosOnly},
+        {"recorded, then a failed save as",
+         [this] {
+             MacroRecord recorded;
+             recorded.Append(MacroEvent::Delay(20));
+             m_windows.editorAnswer = recorded;
+             click(kEditMacro);
+             m_prompts.answerNextDialog(scratch() / "no-such-folder" / "a.mac");
+             click(kSaveMacrosAs);
+         },
+         macrosOnly},
+        {"both",
+         [this] {
+             openMacros();
+             click(kDeleteMacro);
+             click(kDpiUp);
+         },
+         UnsavedChanges{true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_mouse.plugIn();
+        m_controller = std::make_unique<MainController>(
+            MainServices{m_prompts, m_mouse, m_pointer, m_clock, m_paths, nullptr}, m_view,
+            m_windows);
+        m_windows = ScriptedCommandWindows{};
+        std::filesystem::remove(paths().profile(3));
+        start();
+        c.steps();
+        EXPECT_EQ(controller().unsavedChanges(), c.expected);
+    }
+}
+
+TEST_F(UnsavedChangesTest, TheCloseBoxAsksOnlyWhenSomethingWouldBeLost)
+{
+    start();
+    controller().setLanguage(Language::English);
+    click(kCloseBox);
+    EXPECT_TRUE(m_prompts.questions().empty());
+    EXPECT_EQ(m_view.ends, std::vector<WindowEnd>{WindowEnd::Rejected});
+
+    m_view.ends.clear();
+    click(kDpiUp);
+    openMacros();
+    click(kDeleteMacro);
+    m_prompts.answerNextQuestion(false);
+    click(kCloseBox);
+    ASSERT_EQ(m_prompts.questions().size(), 1u);
+    const Question& asked = m_prompts.questions()[0];
+    EXPECT_EQ(asked.caption, "Unsaved changes");
+    EXPECT_EQ(asked.text, "The settings have not been sent to the mouse (Apply).\n"
+                          "The macro list has not been saved to a file.\n\n"
+                          "Close anyway? These changes will be lost.");
+    EXPECT_EQ(asked.proceed, "Close without saving");
+    EXPECT_EQ(asked.back, "Go back");
+    EXPECT_TRUE(m_view.ends.empty()) << "the user went back";
+    EXPECT_EQ(settings()[XDpi], DefaultSettings[XDpi] + 1) << "nothing was thrown away";
+
+    m_prompts.answerNextQuestion(true);
+    click(kCloseBox);
+    EXPECT_EQ(m_view.ends, std::vector<WindowEnd>{WindowEnd::Rejected});
+}
+
+TEST_F(UnsavedChangesTest, TheQuestionIsInTheWindowsLanguage)
+{
+    start();
+    click(kDpiUp);
+    for (Language language : {Language::Turkish, Language::TraditionalChinese}) {
+        controller().setLanguage(language);
+        EXPECT_FALSE(controller().mayClose());
+        const Question& asked = m_prompts.questions().back();
+        EXPECT_EQ(asked.caption, AppText(AppTextId::UnsavedCaption, language));
+        EXPECT_EQ(asked.proceed, AppText(AppTextId::CloseWithoutSaving, language));
+        EXPECT_TRUE(asked.text.starts_with(AppText(AppTextId::UnsavedSettings, language)));
+    }
+}
+
+// OK and Cancel say what happens to the changes themselves.
+TEST_F(UnsavedChangesTest, OkAndCancelEndWithoutAsking)
+{
+    start();
+    click(kDpiUp);
+    click(kCancel);
+    click(kDpiUp);
+    click(kOk);
+    EXPECT_TRUE(m_prompts.questions().empty());
+    EXPECT_EQ(m_view.ends, (std::vector<WindowEnd>{WindowEnd::Rejected, WindowEnd::Accepted}));
+}
+
+} // namespace
+} // namespace bexlan

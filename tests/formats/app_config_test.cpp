@@ -1,0 +1,52 @@
+#include "formats/app_config.h"
+
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace bexlan {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AppConfig, TheLanguageIsKeptBetweenRunsInAFolderMadeForIt)
+{
+    ScratchDir dir;
+    const fs::path file = dir.path() / "config" / "bexlan" / "bexlan.conf";
+    EXPECT_EQ(ReadRememberedLanguage(file), std::nullopt) << "first start";
+    for (Language language : {Language::English, Language::TraditionalChinese, Language::Turkish}) {
+        ASSERT_TRUE(RememberLanguage(file, language));
+        EXPECT_EQ(ReadRememberedLanguage(file), language);
+    }
+}
+
+TEST(AppConfig, OtherEntriesStayAndBadOnesReadAsNothing)
+{
+    ScratchDir dir;
+    const fs::path file = dir.path() / "bexlan.conf";
+    std::ofstream(file) << "[Window]\r\nLanguage=fr\r\n[Other]\r\nKey=kept\r\n";
+    EXPECT_EQ(ReadRememberedLanguage(file), std::nullopt);
+
+    ASSERT_TRUE(RememberLanguage(file, Language::English));
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "[Window]\r\nLanguage=en\r\n[Other]\r\nKey=kept\r\n");
+
+    std::ofstream(file, std::ios::trunc) << "\x89PNG\r\n\x1a\n\x00\x01binary";
+    EXPECT_EQ(ReadRememberedLanguage(file), std::nullopt);
+}
+
+TEST(AppConfig, AFailedWriteSaysWhere)
+{
+    ScratchDir dir;
+    std::ofstream(dir.path() / "blocked");
+    const Status refused =
+        RememberLanguage(dir.path() / "blocked" / "bexlan.conf", Language::English);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.message().find((dir.path() / "blocked").string()), std::string::npos);
+}
+
+} // namespace
+} // namespace bexlan
