@@ -156,13 +156,6 @@ const QImage& CBexlanDlg::composeFrame()
     return m_frame;
 }
 
-QImage CBexlanDlg::screenshot()
-{
-    const QImage shot = grab().toImage();
-    const WindowMask* mask = m_services.skins.mask(MainMask);
-    return mask ? mask->cutOut(shot) : shot;
-}
-
 void CBexlanDlg::showEvent(QShowEvent* event)
 {
     SkinnedDialog::showEvent(event);

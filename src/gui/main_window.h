@@ -59,10 +59,6 @@ public:
     // The frame exactly as the paint handler composes it (without the child controls).
     const QImage& composeFrame() override;
 
-    // The window as it looks on the desktop, child controls included, with everything
-    // outside its shape transparent.
-    QImage screenshot();
-
     // MainView.
     void invalidateRegion(int region) override { SkinnedDialog::invalidateRegion(region); }
     // The next paint recomposes the whole frame.
