@@ -12,10 +12,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace bexlan {
 
 namespace {
+
+constexpr int kSkipped = 77;
+const char* const kUnderXvfb = "BEXLAN_UNDER_XVFB";
+const QStringList kWindowManagers{QStringLiteral("icewm"), QStringLiteral("openbox")};
 
 class ListenerWindow : public QWidget {
 protected:
@@ -54,6 +61,73 @@ QString MissingProgram(const QStringList& programs)
             return program;
     }
     return {};
+}
+
+std::optional<int> RerunUnderXvfb(int argc, char** argv, const QStringList& programs)
+{
+    if (std::getenv(kUnderXvfb) != nullptr)
+        return std::nullopt;
+    const QString missing = MissingProgram(
+        QStringList{QStringLiteral("xvfb-run"), QStringLiteral("Xvfb"), QStringLiteral("xdotool")} +
+        programs);
+    if (!missing.isEmpty()) {
+        std::printf("SKIPPED: %s is not installed (scripts/install-deps installs it)\n",
+                    qPrintable(missing));
+        return kSkipped;
+    }
+    // A private server, so the test neither depends on nor disturbs a desktop.
+    setenv(kUnderXvfb, "1", 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const std::string self = SelfPath().toStdString();
+    std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                            const_cast<char*>("-s"), const_cast<char*>("-screen 0 1024x768x24"),
+                            const_cast<char*>(self.c_str())};
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execvp("xvfb-run", args.data());
+    std::perror("xvfb-run");
+    return 1;
+}
+
+QString InstalledWindowManager()
+{
+    for (const QString& manager : kWindowManagers) {
+        if (MissingProgram({manager}).isEmpty())
+            return manager;
+    }
+    return {};
+}
+
+WindowManager::WindowManager(const QString& program)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(program, {});
+}
+
+WindowManager::~WindowManager()
+{
+    m_process.terminate();
+    if (!m_process.waitForFinished(kX11WaitMs))
+        m_process.kill();
+}
+
+bool WindowManager::waitUntilManaging()
+{
+    return QTest::qWaitFor(
+        [&] {
+            return m_process.state() == QProcess::Running &&
+                   Xdotool({QStringLiteral("get_num_desktops")});
+        },
+        kX11WaitMs);
+}
+
+QString WindowManager::output()
+{
+    return QString::fromUtf8(m_process.readAll());
 }
 
 bool Xdotool(const QStringList& arguments, QString* output)

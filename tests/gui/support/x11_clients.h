@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -21,6 +22,35 @@ QString SelfPath();
 
 // The first of `programs` that is not on PATH; empty when all are.
 QString MissingProgram(const QStringList& programs);
+
+// The start of a test program that needs an X server of its own: the first time through it
+// checks that xvfb-run, xdotool and `programs` are installed (exit status 77, "skipped", with
+// a message when one is not) and runs the program again under `xvfb-run -a` with Qt on xcb;
+// that run gets nullopt and goes on with the tests.
+std::optional<int> RerunUnderXvfb(int argc, char** argv, const QStringList& programs = {});
+
+// The first window manager of those the tests know (icewm, openbox) that is installed;
+// empty when none is.
+QString InstalledWindowManager();
+
+// A window manager on the test's display for the life of the object, with a scratch home so
+// that no settings of the user's come into play.
+class WindowManager {
+public:
+    explicit WindowManager(const QString& program);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // True once it manages windows: a manager that follows the desktop conventions counts
+    // its desktops by then.
+    bool waitUntilManaging();
+    QString output();
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+};
 
 // Runs xdotool; false when it fails or does not end. Its output, trimmed, into `output`.
 bool Xdotool(const QStringList& arguments, QString* output = nullptr);

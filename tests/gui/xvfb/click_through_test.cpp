@@ -3,6 +3,7 @@
 // program re-runs itself under `xvfb-run -a`, and skips when xvfb-run or xdotool is missing.
 #include "support/qt_environment.h"
 #include "support/test_window.h"
+#include "support/x11_clients.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,6 @@
 namespace bexlan {
 namespace {
 
-constexpr int kSkipped = 77;
-const char* const kUnderXvfb = "BEXLAN_UNDER_XVFB";
-
 // A plain window covering the screen that remembers where it was pressed.
 class Below : public QWidget {
 public:
@@ -40,9 +38,8 @@ protected:
 
 void xdotoolClick(QPoint global)
 {
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QString::number(global.x()),
-                       QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+    Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // A point of the mask's outside colour with only outside colour around it, so the click
@@ -96,42 +93,13 @@ TEST(ClickThroughTest, OutsideColourLetsClicksThroughAndTheShapeKeepsThem)
     EXPECT_TRUE(below.presses.empty());
 }
 
-bool onPath(const char* program)
-{
-    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
-}
-
 } // namespace
 } // namespace bexlan
 
 int main(int argc, char** argv)
 {
-    if (std::getenv(bexlan::kUnderXvfb) == nullptr) {
-        if (!bexlan::onPath("xvfb-run") || !bexlan::onPath("xdotool")) {
-            std::puts("SKIPPED: xvfb-run and xdotool are needed for this test (apt install "
-                      "xvfb xauth xdotool)");
-            return bexlan::kSkipped;
-        }
-        setenv(bexlan::kUnderXvfb, "1", 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                const_cast<char*>("-s"),
-                                const_cast<char*>("-screen 0 1024x768x24")};
-        std::string self = "/proc/self/exe";
-        std::vector<char> resolved(4096);
-        const ssize_t length = readlink(self.c_str(), resolved.data(), resolved.size() - 1);
-        if (length > 0) {
-            self.assign(resolved.data(), static_cast<size_t>(length));
-        }
-        args.push_back(self.data());
-        for (int i = 1; i < argc; ++i) {
-            args.push_back(argv[i]);
-        }
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        std::perror("xvfb-run");
-        return 1;
-    }
+    if (const std::optional<int> exitStatus = bexlan::RerunUnderXvfb(argc, argv))
+        return *exitStatus;
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new bexlan::QtEnvironment);
     return RUN_ALL_TESTS();

@@ -4,6 +4,7 @@
 // under `xvfb-run -a`, and skips when xvfb-run, icewm, wmctrl or xdotool is missing.
 #include "support/qt_environment.h"
 #include "support/test_window.h"
+#include "support/x11_clients.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,7 @@
 namespace bexlan {
 namespace {
 
-constexpr int kSkipped = 77;
-const char* const kUnderXvfb = "BEXLAN_UNDER_XVFB";
 constexpr int kDpiUp = 46;
-
-bool onPath(const char* program)
-{
-    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
-}
 
 // The exit status of a helper, its output dropped.
 int run(const QString& program, const QStringList& args)
@@ -45,33 +39,18 @@ int run(const QString& program, const QStringList& args)
 }
 
 // icewm on the test's display, for as long as the test program runs.
-class WindowManager : public testing::Environment {
+class IcewmEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
-        m_wm = std::make_unique<QProcess>();
-        m_wm->setProgram(QStringLiteral("icewm"));
-        m_wm->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // Whatever icewm keeps of its own stays in a scratch home.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), m_home.path());
-        m_wm->setProcessEnvironment(environment);
-        m_wm->start();
-        ASSERT_TRUE(m_wm->waitForStarted()) << "icewm did not start";
-        // `wmctrl -m` names the window manager once it manages the screen.
-        const bool ready =
-            WaitUntil([] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}) == 0; });
-        ASSERT_TRUE(ready) << "icewm did not take the screen";
+        m_wm = std::make_unique<WindowManager>(QStringLiteral("icewm"));
+        ASSERT_TRUE(m_wm->waitUntilManaging())
+            << "icewm did not take the screen: " << m_wm->output().toStdString();
     }
-    void TearDown() override
-    {
-        m_wm->terminate();
-        m_wm->waitForFinished();
-    }
+    void TearDown() override { m_wm.reset(); }
 
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<QProcess> m_wm;
+    std::unique_ptr<WindowManager> m_wm;
 };
 
 QString windowId(QWidget& window)
@@ -88,9 +67,8 @@ void wmClose(QWidget& window)
 // Alt+F4 to the focused window: icewm's own close binding.
 void altF4(QWidget& window)
 {
-    run(QStringLiteral("xdotool"),
-        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId(window),
-         QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+    Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId(window),
+             QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
 }
 
 class CloseRequestTest : public testing::Test {
@@ -145,37 +123,11 @@ TEST_F(CloseRequestTest, UnsavedChangesAreKeptUnlessTheUserAgrees)
 
 int main(int argc, char** argv)
 {
-    if (std::getenv(bexlan::kUnderXvfb) == nullptr) {
-        for (const char* program : {"xvfb-run", "icewm", "wmctrl", "xdotool"}) {
-            if (!bexlan::onPath(program)) {
-                std::printf("SKIPPED: %s is needed for this test (scripts/install-deps brings "
-                            "xvfb, xauth, icewm, wmctrl and xdotool)\n",
-                            program);
-                return bexlan::kSkipped;
-            }
-        }
-        setenv(bexlan::kUnderXvfb, "1", 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                const_cast<char*>("-s"),
-                                const_cast<char*>("-screen 0 1024x768x24")};
-        std::string self = "/proc/self/exe";
-        std::vector<char> resolved(4096);
-        const ssize_t length = readlink(self.c_str(), resolved.data(), resolved.size() - 1);
-        if (length > 0) {
-            self.assign(resolved.data(), static_cast<size_t>(length));
-        }
-        args.push_back(self.data());
-        for (int i = 1; i < argc; ++i) {
-            args.push_back(argv[i]);
-        }
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        std::perror("xvfb-run");
-        return 1;
-    }
+    if (const std::optional<int> exitStatus =
+            bexlan::RerunUnderXvfb(argc, argv, {QStringLiteral("icewm"), QStringLiteral("wmctrl")}))
+        return *exitStatus;
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new bexlan::QtEnvironment);
-    testing::AddGlobalTestEnvironment(new bexlan::WindowManager);
+    testing::AddGlobalTestEnvironment(new bexlan::IcewmEnvironment);
     return RUN_ALL_TESTS();
 }

@@ -29,62 +29,11 @@
 namespace bexlan {
 namespace {
 
-constexpr int kSkipped = 77;
-const char* const kUnderXvfb = "BEXLAN_UNDER_XVFB";
-// The managers tried, in order.
-const QStringList kWindowManagers{QStringLiteral("icewm"), QStringLiteral("openbox")};
-
 // X key codes of the letters sent (evdev + 8).
 constexpr int kKeyCodeX = 53;
 constexpr int kKeyCodeY = 29;
 constexpr int kKeyCodeZ = 52;
 constexpr int kKeyCodeW = 25;
-
-QString installedWindowManager()
-{
-    for (const QString& manager : kWindowManagers) {
-        if (MissingProgram({manager}).isEmpty())
-            return manager;
-    }
-    return {};
-}
-
-// A window manager on this program's display for the life of the object, with a scratch
-// home so that no settings of the user's come into play.
-class WindowManager {
-public:
-    explicit WindowManager(const QString& program)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), m_home.path());
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(program, {});
-    }
-    ~WindowManager()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(kX11WaitMs))
-            m_process.kill();
-    }
-
-    // True once it manages windows: a manager that follows the desktop conventions counts
-    // its desktops by then.
-    bool waitUntilManaging()
-    {
-        return QTest::qWaitFor(
-            [&] {
-                return m_process.state() == QProcess::Running &&
-                       Xdotool({QStringLiteral("get_num_desktops")});
-            },
-            kX11WaitMs);
-    }
-    QString output() { return QString::fromUtf8(m_process.readAll()); }
-
-private:
-    QTemporaryDir m_home;
-    QProcess m_process;
-};
 
 bool typeKeys(const QStringList& keys)
 {
@@ -112,7 +61,7 @@ KeyCombination only(char letter)
 
 TEST(MacroEditorMinimise, MinimisedEditorGivesTheKeyboardToTheDesktopUntilRestored)
 {
-    const QString managerName = installedWindowManager();
+    const QString managerName = InstalledWindowManager();
     WindowManager manager(managerName);
     ASSERT_TRUE(manager.waitUntilManaging())
         << managerName.toStdString() << " did not start: " << manager.output().toStdString();
@@ -186,30 +135,13 @@ int main(int argc, char** argv)
     using namespace bexlan;
     if (qgetenv(kX11RoleVariable) == "listener")
         return RunKeyListener(argc, argv);
-    if (std::getenv(kUnderXvfb) == nullptr) {
-        QString missing = MissingProgram(
-            {QStringLiteral("xvfb-run"), QStringLiteral("Xvfb"), QStringLiteral("xdotool")});
-        if (missing.isEmpty() && installedWindowManager().isEmpty())
-            missing = kWindowManagers.join(QStringLiteral(" or "));
-        if (!missing.isEmpty()) {
-            std::printf("SKIPPED: %s is not installed (scripts/install-deps installs it)\n",
-                        qPrintable(missing));
-            return kSkipped;
-        }
-        // A private server, so the test neither depends on nor disturbs a desktop.
-        setenv(kUnderXvfb, "1", 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        const std::string self = SelfPath().toStdString();
-        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                const_cast<char*>("-s"), const_cast<char*>("-screen 0 1024x768x24"),
-                                const_cast<char*>(self.c_str())};
-        for (int i = 1; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        std::perror("xvfb-run");
-        return 1;
+    if (InstalledWindowManager().isEmpty()) {
+        std::printf("SKIPPED: neither icewm nor openbox is installed (scripts/install-deps "
+                    "installs icewm)\n");
+        return 77;
     }
+    if (const std::optional<int> exitStatus = RerunUnderXvfb(argc, argv))
+        return *exitStatus;
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new QtEnvironment);
     return RUN_ALL_TESTS();
