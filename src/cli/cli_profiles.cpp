@@ -23,7 +23,8 @@ Result<std::unique_ptr<LoadedProfile>> LoadProfileFile(CliSession& session,
     const Result<ProfileMacros> macros =
         ApplyProfile(profile->document, loaded->language, 0, loaded->record, loaded->library);
     if (!macros.ok()) {
-        session.warn(QuotePath(path) + ": " + macros.message());
+        session.warn(QuotePath(path) +
+                     ": the macros of the profile were not loaded: " + macros.message());
     }
     return loaded;
 }

@@ -261,7 +261,9 @@ bool ClickDispatcher::loadProfile(const std::filesystem::path& path)
                             path.filename().string(), MessageError, MessageIcon::None);
         return false;
     }
-    if (loaded->source == ProfileSource::File) {
+    // A library that kept its macros keeps its file too: a later save must not write them
+    // over the file that could not be read.
+    if (loaded->source == ProfileSource::File && !loaded->macroError) {
         FollowProfileMacroFile(state.library, state.settings);
     }
     if (loaded->macros == ProfileMacros::Loaded) {
@@ -269,6 +271,11 @@ bool ClickDispatcher::loadProfile(const std::filesystem::path& path)
         m_controller.macrosKept();
     }
     m_controller.view().invalidateAll();
+    if (loaded->macroError) {
+        ShowDispatchMessage(m_controller, AppTextId::ProfileMacrosNotLoaded,
+                            loaded->macroError->message, AppTextId::WarningCaption,
+                            MessageIcon::Warning);
+    }
     return true;
 }
 

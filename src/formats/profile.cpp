@@ -189,11 +189,17 @@ Result<ProfileMacros> ApplyProfile(const IniFile& profile, Language language, in
     std::error_code ec;
     const auto type = std::filesystem::symlink_status(record.MacroFilePath, ec).type();
     if (!record.MacroFilePath.empty() && type != std::filesystem::file_type::not_found) {
+        const std::string oldMacroPath = library.MacroFilePath;
+        const std::string oldNamePath = library.MacroNameFilePath;
         macros = LoadMacroLibrary(library, record.MacroFilePath, CodePageForLanguage(language));
         if (macros.ok()) {
             taken = ProfileMacros::Loaded;
         } else if (macros.code() == std::errc::no_such_file_or_directory) {
             macros = {}; // a dangling link is a missing file
+        } else {
+            // The macros kept are not that file's: saving them must not go over it.
+            library.MacroFilePath = oldMacroPath;
+            library.MacroNameFilePath = oldNamePath;
         }
     }
 
@@ -210,8 +216,7 @@ Result<ProfileMacros> ApplyProfile(const IniFile& profile, Language language, in
     restoreMacroLengths(record);
     setPageEntries(record, currentPage);
     if (!macros.ok()) {
-        return MakeError(macros.code(),
-                         "the macros of the profile were not loaded: " + macros.message());
+        return macros.error();
     }
     return taken;
 }

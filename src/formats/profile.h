@@ -91,7 +91,8 @@ struct ProfileLoad {
 // In both cases MacroImageLength is taken from the macro images (MacroImageLengthOf) and
 // the page entries from `currentPage` (1 advanced, 2 colour, anything else basic).
 // On failure (ReadProfile's errors) nothing changes. A macro file that could not be loaded
-// is no failure: the record is loaded all the same, and macroError says why.
+// is no failure: the record is loaded all the same, the library and its file paths stay as
+// they were, and macroError says why.
 Result<ProfileLoad> LoadProfile(const std::filesystem::path& path, Language windowLanguage,
                                 int currentPage, SettingsRecord& record, MacroLibrary& library);
 

@@ -100,6 +100,12 @@ constexpr AppTextRow kAppTexts[] = {
     {AppTextId::LanguageNotRemembered,
      {"Dil seçimi bir sonraki açılış için saklanamadı: %1", "無法保存語言選擇供下次啟動使用：%1",
       "The language choice could not be kept for the next start: %1"}},
+    {AppTextId::ProfileMacrosNotLoaded,
+     {"Ayarlar yüklendi, ancak ayar dosyasının adını verdiği makro dosyası okunamadı; makro "
+      "listesi olduğu gibi kaldı: %1",
+      "設定已載入，但無法讀取配置文件所指的巨集文件；巨集列表保持不變：%1",
+      "The settings were loaded, but the macro file the profile names could not be read; the "
+      "macro list stays as it was: %1"}},
 };
 
 } // namespace

@@ -44,7 +44,8 @@ enum class AppTextId {
     CloseAnyway,     // the question after the list of what would be lost
     CloseWithoutSaving,
     KeepWindowOpen,
-    LanguageNotRemembered, // %1: the file and the reason
+    LanguageNotRemembered,  // %1: the file and the reason
+    ProfileMacrosNotLoaded, // %1: the macro file and the reason
 };
 
 // UTF-8 text of `id` in `language`; "" for a value outside the enums.

@@ -410,6 +410,35 @@ TEST_F(DispatcherTest, ProfileWithItsMacroFileStartsTheListAtTheTop)
     EXPECT_EQ(state().macroList, MacroListView{});
 }
 
+// The settings of a profile whose macro file is there but unreadable load; the library, and
+// the file it is saved to, stay, and the user is told why.
+TEST_F(DispatcherTest, ProfileWhoseMacroFileCannotBeReadKeepsTheLibraryAndSaysSo)
+{
+    controller().setLanguage(Language::English);
+    const std::filesystem::path broken = scratch() / "broken.mac";
+    std::ofstream(broken) << "not a macro file at all";
+    auto saved = std::make_unique<SettingsRecord>(settings());
+    (*saved)[XDpi] = 4;
+    saved->MacroFilePath = broken.string();
+    ASSERT_TRUE(SaveProfile(paths().profile(4), *saved, Language::English));
+    FillLibrary(library(), 3);
+    library().MacroFilePath = (scratch() / "mine.mac").string();
+    library().MacroNameFilePath = (scratch() / "mine.name").string();
+    const auto before = std::make_unique<MacroLibrary>(library());
+
+    dispatch(118);
+    EXPECT_EQ(settings()[XDpi], 4);
+    EXPECT_EQ(library().MacroCount, before->MacroCount);
+    EXPECT_EQ(library().MacroFilePath, before->MacroFilePath);
+    EXPECT_EQ(library().MacroNameFilePath, before->MacroNameFilePath);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text,
+              "The settings were loaded, but the macro file the profile names could not be "
+              "read; the macro list stays as it was: " +
+                  broken.string() + " is not a macro file");
+    EXPECT_EQ(messages()[0].caption, "Warning");
+}
+
 TEST_F(DispatcherTest, ApplySendsTheSettingsAndSaysSoInTheCurrentLanguage)
 {
     controller().setLanguage(Language::English);

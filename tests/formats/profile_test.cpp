@@ -422,6 +422,7 @@ TEST_F(ProfileTest, MacroFileNamedByTheProfileIsLoadedWhenItExists)
     ASSERT_TRUE(notes->macroError);
     EXPECT_EQ(notes->macroError->code, Errc::NotAMacroFile);
     EXPECT_EQ(m_library->MacroNames[0], "Kopyala");
+    EXPECT_EQ(m_library->MacroFilePath, macroPath.string()) << "saving must not go over notes.mac";
 }
 
 TEST_F(ProfileTest, MacroImageLengthIsRestoredFromTheRecords)
