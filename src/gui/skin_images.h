@@ -17,36 +17,6 @@
 
 namespace bexlan {
 
-// Slots of the skin images; other windows find their pictures by these numbers.
-enum SkinSlot : int {
-    MainMask = 0,
-    MainNormal = 1,
-    MainOver = 2,
-    MainDown = 3,
-    AdvancedNormal = 4,
-    AdvancedOver = 5,
-    AdvancedDown = 6,
-    ColorNormal = 7,
-    ColorOver = 8,
-    ColorDown = 9,
-    SingleKeyMask = 10,
-    SingleKeyNormal = 11,
-    SingleKeyOver = 12,
-    SingleKeyDown = 13,
-    MacroMask = 14,
-    MacroDown = 15,
-    MacroNormal = 16,
-    MacroChoice = 17,
-    ArrowUp = 18,
-    ArrowDown = 19,
-    ButtonFrames = 20,
-    CheckFrames = 21,
-    // A worded picture is found as the first slot of its group + the language.
-    MainIconFirst = 22,
-    MacroIconFirst = 25,
-    MacroSelectFirst = 28,
-};
-
 // The 31 skin images of a skins folder. Start-up only checks that every file exists; a
 // picture is decoded the first time it is asked for and kept until the object goes away,
 // so no file is decoded twice and pages never shown cost nothing.

@@ -5,7 +5,39 @@
 
 namespace bexlan {
 
+// Slots of the skin images; other windows find their pictures by these numbers.
+enum SkinSlot : int {
+    MainMask = 0,
+    MainNormal = 1,
+    MainOver = 2,
+    MainDown = 3,
+    AdvancedNormal = 4,
+    AdvancedOver = 5,
+    AdvancedDown = 6,
+    ColorNormal = 7,
+    ColorOver = 8,
+    ColorDown = 9,
+    SingleKeyMask = 10,
+    SingleKeyNormal = 11,
+    SingleKeyOver = 12,
+    SingleKeyDown = 13,
+    MacroMask = 14,
+    MacroDown = 15,
+    MacroNormal = 16,
+    MacroChoice = 17,
+    ArrowUp = 18,
+    ArrowDown = 19,
+    ButtonFrames = 20,
+    CheckFrames = 21,
+    // A worded picture is found as the first slot of its group + the language.
+    MainIconFirst = 22,
+    MacroIconFirst = 25,
+    MacroSelectFirst = 28,
+};
+
 inline constexpr int kSkinSlotCount = 31;
+// Each worded picture in three languages, the last group last.
+static_assert(MacroSelectFirst + 3 == kSkinSlotCount);
 
 // The skin pictures by slot, as the program loads them and the skin generator writes them.
 inline constexpr std::array<std::string_view, kSkinSlotCount> SkinFileNames{

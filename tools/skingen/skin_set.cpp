@@ -30,61 +30,63 @@ QSize sizeOf(bexlan::Size size)
 QImage render(int slot)
 {
     switch (slot) {
-    case 0:
+    case bexlan::MainMask:
         return drawMask(sizeOf(bexlan::kMainWindowSize));
-    case 1:
+    case bexlan::MainNormal:
         return drawMainPage(MainPage::Basic, Look::Normal);
-    case 2:
+    case bexlan::MainOver:
         return drawMainPage(MainPage::Basic, Look::On);
-    case 3:
+    case bexlan::MainDown:
         return drawMainPage(MainPage::Basic, Look::Hot);
-    case 4:
+    case bexlan::AdvancedNormal:
         return drawMainPage(MainPage::Advanced, Look::Normal);
-    case 5:
+    case bexlan::AdvancedOver:
         return drawMainPage(MainPage::Advanced, Look::On);
-    case 6:
+    case bexlan::AdvancedDown:
         return drawMainPage(MainPage::Advanced, Look::Hot);
-    case 7:
+    case bexlan::ColorNormal:
         return drawMainPage(MainPage::Color, Look::Normal);
-    case 8:
+    case bexlan::ColorOver:
         return drawMainPage(MainPage::Color, Look::On);
-    case 9:
+    case bexlan::ColorDown:
         return drawMainPage(MainPage::Color, Look::Hot);
-    case 10:
+    case bexlan::SingleKeyMask:
         return drawMask(sizeOf(bexlan::kKeyWindowSize));
-    case 11:
+    case bexlan::SingleKeyNormal:
         return drawKeyWindow(Look::Normal);
-    case 12:
+    case bexlan::SingleKeyOver:
         return drawKeyWindow(Look::On);
-    case 13:
+    case bexlan::SingleKeyDown:
         return drawKeyWindow(Look::Hot);
-    case 14:
+    case bexlan::MacroMask:
         return drawMask(sizeOf(bexlan::kMacroWindowSize));
-    case 15:
+    case bexlan::MacroDown:
         return drawMacroHot();
-    case 16:
+    case bexlan::MacroNormal:
         return drawEditorBase();
-    case 17:
+    case bexlan::MacroChoice:
         return drawChooserBase();
-    case 18:
+    case bexlan::ArrowUp:
         return drawThumb(Direction::Up);
-    case 19:
+    case bexlan::ArrowDown:
         return drawThumb(Direction::Down);
-    case 20:
+    case bexlan::ButtonFrames:
         return drawButtonFrames();
-    case 21:
+    case bexlan::CheckFrames:
         return drawCheckFrames();
     default:
         break;
     }
-    if (slot >= 22 && slot <= 24) {
-        return drawMainTitle(kPictureLanguages[slot - 22]);
+    const int languages = static_cast<int>(kPictureLanguages.size());
+    if (slot >= bexlan::MainIconFirst && slot < bexlan::MainIconFirst + languages) {
+        return drawMainTitle(kPictureLanguages[slot - bexlan::MainIconFirst]);
     }
-    if (slot >= 25 && slot <= 27) {
-        return drawMacroTitle(MacroTitle::Editor, kPictureLanguages[slot - 25]);
+    if (slot >= bexlan::MacroIconFirst && slot < bexlan::MacroIconFirst + languages) {
+        return drawMacroTitle(MacroTitle::Editor, kPictureLanguages[slot - bexlan::MacroIconFirst]);
     }
-    if (slot >= 28 && slot <= 30) {
-        return drawMacroTitle(MacroTitle::Chooser, kPictureLanguages[slot - 28]);
+    if (slot >= bexlan::MacroSelectFirst && slot < bexlan::MacroSelectFirst + languages) {
+        return drawMacroTitle(MacroTitle::Chooser,
+                              kPictureLanguages[slot - bexlan::MacroSelectFirst]);
     }
     return QImage();
 }
