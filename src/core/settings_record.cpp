@@ -313,8 +313,6 @@ std::optional<StepperArrow> FindStepperArrow(int arrowRegion)
 
 namespace {
 
-constexpr int32_t kMinSpeed = 1;
-constexpr int32_t kMaxSpeed = 20;
 constexpr int64_t kMinDoubleClickMs = 100;
 constexpr int64_t kMaxDoubleClickMs = 5000;
 
@@ -331,7 +329,7 @@ WindowsPointerValues PointerValuesFromRecord(const SettingsRecord& record)
     // 64-bit arithmetic: the steps may hold any value a profile or the desktop gave.
     WindowsPointerValues values{};
     values.speed = static_cast<int32_t>(
-        std::clamp<int64_t>(2 * int64_t{record[XSpeed]} + 2, kMinSpeed, kMaxSpeed));
+        std::clamp<int64_t>(2 * int64_t{record[XSpeed]} + 2, kMinPointerSpeed, kMaxPointerSpeed));
     // WheelLines is not consulted: WheelScreen alone decides.
     if (record[WheelScreen] != 0) {
         values.wheelLines = kWheelScrollsScreen;

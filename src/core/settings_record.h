@@ -153,6 +153,9 @@ struct WindowsPointerValues {
 };
 
 inline constexpr int32_t kWheelScrollsScreen = -1;
+// The desktop's pointer speeds.
+inline constexpr int32_t kMinPointerSpeed = 1;
+inline constexpr int32_t kMaxPointerSpeed = 20;
 
 // What the record asks the desktop to use: speed 2 * XSpeed + 2, wheel -1 when WheelScreen
 // is set else XScroll + 1, double-click (9 - XDblClk) * 80 + 200 rounded down to 50 ms.

@@ -61,8 +61,6 @@ public:
     Status apply(const WindowsPointerValues& values);
 };
 
-inline constexpr int32_t kMinPointerSpeed = 1;
-inline constexpr int32_t kMaxPointerSpeed = 20;
 inline constexpr uint32_t kMinDoubleClickTime = 1;
 inline constexpr uint32_t kMaxDoubleClickTime = 5000;
 // What a fresh Windows installation uses.
