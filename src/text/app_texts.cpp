@@ -56,10 +56,10 @@ constexpr AppTextRow kAppTexts[] = {
      {"Fareye erişim yok: bexlanctl udev-rule", "無法存取滑鼠：bexlanctl udev-rule",
       "Mouse not accessible: bexlanctl udev-rule"}},
     {AppTextId::NoMouseToApply,
-     {"Bağlı fare yok: ayarlar gönderilmedi. Fareyi takıp yeniden Uygula'ya tıklayın.",
-      "未連接滑鼠：設定未傳送。請接上滑鼠後再按一次套用。",
-      "No mouse is connected: the settings were not sent. Plug the mouse in and click Apply "
-      "again."}},
+     {"Bağlı fare yok: ayarlar gönderilmedi. Fareyi takıp yeniden Uygulama'ya tıklayın.",
+      "未連接滑鼠：設定未傳送。請接上滑鼠後再按一次「應用」。",
+      "No mouse is connected: the settings were not sent. Plug the mouse in and click "
+      "\"Application\" again."}},
     {AppTextId::MouseNotAccessible,
      {"Fare bağlı, ancak sistem bu kullanıcının onu açmasına izin vermiyor. udev kuralını "
       "kurun (%1), ardından fareyi çıkarıp yeniden takın.",
@@ -87,8 +87,8 @@ constexpr AppTextRow kAppTexts[] = {
      {"GNOME'da böyle bir ayar yok", "GNOME 沒有此設定", "GNOME has no such setting"}},
     {AppTextId::UnsavedCaption, {"Kaydedilmemiş değişiklikler", "未儲存的變更", "Unsaved changes"}},
     {AppTextId::UnsavedSettings,
-     {"Ayarlar henüz fareye gönderilmedi (Uygula).", "設定尚未傳送到滑鼠（套用）。",
-      "The settings have not been sent to the mouse (Apply)."}},
+     {"Ayarlar henüz fareye gönderilmedi (Uygulama).", "設定尚未傳送到滑鼠（「應用」）。",
+      "The settings have not been sent to the mouse (\"Application\")."}},
     {AppTextId::UnsavedMacros,
      {"Makro listesi bir dosyaya kaydedilmedi.", "巨集列表尚未儲存到文件。",
       "The macro list has not been saved to a file."}},
