@@ -267,8 +267,10 @@ bool ClickDispatcher::loadProfile(const std::filesystem::path& path)
         FollowProfileMacroFile(state.library, state.settings);
     }
     if (loaded->macros == ProfileMacros::Loaded) {
+        // A new library, as an opened macro file gives: its first macro is selected.
         state.macroList = MacroListView{};
         m_controller.macrosKept();
+        m_controller.view().setNameText(NameEntryText(state.library, 0));
     }
     m_controller.view().invalidateAll();
     if (loaded->macroError) {

@@ -237,9 +237,10 @@ Status MainController::upload()
     if (result.pointerError) {
         ShowPointerWarningOnce(*this, *result.pointerError);
     } else if (const std::vector<DesktopGap> gaps = m_services.pointer.desktopGaps();
-               !gaps.empty() && !m_state->PointerWarningShown) {
-        // Taken by our store, not by the desktop: said once, as a refusal is.
-        m_state->PointerWarningShown = true;
+               !gaps.empty() && !m_state->DesktopGapsShown) {
+        // Taken by our store, not by the desktop: said once, as a refusal is, but apart from
+        // it, so that a refusal coming later is still said.
+        m_state->DesktopGapsShown = true;
         ShowDispatchMessage(*this, AppTextId::PointerSettingsKeptHere,
                             DescribeDesktopGaps(gaps, m_state->LanguageIndex),
                             AppTextId::WarningCaption, MessageIcon::Warning);

@@ -25,6 +25,8 @@ struct MainWindowState : PointerState {
     bool FileWarningShown = false;
     // Pointer settings the desktop did not take have been reported once.
     bool PointerWarningShown = false;
+    // Pointer settings the desktop has no place for have been named once.
+    bool DesktopGapsShown = false;
 
     SettingsRecord settings;
     // The macros, their names and the macro file paths.

@@ -405,9 +405,11 @@ TEST_F(DispatcherTest, ProfileWithItsMacroFileStartsTheListAtTheTop)
 
     FillLibrary(library(), 9);
     state().macroList = MacroListView{7, 7, 3};
+    m_view.name = "m8";
     dispatch(115);
     EXPECT_EQ(library().MacroCount, 4u);
     EXPECT_EQ(state().macroList, MacroListView{});
+    EXPECT_EQ(m_view.name, "m1") << "the name entry shows the new selection, as Rename takes it";
 }
 
 // The settings of a profile whose macro file is there but unreadable load; the library, and

@@ -233,6 +233,30 @@ TEST_F(MainControllerTest, PointerSettingsTheDesktopDoesNotTakeAreNamedOnce)
     m_controller.reset();
 }
 
+// Naming what the desktop does not take is no report of a refusal: one that comes later is
+// still said.
+TEST_F(MainControllerTest, ARefusalAfterTheNamedGapsIsStillReported)
+{
+    StoredPointerSettings standIn(m_paths.pointerSettingsFile(), DesktopGapReason::NoSessionBus);
+    m_controller = std::make_unique<MainController>(
+        MainServices{m_prompts, m_mouse, standIn, m_clock, m_paths, nullptr}, m_view, m_windows);
+    start();
+    controller().setLanguage(Language::English);
+    ASSERT_TRUE(controller().upload());
+    ASSERT_EQ(m_prompts.messages().size(), 2u);
+
+    // A folder where the store's file should be: no value can be kept any more.
+    std::filesystem::remove(m_paths.pointerSettingsFile());
+    std::filesystem::create_directories(m_paths.pointerSettingsFile());
+    settings()[XSpeed] = 7;
+    static_cast<void>(controller().upload());
+    ASSERT_EQ(m_prompts.messages().size(), 4u);
+    EXPECT_TRUE(m_prompts.messages()[3].text.starts_with(
+        "The desktop's pointer settings could not be changed: "))
+        << m_prompts.messages()[3].text;
+    m_controller.reset();
+}
+
 // The language chosen in the window is the next start's, unless the start names its own.
 TEST_F(MainControllerTest, TheChosenLanguageIsTheNextStarts)
 {
