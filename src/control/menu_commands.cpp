@@ -19,11 +19,6 @@ MenuCommands::MenuCommands(MainController& controller, CommandWindows& windows)
 {
 }
 
-void MenuCommands::OnMenuCommand(int id)
-{
-    OnMenuCommand(id, m_controller.state().HotRegion);
-}
-
 void MenuCommands::OnMenuCommand(int id, int target)
 {
     if (target >= Button2 && target <= Button10) {

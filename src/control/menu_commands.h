@@ -14,8 +14,6 @@ public:
     // Both outlive the commands.
     MenuCommands(MainController& controller, CommandWindows& windows);
 
-    // Applies `id` to HotRegion.
-    void OnMenuCommand(int id);
     // Applies `id` to `target`; any target but a button slot or SaveProfileButton is ignored.
     void OnMenuCommand(int id, int target);
 

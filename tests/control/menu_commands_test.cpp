@@ -17,13 +17,12 @@ protected:
     MenuCommands& commands() { return controller().dispatcher().menuCommands(); }
 };
 
-TEST_F(MenuCommandTest, TargetIsTheHotRegion)
+TEST_F(MenuCommandTest, FunctionGoesToItsTargetAndTouchesNothingElse)
 {
     settings().KeyCombo[3] = {4, 5};
     settings().MacroImage[3][0] = 0x20;
     const auto before = std::make_unique<SettingsRecord>(settings());
-    state().HotRegion = 3;
-    commands().OnMenuCommand(5037);
+    commands().OnMenuCommand(5037, 3);
     EXPECT_EQ(settings()[Button4], 37);
     EXPECT_EQ(settings().KeyCombo, before->KeyCombo);
     EXPECT_EQ(settings().MacroImage, before->MacroImage);
