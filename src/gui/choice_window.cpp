@@ -1,6 +1,7 @@
 #include "gui/choice_window.h"
 
 #include "gui/drawing.h"
+#include "gui/qt_strings.h"
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
 #include "rules/skin_surfaces.h"
@@ -27,11 +28,6 @@ QRect chooserRect(ChooserRegion region)
 int listRow(int y, int firstRow)
 {
     return (y - kListTop) / kListRowHeight + firstRow;
-}
-
-QString fromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -144,10 +140,10 @@ std::vector<DrawnText> CChoice::Texts() const
     const QColor grey(kGreyText);
     const int oneLine = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     texts.push_back({chooserRect(ChooserRegion::ListHeader), oneLine,
-                     fromUtf8(m_chooser.MacroListHeader(language())), small, white,
+                     FromUtf8(m_chooser.MacroListHeader(language())), small, white,
                      ChooserTextBackground(ChooserRegion::ListHeader, SkinLook::Normal)});
     texts.push_back({chooserRect(ChooserRegion::PreviewHeader), oneLine,
-                     fromUtf8(m_chooser.PreviewHeader(language())), small, white,
+                     FromUtf8(m_chooser.PreviewHeader(language())), small, white,
                      ChooserTextBackground(ChooserRegion::PreviewHeader, SkinLook::Normal)});
 
     const Rect list = ChooserRegionRect(ChooserRegion::MacroList);
@@ -159,7 +155,7 @@ std::vector<DrawnText> CChoice::Texts() const
             QPoint(list.left + kNameInset, kNameTop + row * kListRowHeight),
             QPoint(list.right - kNameInset - 1, kNameTop + (row + 1) * kListRowHeight - 1));
         texts.push_back({rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         fromUtf8(m_chooser.Name(slot)), small, lit ? white : grey, ListFill()});
+                         FromUtf8(m_chooser.Name(slot)), small, lit ? white : grey, ListFill()});
     }
 
     const Rect previewArea = ChooserRegionRect(ChooserRegion::EventPreview);
@@ -170,7 +166,7 @@ std::vector<DrawnText> CChoice::Texts() const
         const QRect rect(QPoint(previewArea.left, kListTop + row * kListRowHeight),
                          QPoint(previewArea.right - 1, kListTop + (row + 1) * kListRowHeight - 1));
         texts.push_back({rect, oneLine | Qt::TextExpandTabs,
-                         fromUtf8(MacroEventText(preview.events[static_cast<size_t>(event)],
+                         FromUtf8(MacroEventText(preview.events[static_cast<size_t>(event)],
                                                  event + 1, ChooserEventTexts, language())),
                          small, event == m_chooser.HoverEvent() ? white : grey, ListFill()});
     }

@@ -2,6 +2,7 @@
 
 #include "gui/drawing.h"
 #include "gui/keyboard_relay.h"
+#include "gui/qt_strings.h"
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
 #include "rules/skin_surfaces.h"
@@ -67,11 +68,6 @@ QRect listTextRect(int row)
     if (rect.center().y() >= counters.top() && rect.center().y() <= counters.bottom())
         rect.setRight(counters.left() - kCounterGap);
     return rect;
-}
-
-QString fromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -284,13 +280,13 @@ std::vector<DrawnText> CMacro::Texts() const
          ++n, ++row) {
         const bool lit = n == m_editor.SelectedEvent() || n == m_editor.HoverRow();
         texts.push_back({listTextRect(row), tabbed,
-                         fromUtf8(MacroEventText(record.events[static_cast<size_t>(n)], n + 1,
+                         FromUtf8(MacroEventText(record.events[static_cast<size_t>(n)], n + 1,
                                                  EditorEventTexts, language())),
                          small, QColor(lit ? kWhiteText : kGreyText), ListFill()});
     }
     if (m_editor.HeldKeys()[0] != kNoKey) {
         texts.push_back({listTextRect(row), tabbed,
-                         fromUtf8(HeldKeysText(m_editor.HeldKeys(), language())), small,
+                         FromUtf8(HeldKeysText(m_editor.HeldKeys(), language())), small,
                          QColor(kWhiteText), ListFill()});
     }
 
@@ -304,7 +300,7 @@ std::vector<DrawnText> CMacro::Texts() const
     // Past a button's records the macro will be cut when assigned: say so while recording.
     const int records = m_editor.ButtonRecords();
     texts.push_back({ToQRect(kEditorRecordsRect), Qt::AlignRight | Qt::TextSingleLine,
-                     fromUtf8(FormatAppText(AppTextId::MacroRecordCounter, language(),
+                     FromUtf8(FormatAppText(AppTextId::MacroRecordCounter, language(),
                                             std::to_string(records) + "/" +
                                                 std::to_string(MacroEditor::kButtonRecords))),
                      small,

@@ -1,6 +1,7 @@
 #include "gui/main_frame_painter.h"
 
 #include "gui/drawing.h"
+#include "gui/qt_strings.h"
 #include "gui/region_drawing.h"
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
@@ -61,7 +62,7 @@ DrawnText MouseStatusText(const MainWindowState& state, const Fonts& fonts)
         state.mouseStatus == MouseStatus::Connected || state.mouseStatus == MouseStatus::Virtual;
     return DrawnText{kMouseStatusRect,
                      Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromUtf8(AppText(statusText(state.mouseStatus), state.LanguageIndex)),
+                     FromUtf8(AppText(statusText(state.mouseStatus), state.LanguageIndex)),
                      fonts.SmallFont,
                      reachable ? kTextGrey : ToQColor(skin::kTextWarning),
                      Fill{skin::kTitleTop, skin::kTitleBottom}};

@@ -139,11 +139,6 @@ void KeepDialogSettingsIn(const std::filesystem::path& directory)
     }
 }
 
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::filesystem::path ToFilesystemPath(const QString& path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());

@@ -2,6 +2,8 @@
 
 #include "control/prompts.h"
 
+#include "gui/qt_strings.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -35,9 +37,6 @@ public:
 // one of the program's own folders, so nothing is written outside them. Call it before the
 // first dialog.
 void KeepDialogSettingsIn(const std::filesystem::path& directory);
-
-// UTF-8 text as a Qt string.
-QString FromUtf8(std::string_view text);
 
 // A Qt path string as a filesystem path, in the encoding the file system uses.
 std::filesystem::path ToFilesystemPath(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "core/button_functions.h"
 #include "core/key_table.h"
+#include "gui/qt_strings.h"
 #include "rules/macro_list_rules.h"
 #include "rules/skin_surfaces.h"
 #include "rules/slider_rules.h"
@@ -33,8 +34,7 @@ bool isLargeFont(int region)
 
 QString text(TextTable table, int entry, Language language)
 {
-    const std::string_view utf8 = LookupText(table, entry, language);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return FromUtf8(LookupText(table, entry, language));
 }
 
 int32_t valueOf(const MainWindowState& state, int region)
@@ -190,10 +190,7 @@ std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library, const M
             continue;
         }
         if (library.MacroCount < kMaxMacroCount) {
-            rows.push_back({row,
-                            QString::fromUtf8(kNewMacroName.data(),
-                                              static_cast<qsizetype>(kNewMacroName.size())),
-                            pen, ListFill()});
+            rows.push_back({row, FromUtf8(kNewMacroName), pen, ListFill()});
         }
         break;
     }

@@ -1,6 +1,7 @@
 #include "gui/skinned_dialog.h"
 
 #include "gui/drawing.h"
+#include "gui/qt_strings.h"
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
 
@@ -203,8 +204,7 @@ const QImage& SkinnedMacroWindow::composeFrame()
 
 QString SkinnedMacroWindow::text(TextTable table, int entry) const
 {
-    const std::string_view utf8 = LookupText(table, entry, m_context.language);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return FromUtf8(LookupText(table, entry, m_context.language));
 }
 
 const QImage& SkinnedMacroWindow::skin(int slot) const

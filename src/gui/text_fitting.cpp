@@ -1,5 +1,7 @@
 #include "gui/text_fitting.h"
 
+#include "gui/qt_strings.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -46,11 +48,6 @@ QString shownText(const QString& text, int flags)
     QString line = text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return line;
-}
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::optional<QString> narrowFamilyOf(const QString& family)
@@ -104,7 +101,7 @@ public:
         }
         m_painter.setFont(font);
         const QRectF bounds = m_painter.boundingRect(QRectF(0, 0, wrapWidth, kUnboundedHeight),
-                                                     fromUtf8(text), optionFor(flags, font));
+                                                     FromUtf8(text), optionFor(flags, font));
         return {static_cast<int>(std::lround(bounds.width())),
                 static_cast<int>(std::lround(bounds.height()))};
     }
@@ -113,7 +110,7 @@ public:
                                           int wrapWidth) override
     {
         const QFont font = faceAt(m_font, m_narrow, face, pixelSize);
-        const QString original = fromUtf8(text);
+        const QString original = FromUtf8(text);
         QString laidOut = original;
         laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
         QTextLayout layout(laidOut, font);
@@ -180,7 +177,7 @@ FittedText FitTextTo(const QRect& rect, int flags, const QString& text, const QF
             font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(), key.layout);
         fit = &TextFits().insert(std::move(key), std::move(computed));
     }
-    FittedText fitted{font, fit->elided ? fromUtf8(fit->text) : shown, fit->elided};
+    FittedText fitted{font, fit->elided ? FromUtf8(fit->text) : shown, fit->elided};
     if (fit->face == FontFace::Narrow) {
         if (std::optional<QFont> narrow = NarrowFaceOf(font)) {
             fitted.font = *narrow;
