@@ -49,6 +49,11 @@ TEST_F(CliTest, UsageErrorsExitTwoWithOneLine)
         {"texts", "--lang", "auto"},
         {"restore"},
         {"macros"},
+        // What the user typed is quoted escaped, on the error's one line.
+        {"frob\nnicate"},
+        {"--bo\ngus", "list"},
+        {"--lang", "x\x1b[31my", "list"},
+        {"apply", "a.ini", "--bo\ngus"},
     };
     for (const auto& args : cases) {
         const CliRun result = run(args);
@@ -58,6 +63,7 @@ TEST_F(CliTest, UsageErrorsExitTwoWithOneLine)
         }
         EXPECT_EQ(result.status, ExitUsage) << joined;
         EXPECT_TRUE(result.oneErrorLine()) << joined << "-> " << result.err;
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << joined;
         EXPECT_EQ(result.out, "") << joined;
     }
 }
