@@ -69,15 +69,24 @@ std::string shapeText(Shape shape)
     return text;
 }
 
+// The shapes and what the commands write, in a folder of this run that goes when it ends.
+struct ScratchFolder {
+    fs::path path =
+        fs::temp_directory_path() / ("bexlan_big_profile_" + std::to_string(::getpid()));
+    ScratchFolder() { fs::create_directories(path); }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
+
 fs::path shapeFile(Shape shape)
 {
-    static const fs::path folder = [] {
-        const fs::path made =
-            fs::temp_directory_path() / ("bexlan_big_profile_" + std::to_string(::getpid()));
-        fs::create_directories(made);
-        return made;
-    }();
-    const fs::path path = folder / ("shape" + std::to_string(shape) + ".ini");
+    static const ScratchFolder folder;
+    const fs::path path = folder.path / ("shape" + std::to_string(shape) + ".ini");
     if (!fs::exists(path)) {
         std::ofstream(path, std::ios::binary) << shapeText(shape);
     }

@@ -6,6 +6,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_session.h"
 #include "core/version.h"
+#include "text/text_codec.h"
 
 namespace bexlan {
 namespace {
@@ -116,7 +117,8 @@ int RunBexlanctl(const std::vector<std::string>& args, std::ostream& out, std::o
             } else if (const auto language = ParseLanguage(*value)) {
                 options.language = *language;
             } else {
-                globalError = "unknown language '" + *value + "' (use tr, zh, en or auto)";
+                globalError =
+                    "unknown language '" + EscapeForMessage(*value) + "' (use tr, zh, en or auto)";
             }
         } else if (isOption(arg, "--data-dir") || isOption(arg, "--user-dir")) {
             const bool data = arg.starts_with("--data-dir");
@@ -134,10 +136,10 @@ int RunBexlanctl(const std::vector<std::string>& args, std::ostream& out, std::o
         } else if (!command && !arg.starts_with("-")) {
             command = findCommand(arg);
             if (!command) {
-                globalError = "unknown command '" + arg + "'";
+                globalError = "unknown command '" + EscapeForMessage(arg) + "'";
             }
         } else if (!command) {
-            globalError = "unknown option '" + arg + "'";
+            globalError = "unknown option '" + EscapeForMessage(arg) + "'";
         } else {
             commandArgs.push_back(arg);
         }

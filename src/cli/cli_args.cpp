@@ -1,5 +1,7 @@
 #include "cli/cli_args.h"
 
+#include "text/text_codec.h"
+
 namespace bexlan {
 
 std::optional<std::string> CommandArgs::value(std::string_view name) const
@@ -48,7 +50,7 @@ Result<CommandArgs> ParseCommandArgs(std::span<const std::string> args,
             }
         }
         if (!spec) {
-            return usageError("unknown option '" + std::string(name) + "'");
+            return usageError("unknown option '" + EscapeForMessage(name) + "'");
         }
         if (parsed.has(name)) {
             return usageError("option '" + std::string(name) + "' given twice");

@@ -78,7 +78,9 @@ download.bin. BACKUP is a name from 'bexlanctl backups' or a backup file.
 constexpr std::string_view kMacrosHelp = R"(Usage: bexlanctl macros FILE.mac
 
 Lists the macros of a macro file: number, name (from the .name file beside it, else
-"Macro N") and number of events, then each event on a line of its own.
+"Macro N") and number of events, then each event on a line of its own. A name file
+without byte-order mark that is not UTF-8 is read in the code page of --lang (Turkish
+with auto), as the window reads it in its language.
 )";
 
 constexpr std::string_view kTextsHelp = R"(Usage: bexlanctl texts --lang tr|zh|en

@@ -356,7 +356,7 @@ int RunBackups(CliSession& session, const CommandArgs& args)
     const BackupStore store(session.paths().stateDirectory() / "backups");
     const auto entries = store.list();
     if (entries.empty()) {
-        session.out() << "no backups in " << store.folder().string() << '\n';
+        session.out() << "no backups in " << QuotePath(store.folder()) << '\n';
         return ExitSuccess;
     }
     for (const BackupEntry& entry : entries) {

@@ -126,7 +126,9 @@ int RunMacros(CliSession& session, const CommandArgs& args)
     const std::string& path = args.positionals[0];
     const auto owned = std::make_unique<MacroLibrary>();
     MacroLibrary& library = *owned;
-    if (const Status loaded = LoadMacroLibrary(library, path); !loaded) {
+    // A name file in a code page is read in the language's, as the window reads it.
+    const CodePage ansi = CodePageForLanguage(session.profileWriteLanguage());
+    if (const Status loaded = LoadMacroLibrary(library, path, ansi); !loaded) {
         return session.fail(ExitBadInput, loaded.code() == Errc::NotAMacroFile
                                               ? loaded.message()
                                               : "cannot read macro file " + QuotePath(path) + ": " +

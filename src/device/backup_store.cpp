@@ -17,6 +17,8 @@ constexpr std::string_view kPrefix = "reports-";
 constexpr std::string_view kSuffix = ".bin";
 
 constexpr std::size_t kNumberDigits = 8;
+// Past 99999999 the number takes more digits; 19 of them always fit 64 bits.
+constexpr std::size_t kMaxNumberDigits = 19;
 
 struct ParsedName {
     system_clock::time_point time;
@@ -40,8 +42,8 @@ bool readDigits(std::string_view text, std::size_t count, Number& value)
     return true;
 }
 
-// "reports-YYYYMMDD-HHMMSSmmm-NNNNNNNN.bin", or from before: "reports-YYYYMMDD-HHMMSSmmm[-N].bin"
-// with N of 1 to 5 digits.
+// "reports-YYYYMMDD-HHMMSSmmm-NNNNNNNN.bin" (8 digits or more), or from before:
+// "reports-YYYYMMDD-HHMMSSmmm[-N].bin" with N of 1 to 5 digits.
 std::optional<ParsedName> parseName(std::string_view name)
 {
     if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) {
@@ -57,8 +59,8 @@ std::optional<ParsedName> parseName(std::string_view name)
     }
     rest.remove_prefix(18);
     ParsedName parsed;
-    if (rest.size() == kNumberDigits + 1) {
-        if (rest[0] != '-' || !readDigits(rest.substr(1), kNumberDigits, parsed.number)) {
+    if (rest.size() >= kNumberDigits + 1 && rest.size() <= kMaxNumberDigits + 1) {
+        if (rest[0] != '-' || !readDigits(rest.substr(1), rest.size() - 1, parsed.number)) {
             return std::nullopt;
         }
     } else if (!rest.empty()) {

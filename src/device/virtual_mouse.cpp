@@ -214,7 +214,7 @@ private:
                     *s.stateFile, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
                 !saved)
                 return MakeError(Errc::DeviceRefused, "cannot save the virtual mouse to " +
-                                                          s.stateFile->string() + ": " +
+                                                          QuotePath(*s.stateFile) + ": " +
                                                           saved.code().message());
         }
         s.memory = next;

@@ -4,7 +4,6 @@
 #include "device/virtual_mouse_state.h"
 
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -27,8 +26,8 @@ public:
     static constexpr const char* kPointerPath = "virtual-mouse:0";
     static constexpr const char* kSettingsPath = "virtual-mouse:1";
     static constexpr const char* kButtonMapPath = "virtual-mouse:2";
-    // A fault count that never runs out.
-    static constexpr int kForever = std::numeric_limits<int>::max();
+    // A fault count that never runs out: the state file's "always".
+    static constexpr int kForever = kAlwaysFaults;
 
     VirtualMouse();
     ~VirtualMouse() override;

@@ -1,5 +1,6 @@
 #include "formats/app_config.h"
 
+#include "formats/atomic_file.h"
 #include "formats/ini_file.h"
 
 #include <string>
@@ -29,7 +30,7 @@ Status RememberLanguage(const std::filesystem::path& file, Language language)
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) {
         return MakeError(error,
-                         "cannot create " + file.parent_path().string() + ": " + error.message());
+                         "cannot create " + QuotePath(file.parent_path()) + ": " + error.message());
     }
     // A file that cannot be read is written anew.
     Result<IniFile> loaded = IniFile::Load(file, CodePage::Windows1252);

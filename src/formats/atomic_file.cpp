@@ -327,19 +327,29 @@ Status WriteFilesAtomically(std::span<const FileToWrite> files, FileOps& ops)
 {
     std::vector<ResolvedTarget> targets;
     targets.reserve(files.size());
+    // Where each target really is, with "." and ".." and linked folders resolved, so two
+    // spellings of one file are told apart from two files.
+    std::vector<fs::path> places;
+    places.reserve(files.size());
     for (const FileToWrite& file : files) {
         Result<ResolvedTarget> resolved = resolveTarget(file.target);
         if (!resolved) {
             return resolved.error();
         }
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            if (targets[i].real == resolved->real) {
+        std::error_code error;
+        fs::path place = fs::weakly_canonical(resolved->real, error);
+        if (error) {
+            place = fs::absolute(resolved->real, error).lexically_normal();
+        }
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            if (places[i] == place) {
                 return MakeError(std::errc::invalid_argument,
                                  "cannot write " + QuotePath(file.target) +
                                      ": it is the same file as " + QuotePath(files[i].target));
             }
         }
         targets.push_back(std::move(*resolved));
+        places.push_back(std::move(place));
     }
 
     std::set<fs::path> folders;

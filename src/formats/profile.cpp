@@ -194,12 +194,14 @@ Result<ProfileMacros> ApplyProfile(const IniFile& profile, Language language, in
         macros = LoadMacroLibrary(library, record.MacroFilePath, CodePageForLanguage(language));
         if (macros.ok()) {
             taken = ProfileMacros::Loaded;
-        } else if (macros.code() == std::errc::no_such_file_or_directory) {
-            macros = {}; // a dangling link is a missing file
         } else {
-            // The macros kept are not that file's: saving them must not go over it.
+            // The macros kept are not that file's, and keep their own paths, as they do when
+            // the file is missing (a dangling link is one).
             library.MacroFilePath = oldMacroPath;
             library.MacroNameFilePath = oldNamePath;
+            if (macros.code() == std::errc::no_such_file_or_directory) {
+                macros = {};
+            }
         }
     }
 

@@ -1,5 +1,7 @@
 #include "system/app_paths.h"
 
+#include "formats/atomic_file.h"
+
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -99,7 +101,7 @@ Status AppPaths::ensureWritableDirectories() const
         std::error_code ec;
         std::filesystem::create_directories(*dir, ec);
         if (ec)
-            return MakeError(ec, "cannot create " + dir->string() + ": " + ec.message());
+            return MakeError(ec, "cannot create " + QuotePath(*dir) + ": " + ec.message());
     }
     return {};
 }

@@ -147,21 +147,6 @@ Status StoredPointerSettings::setDoubleClickTime(uint32_t milliseconds)
     return {};
 }
 
-PointerBackendKind ChoosePointerBackend(bool gnomeSchemaInstalled)
-{
-    return gnomeSchemaInstalled ? PointerBackendKind::Gnome : PointerBackendKind::Stored;
-}
-
-std::unique_ptr<PointerSettings> OpenPointerSettings(const std::filesystem::path& storeFile,
-                                                     PointerBackendKind kind)
-{
-    if (kind == PointerBackendKind::Gnome) {
-        if (auto gnome = GnomePointerSettings::Create(storeFile))
-            return gnome;
-    }
-    return std::make_unique<StoredPointerSettings>(storeFile);
-}
-
 PointerEnvironment DetectPointerEnvironment()
 {
     PointerEnvironment environment;

@@ -95,17 +95,12 @@ private:
     std::optional<DesktopGapReason> m_standsInBecause;
 };
 
-enum class PointerBackendKind { Stored, Gnome };
-
 // The refusal of a value outside its range, naming the setting and the range.
 Error PointerValueOutOfRange(std::string_view setting, int64_t value, int64_t lowest,
                              int64_t highest);
 
 // Whether the GNOME mouse settings schema (org.gnome.desktop.peripherals.mouse) is installed.
 bool GnomeMouseSchemaInstalled();
-
-// GNOME when its schema is installed, our own store otherwise.
-PointerBackendKind ChoosePointerBackend(bool gnomeSchemaInstalled);
 
 // What decides where the pointer settings go and whether the desktop takes them.
 struct PointerEnvironment {
@@ -118,13 +113,10 @@ struct PointerEnvironment {
 };
 PointerEnvironment DetectPointerEnvironment();
 
-// The pointer settings of this desktop. `storeFile` keeps what the desktop cannot hold (all
-// three values for the stored backend, the wheel lines for GNOME). Asking for GNOME where
-// its schema is missing gives the store.
-std::unique_ptr<PointerSettings> OpenPointerSettings(const std::filesystem::path& storeFile,
-                                                     PointerBackendKind kind);
-// GNOME's settings where the schema is installed and reachable, the store otherwise; either
-// reports the settings the desktop will not take, and why.
+// The pointer settings of this desktop: GNOME's settings where the schema is installed and
+// reachable, the store otherwise; either reports the settings the desktop will not take, and
+// why. `storeFile` keeps what the desktop cannot hold (all three values for the store, the
+// wheel lines for GNOME).
 std::unique_ptr<PointerSettings> OpenPointerSettings(const std::filesystem::path& storeFile,
                                                      const PointerEnvironment& environment);
 std::unique_ptr<PointerSettings> OpenPointerSettings(const std::filesystem::path& storeFile);

@@ -277,6 +277,16 @@ TEST_F(CliFaultsTest, NamesWithControlBytesStayOnOneEscapedLine)
         EXPECT_TRUE(contains(applied.err, "missing/" + c.shown)) << applied.err;
         EXPECT_FALSE(contains(applied.err, "\x1b"));
     }
+
+    // The same for the user folder, in an error and in a listing.
+    writeText(file("u\nx"), "a file where the folder should be");
+    const CliRun read =
+        run({"--user-dir", file("u\nx"), "--virtual-mouse", "read", "-o", file("p.ini")}, nullptr);
+    EXPECT_EQ(read.status, ExitDeviceFailure);
+    EXPECT_TRUE(read.oneErrorLine()) << read.err;
+    EXPECT_TRUE(contains(read.err, "u\\nx")) << read.err;
+    const CliRun listed = run({"--user-dir", file("u\nx"), "backups"});
+    EXPECT_EQ(listed.out, "no backups in " + file("u\\nx") + "/backups\n");
 }
 
 // The report's reproduction: the profile does not fit on a 48 KiB file system, so nothing

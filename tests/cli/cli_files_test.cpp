@@ -49,6 +49,11 @@ TEST_F(CliTest, UsageErrorsExitTwoWithOneLine)
         {"texts", "--lang", "auto"},
         {"restore"},
         {"macros"},
+        // What the user typed is quoted escaped, on the error's one line.
+        {"frob\nnicate"},
+        {"--bo\ngus", "list"},
+        {"--lang", "x\x1b[31my", "list"},
+        {"apply", "a.ini", "--bo\ngus"},
     };
     for (const auto& args : cases) {
         const CliRun result = run(args);
@@ -58,6 +63,7 @@ TEST_F(CliTest, UsageErrorsExitTwoWithOneLine)
         }
         EXPECT_EQ(result.status, ExitUsage) << joined;
         EXPECT_TRUE(result.oneErrorLine()) << joined << "-> " << result.err;
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << joined;
         EXPECT_EQ(result.out, "") << joined;
     }
 }
@@ -195,6 +201,20 @@ TEST_F(CliTest, MacrosListsEveryMacroWithItsEvents)
     EXPECT_EQ(listed.status, ExitSuccess) << listed.err;
     EXPECT_EQ(listed.out, "1\tMacro 1\t2 events\n\tmouse down right\n\tmouse up right\n"
                           "2\tTab\\there\t2 events\n\twheel down\n\tkey down LCtrl+A\n");
+
+    // A name file in a code page reads in the language's, as in the window: byte FE is
+    // s-cedilla in Turkish and thorn in English.
+    std::ofstream(file("lib.name"), std::ios::binary)
+        << "[MacroNum]\r\nNumber=1\r\n[MacroName]\r\nMacro_1=Kopyala \xFE\r\n";
+    const struct {
+        const char* lang;
+        std::string name;
+    } codePages[] = {{"auto", "Kopyala ş"}, {"tr", "Kopyala ş"}, {"en", "Kopyala þ"}};
+    for (const auto& c : codePages) {
+        const CliRun named = run({"--lang", c.lang, "macros", file("lib.mac")});
+        EXPECT_EQ(named.out.substr(0, named.out.find('\n')), "1\t" + c.name + "\t2 events")
+            << c.lang;
+    }
 
     std::ofstream(file("text.mac")) << "not a macro file at all, but long enough for a header "
                                        "of sixty-four bytes\n";

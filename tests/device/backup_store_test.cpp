@@ -113,6 +113,19 @@ TEST(BackupStore, ABackupWrittenWhileTheClockIsBehindIsKeptAsTheNewest)
     // The unnumbered ones went first, the later of them last.
     EXPECT_FALSE(fs::exists(dir.path() / "reports-20300101-000000000.bin"));
     EXPECT_FALSE(fs::exists(dir.path() / "reports-20300101-000000000-1.bin"));
+
+    // Past eight digits the numbers go on, and the new backup stays the newest and findable.
+    writeBytes(dir.path() / "reports-20300101-000000000-99999999.bin",
+               SerializeBackup(sampleBackup(6)));
+    const auto longer = store.save(sampleBackup(7), at(2, 0, 0));
+    ASSERT_TRUE(longer) << longer.message();
+    EXPECT_EQ(longer->number, 100000000u);
+    EXPECT_EQ(store.list().front().name, longer->name);
+    ASSERT_TRUE(store.find(longer->name));
+    const auto after = store.save(sampleBackup(8), at(3, 0, 0));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->number, 100000001u);
+    EXPECT_EQ(store.list().size(), 3u);
 }
 
 TEST(BackupStore, SaveIntoAnUnusableFolderFailsWithAReason)

@@ -273,6 +273,18 @@ TEST(VirtualMouseState, SetThatCannotBeSavedIsRefused)
     EXPECT_EQ(refused.code(), Errc::DeviceRefused);
     EXPECT_NE(refused.message().find("cannot save"), std::string::npos);
     EXPECT_EQ(mouse.memory().settings, FactoryMemory().settings);
+
+    // A line break in the state file's path stays on the message's one line.
+    const fs::path broken = dir.path() / "new\nline";
+    fs::create_directory(broken);
+    VirtualMouse other;
+    ASSERT_TRUE(other.attachStateFile(broken / "mouse.state").ok());
+    fs::remove_all(broken);
+    HidMouseDevice otherDevice(other);
+    ASSERT_TRUE(otherDevice.OpenDevice(8));
+    const Status quoted = otherDevice.SetFeatureReport(someSettings());
+    EXPECT_EQ(quoted.message().find('\n'), std::string::npos) << quoted.message();
+    EXPECT_NE(quoted.message().find("new\\nline"), std::string::npos) << quoted.message();
 }
 
 } // namespace

@@ -46,6 +46,13 @@ TEST(AppConfig, AFailedWriteSaysWhere)
         RememberLanguage(dir.path() / "blocked" / "bexlan.conf", Language::English);
     ASSERT_FALSE(refused);
     EXPECT_NE(refused.message().find((dir.path() / "blocked").string()), std::string::npos);
+
+    // A line break in the folder's name stays on the message's one line.
+    std::ofstream(dir.path() / "new\nline");
+    const Status broken =
+        RememberLanguage(dir.path() / "new\nline" / "c" / "bexlan.conf", Language::English);
+    EXPECT_EQ(broken.message().find('\n'), std::string::npos) << broken.message();
+    EXPECT_NE(broken.message().find("new\\nline"), std::string::npos) << broken.message();
 }
 
 } // namespace

@@ -105,6 +105,21 @@ TEST_F(AtomicFileTest, FollowsSymbolicLinksAndRefusesLoops)
     const Status sameFile = WriteFilesAtomically(same);
     EXPECT_NE(sameFile.message().find("is the same file as"), std::string::npos);
     EXPECT_EQ(readPlain(m_dir / "real" / "p.ini"), "new");
+    // Other spellings of one file: through "." or "..", or a linked folder, and for a file
+    // that is not there yet.
+    fs::create_directory_symlink("real", m_dir / "alias");
+    const std::pair<fs::path, fs::path> spellings[] = {
+        {m_dir / "real" / "p.ini", m_dir / "real" / ".." / "real" / "p.ini"},
+        {m_dir / "real" / "p.ini", m_dir / "alias" / "p.ini"},
+        {m_dir / "real" / "n.ini", m_dir / "." / "real" / "n.ini"},
+    };
+    for (const auto& [one, other] : spellings) {
+        const FileToWrite both[] = {{one, twice}, {other, bytesOf("other")}};
+        const Status refused = WriteFilesAtomically(both);
+        EXPECT_NE(refused.message().find("is the same file as"), std::string::npos) << other;
+    }
+    EXPECT_EQ(readPlain(m_dir / "real" / "p.ini"), "new");
+    EXPECT_FALSE(fs::exists(m_dir / "real" / "n.ini"));
 
     const Status loop = WriteFileAtomically(m_dir / "la", bytesOf("never"));
     EXPECT_EQ(loop.code(), std::errc::too_many_symbolic_link_levels);

@@ -423,6 +423,19 @@ TEST_F(ProfileTest, MacroFileNamedByTheProfileIsLoadedWhenItExists)
     EXPECT_EQ(notes->macroError->code, Errc::NotAMacroFile);
     EXPECT_EQ(m_library->MacroNames[0], "Kopyala");
     EXPECT_EQ(m_library->MacroFilePath, macroPath.string()) << "saving must not go over notes.mac";
+
+    // A dangling link is a missing file: no error, and the library keeps its own files.
+    fs::create_symlink(m_dir / "nowhere.mac", m_dir / "dangling.mac");
+    saved.MacroFilePath = (m_dir / "dangling.mac").string();
+    ASSERT_TRUE(SaveProfile(m_dir / "dangling.ini", saved, Language::Turkish));
+    const Result<ProfileLoad> dangling =
+        LoadProfile(m_dir / "dangling.ini", Language::Turkish, 0, record, *m_library);
+    ASSERT_TRUE(dangling);
+    EXPECT_FALSE(dangling->macroError);
+    EXPECT_EQ(dangling->macros, ProfileMacros::Kept);
+    EXPECT_EQ(m_library->MacroNames[0], "Kopyala");
+    EXPECT_EQ(m_library->MacroFilePath, macroPath.string()) << "as for a missing file";
+    EXPECT_EQ(m_library->MacroNameFilePath, (m_dir / "set.name").string());
 }
 
 TEST_F(ProfileTest, MacroImageLengthIsRestoredFromTheRecords)

@@ -103,6 +103,14 @@ TEST(AppPaths, EnsureWritableDirectoriesCreatesUserAndStateOnly)
     EXPECT_EQ(refused.code(), std::errc::not_a_directory);
     EXPECT_EQ(refused.message(), "cannot create " + (dir.path() / "blocked" / "bexlan").string() +
                                      ": Not a directory");
+
+    // A line break in the folder's name stays on the message's one line.
+    std::ofstream(dir.path() / "new\nline");
+    const AppPaths broken =
+        AppPaths::Resolve(dir.path() / "bin", {},
+                          environment({{"XDG_DATA_HOME", (dir.path() / "new\nline").string()}}));
+    EXPECT_EQ(broken.ensureWritableDirectories().message(),
+              "cannot create " + dir.path().string() + "/new\\nline/bexlan: Not a directory");
 }
 
 TEST(AppPaths, DetectFindsThisTestProgram)

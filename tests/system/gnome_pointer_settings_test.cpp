@@ -30,7 +30,7 @@ protected:
 TEST_F(GnomePointerSettingsTest, SpeedAndDoubleClickGoToTheDesktopWheelLinesToTheStore)
 {
     const auto store = dir.path() / "pointer.ini";
-    auto settings = OpenPointerSettings(store, PointerBackendKind::Gnome);
+    auto settings = OpenPointerSettings(store, {true, true, true});
     ASSERT_NE(dynamic_cast<GnomePointerSettings*>(settings.get()), nullptr);
     ASSERT_TRUE(settings->apply({14, kWheelScrollsScreen, 350}));
 

@@ -110,12 +110,6 @@ TEST(PointerSpeedMapping, EndsAndDefaultsMeetAndEveryStepRoundTrips)
     EXPECT_EQ(PointerSpeedFromGnomeSpeed(std::nan("")), 10);
 }
 
-TEST(PointerBackendChoice, GnomeOnlyWhereItsSchemaIsInstalled)
-{
-    EXPECT_EQ(ChoosePointerBackend(true), PointerBackendKind::Gnome);
-    EXPECT_EQ(ChoosePointerBackend(false), PointerBackendKind::Stored);
-}
-
 // Where the desktop cannot take the settings, the store keeps them and says why; a store
 // asked for by itself has nothing to say.
 TEST(DesktopGaps, TheStoreNamesAllThreeWithWhyItStandsIn)
