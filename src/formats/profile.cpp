@@ -279,9 +279,8 @@ Result<ProfileLoad> LoadProfile(const std::filesystem::path& path, Language wind
     if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) {
         ResetToDefaults(record);
         ClearKeysAndMacros(record);
-        for (auto& slot : library.MacroSlots) {
-            slot = MacroRecord{};
-        }
+        // The library is the user's, not the profile's: emptying its records under their
+        // names and file would make the next macro save write empty macros over that file.
         setPageEntries(record, currentPage);
         return ProfileLoad{ProfileSource::Defaults, windowLanguage, ProfileMacros::Kept, {}};
     }

@@ -86,8 +86,8 @@ struct ProfileLoad {
 //   unlabelled entries such as WheelLines keep theirs. MacroFilePath, KeyCombo and
 //   MacroImage come from the file; when the macro file it names exists, the library loads
 //   it (LoadMacroLibrary).
-// - no file: DefaultSettings, empty key combinations and macro images, and every slot of
-//   the library cleared; the library's count, names and paths stay.
+// - no file: DefaultSettings, empty key combinations and macro images; the library stays
+//   as it is.
 // In both cases MacroImageLength is taken from the macro images (MacroImageLengthOf) and
 // the page entries from `currentPage` (1 advanced, 2 colour, anything else basic).
 // On failure (ReadProfile's errors) nothing changes. A macro file that could not be loaded

@@ -318,9 +318,15 @@ TEST_F(DispatcherTest, ProfileSlotLoadsItsFileAndIsMarked)
     EXPECT_EQ(settings()[Rate125Hz], 1);
     EXPECT_EQ(settings()[Settings2], 1);
 
-    // A slot without a file gives the factory values and is marked all the same.
+    // A slot without a file gives the factory values and is marked all the same; the macro
+    // library is left alone (its records are not the profile's).
+    FillLibrary(library(), 2);
+    controller().macrosKept();
+    const auto macros = std::make_unique<MacroLibrary>(library());
     dispatch(119);
     EXPECT_EQ(settings()[XDpi], DefaultSettings[XDpi]);
+    EXPECT_EQ(library().MacroSlots, macros->MacroSlots);
+    EXPECT_FALSE(controller().unsavedChanges().macros);
     EXPECT_EQ(settings()[Settings5], 1);
     EXPECT_EQ(settings()[Settings2], 0);
 }

@@ -301,7 +301,7 @@ TEST_F(ProfileTest, PageEntriesFollowTheCurrentPage)
     }
 }
 
-TEST_F(ProfileTest, MissingFileGivesFactoryValuesAndEmptiesTheMacroSlots)
+TEST_F(ProfileTest, MissingFileGivesFactoryValuesAndLeavesTheMacroLibrary)
 {
     SettingsRecord record = distinctRecord();
     record.MacroImageLength.fill(40);
@@ -325,8 +325,8 @@ TEST_F(ProfileTest, MissingFileGivesFactoryValuesAndEmptiesTheMacroSlots)
     EXPECT_EQ(record.KeyCombo, expected.KeyCombo);
     EXPECT_EQ(record.MacroImage, expected.MacroImage);
     EXPECT_EQ(record.MacroImageLength, expected.MacroImageLength);
-    EXPECT_EQ(m_library->MacroSlots[0], MacroRecord{});
-    EXPECT_EQ(m_library->MacroSlots[300], MacroRecord{});
+    EXPECT_EQ(m_library->MacroSlots[0].eventCount, 3u);
+    EXPECT_EQ(m_library->MacroSlots[300].eventCount, 1u);
     EXPECT_EQ(m_library->MacroCount, 2u);
     EXPECT_EQ(m_library->MacroNames[0], "copy");
     EXPECT_EQ(m_library->MacroFilePath, "/m/a.mac");
