@@ -206,10 +206,11 @@ void ClickDispatcher::openMacroFile()
         return;
     }
     MainWindowState& state = m_controller.state();
-    if (!OpenMacroFile(state.library, state.settings, path->string(),
-                       CodePageForLanguage(state.LanguageIndex))) {
-        ShowDispatchMessage(m_controller, AppTextId::MacroFileUnreadable, {}, MessageError,
-                            MessageIcon::None);
+    if (const Status opened = OpenMacroFile(state.library, state.settings, path->string(),
+                                            CodePageForLanguage(state.LanguageIndex));
+        !opened) {
+        ShowDispatchMessage(m_controller, AppTextId::MacroFileUnreadable, opened.message(),
+                            MessageError, MessageIcon::None);
         return;
     }
     // A new library: its list starts at the top with the first macro selected.
@@ -255,10 +256,14 @@ bool ClickDispatcher::loadProfile(const std::filesystem::path& path)
         LoadProfile(path, state.LanguageIndex, static_cast<int>(state.CurrentPage), state.settings,
                     state.library);
     if (!loaded) {
-        ShowDispatchMessage(m_controller,
-                            loaded.code() == Errc::NotAProfile ? AppTextId::NotAProfile
-                                                               : AppTextId::ProfileUnreadable,
-                            path.filename().string(), MessageError, MessageIcon::None);
+        // Not a profile: named by the file; unreadable: the reason names the file itself.
+        if (loaded.code() == Errc::NotAProfile) {
+            ShowDispatchMessage(m_controller, AppTextId::NotAProfile, path.filename().string(),
+                                MessageError, MessageIcon::None);
+        } else {
+            ShowDispatchMessage(m_controller, AppTextId::ProfileUnreadable, loaded.message(),
+                                MessageError, MessageIcon::None);
+        }
         return false;
     }
     // A library that kept its macros keeps its file too: a later save must not write them

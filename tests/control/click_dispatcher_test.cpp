@@ -284,6 +284,7 @@ TEST_F(DispatcherTest, OpeningAMacroFileLoadsItAndShowsTheFirstName)
 
 TEST_F(DispatcherTest, AFileThatIsNoMacroFileChangesNothing)
 {
+    controller().setLanguage(Language::English);
     FillLibrary(library(), 2);
     library().MacroFilePath = (scratch() / "mine.mac").string();
     library().MacroNameFilePath = (scratch() / "mine.name").string();
@@ -296,7 +297,9 @@ TEST_F(DispatcherTest, AFileThatIsNoMacroFileChangesNothing)
     EXPECT_EQ(library().MacroNames[1], "m2") << "names stay with their macros";
     EXPECT_EQ(library().MacroFilePath, (scratch() / "mine.mac").string())
         << "Save must not overwrite the file that failed to open";
-    EXPECT_EQ(messages().size(), 1u);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "The file could not be opened as a macro file: " + text.string() +
+                                      " is not a macro file");
 
     // Cancelling the dialog changes nothing either, silently.
     dispatch(64);
@@ -374,6 +377,20 @@ TEST_F(DispatcherTest, AFileThatIsNoProfileIsRefusedByNameAndChangesNothing)
     m_prompts.answerNextDialog(scratch() / "x.ini");
     dispatch(120);
     EXPECT_EQ(lastMessage(), "x.ini is not a settings file. The current settings are kept.");
+    EXPECT_EQ(settings().RegionValues, before);
+}
+
+TEST_F(DispatcherTest, AProfileThatCannotBeReadSaysWhy)
+{
+    controller().setLanguage(Language::English);
+    const std::filesystem::path folder = scratch() / "folder.ini";
+    std::filesystem::create_directory(folder);
+    const auto before = settings().RegionValues;
+    m_prompts.answerNextDialog(folder);
+    dispatch(120);
+    EXPECT_TRUE(lastMessage().starts_with("The settings file could not be read: "))
+        << lastMessage();
+    EXPECT_NE(lastMessage().find(folder.string()), std::string::npos) << lastMessage();
     EXPECT_EQ(settings().RegionValues, before);
 }
 

@@ -17,8 +17,8 @@ TEST(AppTexts, EveryTextExistsInEveryLanguageWithItsArgument)
         {AppTextId::ButtonDoesNotFit, true},
         {AppTextId::MacroShortened, true},
         {AppTextId::WarningCaption, false},
-        {AppTextId::MacroFileUnreadable, false},
-        {AppTextId::ProfileUnreadable, false},
+        {AppTextId::MacroFileUnreadable, true},
+        {AppTextId::ProfileUnreadable, true},
         {AppTextId::NotAProfile, true},
         {AppTextId::MacroLibraryFull, false},
         {AppTextId::MacroRecordCounter, true},
@@ -30,6 +30,7 @@ TEST(AppTexts, EveryTextExistsInEveryLanguageWithItsArgument)
         {AppTextId::CloseWithoutSaving, false},
         {AppTextId::KeepWindowOpen, false},
         {AppTextId::LanguageNotRemembered, true},
+        {AppTextId::ProfileMacrosNotLoaded, true},
     };
     // The mouse status and the pointer settings the desktop does not take.
     const std::pair<AppTextId, bool> statusTexts[] = {
