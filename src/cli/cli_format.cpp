@@ -96,11 +96,6 @@ std::optional<std::vector<uint8_t>> ParseHexBytes(std::string_view text)
     return bytes;
 }
 
-std::string EscapeText(std::string_view text)
-{
-    return EscapeForMessage(text);
-}
-
 std::string DescribeMacroEvent(const MacroEvent& event)
 {
     switch (static_cast<MacroEventKind>(event.kind)) {

@@ -20,11 +20,6 @@ std::string FormatHexBytes(std::span<const uint8_t> bytes);
 // anything else.
 std::optional<std::vector<uint8_t>> ParseHexBytes(std::string_view text);
 
-// The text with '\\', tab and line feed written as "\\\\", "\\t" and "\\n", other control
-// characters and bytes that are not UTF-8 as "\\x1b" and the like, so that one entry stays on
-// one line of tab-separated output and nothing in it acts on the terminal.
-std::string EscapeText(std::string_view text);
-
 // One macro event in words, e.g. "key down LCtrl+C", "delay 50 ms", "mouse up left".
 std::string DescribeMacroEvent(const MacroEvent& event);
 

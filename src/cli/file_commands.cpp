@@ -136,8 +136,9 @@ int RunMacros(CliSession& session, const CommandArgs& args)
     }
     for (uint32_t slot = 0; slot < library.MacroCount; ++slot) {
         const MacroRecord& macro = library.MacroSlots[slot];
-        session.out() << slot + 1 << '\t' << EscapeText(library.DisplayName(static_cast<int>(slot)))
-                      << '\t' << macro.UsedEvents() << " events\n";
+        session.out() << slot + 1 << '\t'
+                      << EscapeForMessage(library.DisplayName(static_cast<int>(slot))) << '\t'
+                      << macro.UsedEvents() << " events\n";
         for (int event = 0; event < macro.UsedEvents(); ++event) {
             session.out() << '\t' << DescribeMacroEvent(macro.events[event]) << '\n';
         }
@@ -157,7 +158,7 @@ int RunTexts(CliSession& session, const CommandArgs& args)
     for (const TextTable table : kAllTables) {
         for (int entry = 0; entry < TextTableEntries(table); ++entry) {
             session.out() << TextTableName(table) << '\t' << entry << '\t'
-                          << EscapeText(LookupText(table, entry, language)) << '\n';
+                          << EscapeForMessage(LookupText(table, entry, language)) << '\n';
         }
     }
     return ExitSuccess;

@@ -91,13 +91,6 @@ bool startsWithMark(std::string_view bytes)
 
 } // namespace
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiLower(x) == asciiLower(y);
-           });
-}
-
 int32_t ParseProfileInt(std::string_view text, int32_t fallback)
 {
     if (text.empty()) {

@@ -136,8 +136,4 @@ private:
 // gives `fallback`; a text without digits gives 0.
 int32_t ParseProfileInt(std::string_view text, int32_t fallback);
 
-// Compares two names the way INI keys are matched: ASCII letters without regard to case,
-// every other byte as it is.
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
-
 } // namespace bexlan

@@ -1,5 +1,7 @@
 #include "text/language_tables.h"
 
+#include "text/text_codec.h"
+
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -439,23 +441,6 @@ const TableInfo* findTable(TextTable table)
 
 constexpr std::array<std::string_view, kLanguageCount> kLanguageCodes{"tr", "zh", "en"};
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 std::string_view LookupText(TextTable table, int entry, Language language)
@@ -502,7 +487,7 @@ std::optional<TextTable> ParseTextTableName(std::string_view name)
 std::optional<Language> ParseLanguage(std::string_view code)
 {
     for (int i = 0; i < kLanguageCount; ++i) {
-        if (equalsIgnoringAsciiCase(code, kLanguageCodes[static_cast<std::size_t>(i)])) {
+        if (EqualIgnoringAsciiCase(code, kLanguageCodes[static_cast<std::size_t>(i)])) {
             return static_cast<Language>(i);
         }
     }
