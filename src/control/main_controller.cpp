@@ -10,6 +10,7 @@
 #include "rules/macro_list_rules.h"
 #include "rules/reload_rules.h"
 #include "rules/slider_rules.h"
+#include "rules/unsaved_changes.h"
 #include "system/app_paths.h"
 #include "system/pointer_settings.h"
 
@@ -133,8 +134,8 @@ TransferContext MainController::transferContext()
 
 bool MainController::unchangedSinceStart() const
 {
-    return m_startSnapshot && SameSettings(m_startSnapshot->settings, m_state->settings) &&
-           SameLibraryContents(m_startSnapshot->library, m_state->library);
+    return m_startSnapshot && SameSettingsForMouse(m_startSnapshot->settings, m_state->settings) &&
+           SameMacros(m_startSnapshot->library, m_state->library);
 }
 
 std::unique_ptr<MainController::StartSnapshot> MainController::snapshot() const
@@ -176,8 +177,8 @@ void MainController::mouseRemoved()
     // A mouse taken away while the window still shows what was read from it: the next one
     // plugged in (the same or another) is read as the first would have been.
     if (m_state->mouseStatus == MouseStatus::NoMouse && !m_startSnapshot && m_readSnapshot &&
-        SameSettings(m_readSnapshot->settings, m_state->settings) &&
-        SameLibraryContents(m_readSnapshot->library, m_state->library)) {
+        SameSettingsForMouse(m_readSnapshot->settings, m_state->settings) &&
+        SameMacros(m_readSnapshot->library, m_state->library)) {
         m_startSnapshot = std::move(m_readSnapshot);
     }
 }

@@ -129,6 +129,23 @@ TEST_F(MainControllerTest, MousePluggedInLaterIsReadOnceWhileNothingChanged)
     EXPECT_TRUE(m_mouse.transfers().empty());
 }
 
+// Marks of the window's own (a profile pill lit by a save) are no change the mouse would get:
+// the mouse plugged in later is still read, as closing would not ask either.
+TEST_F(MainControllerTest, MousePluggedInAfterOnlyASavedProfileIsRead)
+{
+    VirtualMouseMemory memory = FactoryMemory();
+    memory.settings[1] = 4; // XDpi
+    m_mouse.setMemory(memory);
+    m_mouse.unplug();
+    start();
+    SelectRadio(settings(), Settings3);
+    ASSERT_FALSE(controller().unsavedChanges().settings);
+
+    m_mouse.plugIn();
+    controller().mouseArrived();
+    EXPECT_EQ(settings()[XDpi], 4);
+}
+
 TEST_F(MainControllerTest, MousePluggedInAfterAChangeLeavesTheSettingsAlone)
 {
     m_mouse.unplug();

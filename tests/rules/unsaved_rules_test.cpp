@@ -27,6 +27,8 @@ TEST(UnsavedRules, SettingsDifferOnlyInWhatLeavesTheWindow)
         {"DPI", [](SettingsRecord& s) { s[XDpi] += 1; }, false},
         {"a pointer setting", [](SettingsRecord& s) { s[XSpeed] += 1; }, false},
         {"a button's function", [](SettingsRecord& s) { s[Button10] = 37; }, false},
+        {"a spare entry", [](SettingsRecord& s) { s.RegionValues[SpareToggle] = 1; }, false},
+        {"the last entry", [](SettingsRecord& s) { s.RegionValues[CancelButton] = 1; }, false},
         {"a key combination", [](SettingsRecord& s) { s.KeyCombo[9][0] = 4; }, false},
         {"a macro image byte", [](SettingsRecord& s) { s.MacroImage[2][254] = 1; }, false},
         {"a macro image length", [](SettingsRecord& s) { s.MacroImageLength[2] = 10; }, false},
@@ -54,6 +56,8 @@ TEST(UnsavedRules, MacrosDifferInRecordsAndNamesNotInTheirFile)
         {"a name", [](MacroLibrary& l) { l.MacroNames[1] = "other"; }, false},
         {"an event", [](MacroLibrary& l) { l.MacroSlots[0].Append(MacroEvent::Delay(5)); }, false},
         {"the count", [](MacroLibrary& l) { l.MacroCount = 1; }, false},
+        {"a record past the count", [](MacroLibrary& l) { l.MacroSlots[300].eventCount = 1; },
+         false},
     };
     auto base = std::make_unique<MacroLibrary>();
     for (int i = 0; i < 2; ++i) {
