@@ -2,7 +2,7 @@
 
 #include "core/key_table.h"
 #include "core/macro_library.h"
-#include "rules/window_regions.h"
+#include "dispatch/window_regions.h"
 #include "text/language_tables.h"
 
 #include <optional>

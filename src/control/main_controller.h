@@ -4,7 +4,7 @@
 #include "core/result.h"
 #include "device/hid_mouse_device.h"
 #include "device/transfer_sequences.h"
-#include "rules/unsaved_changes.h"
+#include "dispatch/unsaved_changes.h"
 
 #include <memory>
 #include <optional>

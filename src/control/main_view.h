@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/device_events.h"
-#include "rules/region_table.h"
+#include "dispatch/region_table.h"
 #include "text/language_tables.h"
 
 #include <memory>

@@ -4,8 +4,8 @@
 #include "core/macro_library.h"
 #include "core/settings_record.h"
 #include "device/mouse_status.h"
-#include "rules/macro_list_rules.h"
-#include "rules/region_table.h"
+#include "dispatch/macro_list_rules.h"
+#include "dispatch/region_table.h"
 #include "text/language_tables.h"
 
 namespace bexlan {

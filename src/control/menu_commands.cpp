@@ -5,9 +5,9 @@
 #include "control/main_controller.h"
 #include "control/main_view.h"
 #include "control/prompts.h"
+#include "dispatch/dispatch_rules.h"
+#include "dispatch/menu_model.h"
 #include "formats/macro_conversion.h"
-#include "rules/dispatch_rules.h"
-#include "rules/menu_model.h"
 #include "system/app_paths.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/regions.h"
-#include "rules/region_table.h"
-#include "rules/window_regions.h"
+#include "dispatch/region_table.h"
+#include "dispatch/window_regions.h"
 
 namespace bexlan {
 

@@ -1,6 +1,6 @@
 #include "control/prompts.h"
 
-#include "rules/file_rules.h"
+#include "dispatch/file_rules.h"
 
 namespace bexlan {
 

@@ -1,11 +1,11 @@
 #include "gui/choice_window.h"
 
+#include "dispatch/window_regions.h"
 #include "gui/drawing.h"
 #include "gui/qt_strings.h"
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
-#include "rules/skin_surfaces.h"
-#include "rules/window_regions.h"
+#include "look/skin_surfaces.h"
 #include "text/macro_event_text.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/window_mask.h"
-#include "rules/skin_palette.h"
+#include "look/skin_palette.h"
 
 #include <QColor>
 

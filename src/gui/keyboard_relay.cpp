@@ -1,6 +1,6 @@
 #include "gui/keyboard_relay.h"
 
-#include "rules/key_translation.h"
+#include "keyboard/key_translation.h"
 
 #include <QApplication>
 #include <QGuiApplication>

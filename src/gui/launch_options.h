@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/result.h"
-#include "rules/region_table.h"
+#include "dispatch/region_table.h"
 #include "text/language_tables.h"
 
 #include <filesystem>

@@ -1,12 +1,12 @@
 #include "gui/macro_window.h"
 
+#include "dispatch/window_regions.h"
 #include "gui/drawing.h"
 #include "gui/keyboard_relay.h"
 #include "gui/qt_strings.h"
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
-#include "rules/skin_surfaces.h"
-#include "rules/window_regions.h"
+#include "look/skin_surfaces.h"
 #include "text/app_texts.h"
 #include "text/macro_event_text.h"
 

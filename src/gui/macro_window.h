@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dialogs/macro_editor.h"
 #include "gui/skinned_dialog.h"
-#include "rules/macro_editor.h"
 
 #include <QTimer>
 

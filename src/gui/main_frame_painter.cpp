@@ -1,12 +1,12 @@
 #include "gui/main_frame_painter.h"
 
+#include "dispatch/slider_rules.h"
+#include "dispatch/window_regions.h"
 #include "gui/drawing.h"
 #include "gui/qt_strings.h"
 #include "gui/region_drawing.h"
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
-#include "rules/slider_rules.h"
-#include "rules/window_regions.h"
 #include "text/app_texts.h"
 
 #include <QPainter>

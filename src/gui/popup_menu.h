@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dispatch/menu_model.h"
 #include "gui/drawing.h"
-#include "rules/menu_model.h"
 #include "text/language_tables.h"
 
 #include <QColor>

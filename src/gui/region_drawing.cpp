@@ -2,10 +2,10 @@
 
 #include "core/button_functions.h"
 #include "core/key_table.h"
+#include "dispatch/macro_list_rules.h"
+#include "dispatch/slider_rules.h"
 #include "gui/qt_strings.h"
-#include "rules/macro_list_rules.h"
-#include "rules/skin_surfaces.h"
-#include "rules/slider_rules.h"
+#include "look/skin_surfaces.h"
 #include "text/language_tables.h"
 
 #include <algorithm>

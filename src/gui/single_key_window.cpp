@@ -1,12 +1,12 @@
 #include "gui/single_key_window.h"
 
 #include "core/button_functions.h"
+#include "dispatch/window_regions.h"
 #include "gui/drawing.h"
 #include "gui/keyboard_relay.h"
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
-#include "rules/skin_surfaces.h"
-#include "rules/window_regions.h"
+#include "look/skin_surfaces.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dialogs/key_capture.h"
 #include "gui/skinned_dialog.h"
-#include "rules/key_capture.h"
 
 #include <optional>
 

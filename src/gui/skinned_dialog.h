@@ -1,9 +1,9 @@
 #pragma once
 
 #include "control/pointer_state.h"
+#include "dispatch/region_table.h"
 #include "gui/drawing.h"
 #include "gui/fonts.h"
-#include "rules/region_table.h"
 #include "text/language_tables.h"
 
 #include <QColor>

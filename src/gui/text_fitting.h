@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/text_fit.h"
+#include "look/text_fit.h"
 
 #include <QFont>
 #include <QRect>

@@ -7,11 +7,11 @@
 // The test runs itself three times over: under ctest it starts a private X server with
 // xvfb-run and runs again inside it ("capture"), which in turn starts the program whose
 // window lies below ("listener") as a separate X client.
+#include "dispatch/window_regions.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_relay.h"
 #include "gui/single_key_window.h"
 #include "gui/skin_images.h"
-#include "rules/window_regions.h"
 #include "support/x11_clients.h"
 
 #include <gtest/gtest.h>

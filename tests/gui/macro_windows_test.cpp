@@ -1,12 +1,12 @@
 // The three macro windows driven like a user would: keys through the relay, clicks on
 // their regions, and the results their entry points hand back.
+#include "dispatch/window_regions.h"
 #include "gui/choice_window.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_relay.h"
 #include "gui/macro_window.h"
 #include "gui/single_key_window.h"
 #include "gui/skin_images.h"
-#include "rules/window_regions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 // Every text of every window, in each language, as it is drawn after fitting: it lies inside
 // its rectangle, rows of one group still read differently, and its colour stands out from what
 // the skin shows under it.
+#include "dialogs/macro_editor.h"
+#include "dispatch/window_regions.h"
 #include "gui/choice_window.h"
 #include "gui/drawing.h"
 #include "gui/macro_window.h"
@@ -9,9 +11,7 @@
 #include "gui/region_drawing.h"
 #include "gui/single_key_window.h"
 #include "gui/text_fitting.h"
-#include "rules/macro_editor.h"
-#include "rules/skin_surfaces.h"
-#include "rules/window_regions.h"
+#include "look/skin_surfaces.h"
 #include "support/qt_environment.h"
 #include "support/test_window.h"
 

@@ -1,9 +1,9 @@
 // Checks the skins folder that the build draws: every file the program loads is there,
 // decodes, has its window's size, and the masks, frames and titles keep the rules the
 // windows rely on.
+#include "dispatch/region_table.h"
+#include "dispatch/window_regions.h"
 #include "gui/skin_images.h"
-#include "rules/region_table.h"
-#include "rules/window_regions.h"
 
 #include <gtest/gtest.h>
 

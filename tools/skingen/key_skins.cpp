@@ -3,8 +3,8 @@
 #include "chrome.h"
 #include "palette.h"
 
-#include "rules/skin_surfaces.h"
-#include "rules/window_regions.h"
+#include "dispatch/window_regions.h"
+#include "look/skin_surfaces.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/skin_surfaces.h"
+#include "look/skin_surfaces.h"
 #include "widgets.h"
 
 #include <QImage>

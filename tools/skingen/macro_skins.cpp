@@ -4,8 +4,8 @@
 #include "palette.h"
 #include "widgets.h"
 
-#include "rules/skin_surfaces.h"
-#include "rules/window_regions.h"
+#include "dispatch/window_regions.h"
+#include "look/skin_surfaces.h"
 
 #include <QPainterPath>
 

@@ -5,10 +5,10 @@
 #include "palette.h"
 
 #include "core/settings_record.h"
-#include "rules/region_table.h"
-#include "rules/skin_surfaces.h"
-#include "rules/slider_rules.h"
-#include "rules/window_regions.h"
+#include "dispatch/region_table.h"
+#include "dispatch/slider_rules.h"
+#include "dispatch/window_regions.h"
+#include "look/skin_surfaces.h"
 
 #include <QConicalGradient>
 #include <QLinearGradient>

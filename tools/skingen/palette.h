@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/skin_palette.h"
+#include "look/skin_palette.h"
 
 #include <QColor>
 

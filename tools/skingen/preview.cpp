@@ -2,9 +2,9 @@
 
 #include "core/macro_library.h"
 #include "core/settings_record.h"
-#include "rules/region_table.h"
-#include "rules/slider_rules.h"
-#include "rules/window_regions.h"
+#include "dispatch/region_table.h"
+#include "dispatch/slider_rules.h"
+#include "dispatch/window_regions.h"
 #include "text/language_tables.h"
 
 #include <QDir>

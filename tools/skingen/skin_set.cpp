@@ -6,7 +6,7 @@
 #include "main_skins.h"
 #include "titles.h"
 
-#include "rules/window_regions.h"
+#include "dispatch/window_regions.h"
 
 #include <QDir>
 #include <QImageWriter>

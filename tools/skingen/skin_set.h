@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/skin_files.h"
+#include "look/skin_files.h"
 
 #include <QImage>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "main_skins.h"
 #include "palette.h"
 
-#include "rules/window_regions.h"
+#include "dispatch/window_regions.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rules/region_table.h"
-#include "rules/skin_palette.h"
+#include "dispatch/region_table.h"
+#include "look/skin_palette.h"
 
 #include <QPainter>
 #include <QRect>

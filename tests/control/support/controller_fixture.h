@@ -3,7 +3,7 @@
 #include "control/click_dispatcher.h"
 #include "control/main_controller.h"
 #include "device/virtual_mouse.h"
-#include "rules/region_table.h"
+#include "dispatch/region_table.h"
 #include "support/fake_view.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_command_windows.h"

@@ -1,7 +1,7 @@
 #include "support/test_window.h"
 
+#include "dispatch/region_table.h"
 #include "gui/prompts.h"
-#include "rules/region_table.h"
 
 #include <QFile>
 #include <QTest>

@@ -3,11 +3,11 @@
 // none of it; restored, it takes the keyboard back. The program re-runs itself under
 // `xvfb-run -a`, starts the window manager there, and plays the other program itself
 // ("listener" role). It skips when Xvfb, xdotool or a window manager is missing.
+#include "dispatch/window_regions.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_relay.h"
 #include "gui/macro_window.h"
 #include "gui/skin_images.h"
-#include "rules/window_regions.h"
 #include "support/qt_environment.h"
 #include "support/x11_clients.h"
 

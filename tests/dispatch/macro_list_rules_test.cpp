@@ -1,0 +1,308 @@
+#include "dispatch/macro_list_rules.h"
+
+#include "dispatch/region_table.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace bexlan {
+namespace {
+
+MacroRecord oneEventMacro(uint8_t button)
+{
+    MacroRecord record;
+    record.Append(MacroEvent::MouseDown(button));
+    return record;
+}
+
+// A library of `count` one-event macros named "m1", "m2", ...; big, so on the heap.
+std::unique_ptr<MacroLibrary> library(int count)
+{
+    auto lib = std::make_unique<MacroLibrary>();
+    for (int i = 0; i < count; ++i) {
+        lib->MacroSlots[static_cast<std::size_t>(i)] = oneEventMacro(static_cast<uint8_t>(i + 1));
+        lib->MacroNames[static_cast<std::size_t>(i)] = "m" + std::to_string(i + 1);
+    }
+    lib->MacroCount = static_cast<uint32_t>(count);
+    return lib;
+}
+
+// Client y of row `row` of the main window's macro list, a few pixels into the row.
+int rowY(int row)
+{
+    return RegionRect(MacroList).top + row * kListRowHeight + 3;
+}
+
+std::vector<int> repainted(const RepaintList& list)
+{
+    const auto regions = list.regions();
+    return {regions.begin(), regions.end()};
+}
+
+TEST(MacroListHover, RowUnderThePointerStopsAtTheFreeSlot)
+{
+    struct Case {
+        int count, top, row;
+        int32_t hot;
+    };
+    const Case cases[] = {
+        {2, 0, 0, 0},  {2, 0, 1, 1},
+        {2, 0, 2, 2},  {2, 0, 7, 2},    // past the free slot: the free slot
+        {25, 6, 0, 6}, {25, 6, 19, 25}, // rows 6-25 shown, 25 being the free slot
+        {0, 0, 19, 0}, {300, 290, 5, 295},
+        {3, -5, 0, 3}, // a row before the first names the free slot too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.count << " macros from " << c.top << ", row " << c.row);
+        auto lib = library(c.count);
+        MacroListView view;
+        view.MacroListTop = c.top;
+        EXPECT_EQ(MacroListRowAt(*lib, view, rowY(c.row)), c.hot);
+        HoverMacroList(*lib, view, MacroList, rowY(c.row));
+        EXPECT_EQ(view.HotMacroRow, c.hot);
+    }
+}
+
+TEST(MacroListHover, RowsAndStatusRepaintWhenTheHotRowChanges)
+{
+    auto lib = library(5);
+    MacroListView view;
+    view.SelectedMacro = 1;
+    view.HotMacroRow = 1;
+    EXPECT_EQ(repainted(HoverMacroList(*lib, view, MacroList, rowY(3))),
+              (std::vector<int>{MacroStatus, MacroList}));
+    EXPECT_EQ(view.HotMacroRow, 3);
+
+    // Off the list the hot row falls back to the selection, so no row stays lit.
+    EXPECT_EQ(repainted(HoverMacroList(*lib, view, SaveMacroButton, 0)),
+              (std::vector<int>{MacroList}));
+    EXPECT_EQ(view.HotMacroRow, 1);
+    EXPECT_TRUE(HoverMacroList(*lib, view, kNoRegion, 0).empty());
+    EXPECT_TRUE(HoverMacroList(*lib, view, MacroList, rowY(1)).empty())
+        << "the selected row is lit already";
+}
+
+TEST(MacroListWheel, OneRowAMessageWithinTheList)
+{
+    struct Case {
+        int count, top, delta;
+        bool moved;
+        int32_t newTop;
+    };
+    const Case cases[] = {
+        {25, 0, 120, false, 0},  {25, 3, 120, true, 2},   {25, 3, 960, true, 2},
+        {25, 5, -120, true, 6},  {25, 6, -120, false, 6}, // the last macro is on the last row
+        {25, 0, -960, true, 1},  {20, 0, -120, true, 1},  // the free slot scrolls into view
+        {19, 0, -120, false, 0}, {25, 3, 0, false, 3},    {0, 0, -120, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.count << " macros from " << c.top << ", delta " << c.delta);
+        auto lib = library(c.count);
+        MacroListView view;
+        view.MacroListTop = c.top;
+        EXPECT_EQ(ScrollMacroList(*lib, view, c.delta), c.moved);
+        EXPECT_EQ(view.MacroListTop, c.newTop);
+    }
+}
+
+TEST(MacroListWheel, WheelDownFrom0With25MacrosStopsWithTheFreeSlotOnTheLastRow)
+{
+    auto lib = library(25);
+    MacroListView view;
+    while (ScrollMacroList(*lib, view, -120)) {
+    }
+    EXPECT_EQ(view.MacroListTop, 6);
+    EXPECT_EQ(view.MacroListTop + kMacroListRows - 1, 25);
+}
+
+TEST(MacroListSelect, RowPastTheLastMacroShowsTheNewMacroText)
+{
+    auto lib = library(2);
+    MacroListView view;
+    view.HotMacroRow = 2;
+    EXPECT_EQ(SelectHotRow(*lib, view), "<yeni makro>");
+    EXPECT_EQ(view.SelectedMacro, 2);
+
+    view.HotMacroRow = 1;
+    EXPECT_EQ(SelectHotRow(*lib, view), "m2");
+}
+
+TEST(MacroListSelect, UnnamedMacroShowsItsNumber)
+{
+    auto lib = library(3);
+    MacroListView view;
+    lib->MacroNames[2].clear();
+    view.HotMacroRow = 2;
+    EXPECT_EQ(SelectHotRow(*lib, view), "Macro 3");
+}
+
+TEST(MacroListSelect, RowIsKeptWithinTheLibrary)
+{
+    auto lib = library(2);
+    MacroListView view;
+    for (int row : {-4, 7, 400}) {
+        view.HotMacroRow = row;
+        SelectHotRow(*lib, view);
+        EXPECT_GE(view.SelectedMacro, 0) << row;
+        EXPECT_LE(view.SelectedMacro, 2) << row;
+    }
+}
+
+TEST(MacroListRename, NameGoesToTheSelectedSlot)
+{
+    auto lib = library(3);
+    MacroListView view;
+    view.SelectedMacro = 1;
+    RenameSelected(*lib, view, "Reload");
+    EXPECT_EQ(lib->MacroNames[1], "Reload");
+    EXPECT_EQ(lib->DisplayName(1), "Reload");
+
+    // The free slot can be named ahead of recording; the placeholder names nothing.
+    view.SelectedMacro = 3;
+    RenameSelected(*lib, view, "next");
+    EXPECT_EQ(lib->MacroNames[3], "next");
+    RenameSelected(*lib, view, "<yeni makro>");
+    EXPECT_EQ(lib->MacroNames[3], "");
+}
+
+TEST(MacroListRename, NamesStayOneLineOfAtMost255Characters)
+{
+    auto lib = library(1);
+    MacroListView view;
+    RenameSelected(*lib, view, "a\nb\r[x]\t");
+    EXPECT_EQ(lib->MacroNames[0], "a b [x] ");
+
+    std::string longName(254, 'x');
+    longName += "\xF0\x9F\x98\x80"; // one character of two UTF-16 units, cut in half at 255
+    RenameSelected(*lib, view, longName);
+    EXPECT_EQ(lib->MacroNames[0], std::string(254, 'x'));
+
+    RenameSelected(*lib, view, std::string(300, 'y'));
+    EXPECT_EQ(lib->MacroNames[0], std::string(255, 'y'));
+}
+
+TEST(MacroListDelete, OnlyMacroLeavesAnEmptyLibraryAndTheEntryAlone)
+{
+    auto lib = library(1);
+    MacroListView view;
+    const DeleteOutcome outcome = DeleteSelected(*lib, view);
+    EXPECT_TRUE(outcome.deleted);
+    EXPECT_EQ(lib->MacroCount, 0u);
+    EXPECT_EQ(view.SelectedMacro, 0);
+    EXPECT_EQ(outcome.nameEntry, std::nullopt);
+    EXPECT_EQ(lib->MacroSlots[0].eventCount, 0) << "the free slot moved up";
+}
+
+TEST(MacroListDelete, LastOfSeveralMovesTheSelectionToTheNewLast)
+{
+    auto lib = library(4);
+    MacroListView view;
+    view.SelectedMacro = 3;
+    const DeleteOutcome outcome = DeleteSelected(*lib, view);
+    EXPECT_EQ(lib->MacroCount, 3u);
+    EXPECT_EQ(view.SelectedMacro, 2);
+    EXPECT_EQ(view.HotMacroRow, 2);
+    EXPECT_EQ(outcome.nameEntry, "m3");
+    EXPECT_EQ(lib->MacroSlots[3].eventCount, 0);
+}
+
+TEST(MacroListDelete, MiddleMacroPullsTheRestUpWithTheirNames)
+{
+    auto lib = library(4);
+    MacroListView view;
+    view.SelectedMacro = 1;
+    const DeleteOutcome outcome = DeleteSelected(*lib, view);
+    EXPECT_EQ(lib->MacroCount, 3u);
+    EXPECT_EQ(view.SelectedMacro, 1);
+    EXPECT_EQ(outcome.nameEntry, "m3");
+    EXPECT_EQ(lib->MacroNames[1], "m3");
+    EXPECT_EQ(lib->MacroSlots[1], oneEventMacro(3));
+    EXPECT_EQ(lib->MacroNames[2], "m4");
+    EXPECT_EQ(lib->MacroSlots[2], oneEventMacro(4));
+}
+
+TEST(MacroListDelete, ListScrolledPastTheEndFollowsTheSelection)
+{
+    auto lib = library(25);
+    MacroListView view;
+    view.SelectedMacro = 24;
+    view.MacroListTop = 24;
+    DeleteSelected(*lib, view);
+    EXPECT_EQ(view.SelectedMacro, 23);
+    EXPECT_EQ(view.MacroListTop, 23);
+}
+
+TEST(MacroListDelete, FreeSlotSelectedDeletesNothing)
+{
+    auto lib = library(2);
+    MacroListView view;
+    view.SelectedMacro = 2;
+    const DeleteOutcome outcome = DeleteSelected(*lib, view);
+    EXPECT_FALSE(outcome.deleted);
+    EXPECT_EQ(lib->MacroCount, 2u);
+    EXPECT_EQ(lib->MacroNames[1], "m2");
+}
+
+TEST(MacroListEdit, RecordingInTheFreeSlotAddsAMacro)
+{
+    auto lib = library(2);
+    MacroListView view;
+    view.SelectedMacro = 2;
+    EXPECT_EQ(StoreEditedMacro(*lib, view, oneEventMacro(8)), StoreResult::Added);
+    EXPECT_EQ(lib->MacroCount, 3u);
+    EXPECT_EQ(view.SelectedMacro, 3) << "the next free row is selected";
+    EXPECT_EQ(lib->MacroSlots[2], oneEventMacro(8));
+    EXPECT_EQ(lib->DisplayName(2), "Macro 3");
+}
+
+TEST(MacroListEdit, ExistingMacroIsReplacedAndAnEmptyOneNeverStored)
+{
+    auto lib = library(2);
+    MacroListView view;
+    view.SelectedMacro = 0;
+    EXPECT_EQ(StoreEditedMacro(*lib, view, oneEventMacro(16)), StoreResult::Replaced);
+    EXPECT_EQ(lib->MacroSlots[0], oneEventMacro(16));
+    EXPECT_EQ(lib->MacroCount, 2u);
+
+    EXPECT_EQ(StoreEditedMacro(*lib, view, MacroRecord{}), StoreResult::Ignored);
+    EXPECT_EQ(lib->MacroSlots[0], oneEventMacro(16));
+}
+
+TEST(MacroListEdit, FullLibraryRefusesOnlyANewMacro)
+{
+    const struct {
+        int count;
+        int selected;
+        bool allowed;
+        StoreResult stored;
+    } cases[] = {
+        {300, 5, true, StoreResult::Replaced}, // editing grows nothing
+        {300, 299, true, StoreResult::Replaced},
+        {300, 300, false, StoreResult::Ignored}, // the free slot: a new macro
+        {299, 299, true, StoreResult::Added},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " macros, slot " << c.selected);
+        auto lib = library(c.count);
+        MacroListView view;
+        view.SelectedMacro = c.selected;
+        const Status can = CanEditMacro(*lib, view);
+        EXPECT_EQ(can.ok(), c.allowed);
+        if (!c.allowed) {
+            EXPECT_EQ(can.code(), make_error_code(Errc::LibraryFull));
+        }
+        const MacroRecord before = lib->MacroSlots[static_cast<std::size_t>(c.selected)];
+        EXPECT_EQ(StoreEditedMacro(*lib, view, oneEventMacro(32)), c.stored);
+        EXPECT_EQ(lib->MacroSlots[static_cast<std::size_t>(c.selected)],
+                  c.allowed ? oneEventMacro(32) : before);
+        EXPECT_EQ(lib->MacroCount,
+                  static_cast<uint32_t>(c.stored == StoreResult::Added ? 300 : c.count));
+    }
+}
+
+} // namespace
+} // namespace bexlan
