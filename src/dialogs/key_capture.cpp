@@ -2,28 +2,69 @@
 
 namespace bexlan {
 
-void KeyCapture::KeyDown(KeyIndex key)
+namespace {
+
+DialogResponse repaint(KeyWindowRegion region)
 {
-    // Row 0 is no key: storing it would leave the place empty yet count it as held.
-    if (key == kNoKey)
-        return;
-    if (m_heldKeyCount == 0)
-        m_heldKeys.fill(kNoKey);
-    for (int place = 0; place < kMaxKeys; ++place) {
-        if (m_heldKeys[place] == key)
-            return; // a repeat of a held key
-        if (m_heldKeys[place] == kNoKey) {
-            m_heldKeys[place] = key;
-            ++m_heldKeyCount;
-            return;
-        }
-    }
+    DialogResponse response;
+    if (region != KeyWindowRegion::None)
+        response.repaint.add(RegionIndex(region));
+    return response;
 }
 
-void KeyCapture::KeyUp()
+} // namespace
+
+DialogResponse KeyCapture::KeyDown(KeyIndex key)
 {
-    if (m_heldKeyCount > 0)
-        --m_heldKeyCount;
+    m_held.Press(key);
+    return repaint(KeyWindowRegion::Combination);
+}
+
+DialogResponse KeyCapture::KeyUp()
+{
+    m_held.Release();
+    return repaint(KeyWindowRegion::Combination);
+}
+
+DialogResponse KeyCapture::PointerAt(KeyWindowRegion region) const
+{
+    return repaint(region);
+}
+
+DialogResponse KeyCapture::Release(KeyWindowRegion region) const
+{
+    DialogResponse response;
+    if (region == KeyWindowRegion::Ok)
+        response.action = WindowAction::Accept;
+    else if (region == KeyWindowRegion::Cancel)
+        response.action = WindowAction::Reject;
+    return response;
+}
+
+std::optional<KeyCombination> KeyCapture::Chosen() const
+{
+    if (m_held.Keys()[0] == kNoKey)
+        return std::nullopt;
+    return m_held.Keys();
+}
+
+std::string KeyCapture::CombinationText() const
+{
+    return FormatKeyCombination(m_held.Keys());
+}
+
+std::vector<RegionLabel> KeyCapture::Labels(Language language, KeyWindowRegion hot) const
+{
+    // OK and cancel are entries 0 and 1 of their table.
+    std::vector<RegionLabel> labels;
+    int entry = 0;
+    for (KeyWindowRegion button : {KeyWindowRegion::Ok, KeyWindowRegion::Cancel}) {
+        labels.push_back({RegionIndex(button),
+                          std::string(LookupText(TextTable::KeyWindowTextTable, entry++, language)),
+                          button == hot ? SkinLook::Hot : SkinLook::Normal,
+                          LabelStyle::OnPressButton});
+    }
+    return labels;
 }
 
 } // namespace bexlan

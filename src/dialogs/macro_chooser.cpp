@@ -1,6 +1,9 @@
 #include "dialogs/macro_chooser.h"
 
+#include "text/macro_event_text.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace bexlan {
 
@@ -8,7 +11,27 @@ namespace {
 
 enum ChooserEntry : int { MacrosListEntry = 0, MacrosSettingsEntry = 1 };
 
+int listRow(int y, int firstRow)
+{
+    return (y - kListTop) / kListRowHeight + firstRow;
+}
+
+bool isPressButton(ChooserRegion region)
+{
+    return region >= ChooserRegion::MinimiseBox && region < ChooserRegion::None;
+}
+
+TextTone tone(bool lit)
+{
+    return lit ? TextTone::Lit : TextTone::Dim;
+}
+
 } // namespace
+
+ChooserRegion PressedChooserRegion(ChooserRegion hot)
+{
+    return isPressButton(hot) ? hot : ChooserRegion::None;
+}
 
 MacroChooser::MacroChooser(const MacroLibrary& library)
     : m_library(library), m_choiceCount(std::min(library.MacroCount, kMaxMacroCount))
@@ -133,6 +156,113 @@ std::string MacroChooser::PreviewHeader(Language language) const
     std::string text(LookupText(TextTable::ChooserTextTable, MacrosSettingsEntry, language));
     text += " " + std::to_string(m_preview.UsedEvents());
     return text;
+}
+
+DialogResponse MacroChooser::PointerAt(ChooserRegion region, Point pos)
+{
+    const int hoverEvent = m_hoverEvent;
+    const int hoverMacro = m_hoverMacro;
+    ResetHover();
+    if (region == ChooserRegion::EventPreview)
+        HoverEventRow(listRow(pos.y, m_firstEventRow));
+    else if (region == ChooserRegion::MacroList)
+        HoverMacroRow(listRow(pos.y, m_firstMacroRow));
+    DialogResponse response;
+    if (m_hoverEvent != hoverEvent)
+        response.repaint.add(RegionIndex(ChooserRegion::EventPreview));
+    if (m_hoverMacro != hoverMacro)
+        response.repaint.add(RegionIndex(ChooserRegion::MacroList));
+    return response;
+}
+
+DialogResponse MacroChooser::Release(ChooserRegion region)
+{
+    DialogResponse response;
+    switch (region) {
+    case ChooserRegion::MacroList:
+        if (m_hoverMacro != m_chosenMacro) {
+            ClickMacroList();
+            response.scope = RepaintScope::Whole;
+        }
+        break;
+    case ChooserRegion::CloseBox:
+    case ChooserRegion::Cancel:
+        response.action = WindowAction::Reject;
+        break;
+    case ChooserRegion::Ok:
+        response.action = WindowAction::Accept;
+        break;
+    case ChooserRegion::ListHeader:
+    case ChooserRegion::PreviewHeader:
+    case ChooserRegion::EventPreview:
+    case ChooserRegion::MinimiseBox:
+    case ChooserRegion::None:
+        break;
+    }
+    return DrawReleased(std::move(response), RegionIndex(region), kChooserRegionCount);
+}
+
+DialogResponse MacroChooser::Wheel(ChooserRegion region, int wheelDelta)
+{
+    DialogResponse response;
+    if (region == ChooserRegion::MacroList && ScrollMacroList(wheelDelta))
+        response.repaint.add(RegionIndex(ChooserRegion::MacroList));
+    else if (region == ChooserRegion::EventPreview && ScrollPreview(wheelDelta))
+        response.repaint.add(RegionIndex(ChooserRegion::EventPreview));
+    return response;
+}
+
+std::optional<DialogResponse> MacroChooser::ArrowReleased(ArrowKey key, ArrowRelease release)
+{
+    if (release == ArrowRelease::AutoRepeat)
+        return std::nullopt;
+    if (key == ArrowKey::Up)
+        ChoosePrevious();
+    else
+        ChooseNext();
+    DialogResponse response;
+    response.scope = RepaintScope::Whole;
+    return response;
+}
+
+std::vector<ListedRow> MacroChooser::MacroRows() const
+{
+    std::vector<ListedRow> rows;
+    for (int row = 0; row < ListedMacroRows(); ++row) {
+        const int slot = m_firstMacroRow + row;
+        rows.push_back({row, Name(slot), tone(slot == m_hoverMacro || slot == m_chosenMacro)});
+    }
+    return rows;
+}
+
+std::vector<ListedRow> MacroChooser::PreviewRows(Language language) const
+{
+    std::vector<ListedRow> rows;
+    for (int row = 0; row < ListedEventRows(); ++row) {
+        const int event = m_firstEventRow + row;
+        rows.push_back({row,
+                        MacroEventText(m_preview.events[static_cast<std::size_t>(event)], event + 1,
+                                       ChooserEventTexts, language),
+                        tone(event == m_hoverEvent)});
+    }
+    return rows;
+}
+
+std::vector<RegionLabel> MacroChooser::Labels(Language language, ChooserRegion hot) const
+{
+    std::vector<RegionLabel> labels;
+    for (int index = 0; index < kChooserRegionCount; ++index) {
+        const auto region = static_cast<ChooserRegion>(index);
+        if (!isPressButton(region))
+            continue;
+        const std::string_view text = LookupText(TextTable::ChooserTextTable, index, language);
+        if (text.empty())
+            continue;
+        labels.push_back({index, std::string(text),
+                          region == hot ? SkinLook::Hot : SkinLook::Normal,
+                          LabelStyle::OnPressButton});
+    }
+    return labels;
 }
 
 } // namespace bexlan

@@ -4,14 +4,29 @@
 #include <cstdint>
 #include <string>
 
+#include <optional>
+#include <vector>
+
 #include "core/macro_library.h"
+#include "dialogs/dialog_response.h"
+#include "dispatch/window_regions.h"
 #include "text/language_tables.h"
 
 namespace bexlan {
 
+// The arrow keys that move the chooser's choice, and whether a release is the real one or the
+// half of an automatic repeat.
+enum class ArrowKey : uint8_t { Up, Down };
+enum class ArrowRelease : uint8_t { Single, AutoRepeat };
+
+// The chooser's title boxes, OK and cancel are drawn pressed while under the pointer: `hot`
+// when it is one of them, else None.
+ChooserRegion PressedChooserRegion(ChooserRegion hot);
+
 // The macro chooser's rules, apart from its window: which macro is chosen, the two lists'
 // scrolling and hover rows, and the preview, a copy of the chosen macro that is the
-// chooser's result. It reads the library in place and never changes it.
+// chooser's result. It reads the library in place and never changes it. The window hands it
+// the pointer, the wheel and the arrow keys, and draws what it says.
 class MacroChooser {
 public:
     static constexpr int kVisibleRows = 21;
@@ -47,6 +62,22 @@ public:
     // The arrow keys move the choice one macro and keep it in view.
     void ChoosePrevious();
     void ChooseNext();
+
+    // The window's input. The pointer over `region` at a hit test: the rows under it.
+    DialogResponse PointerAt(ChooserRegion region, Point pos);
+    // A left release that ends no drag: the list chooses the hovered macro, OK and cancel end.
+    DialogResponse Release(ChooserRegion region);
+    // One wheel message over `region`: each list scrolls one row.
+    DialogResponse Wheel(ChooserRegion region, int wheelDelta);
+    // An arrow key came up; nullopt when the chooser leaves it to the window: a held arrow
+    // moves once, as its single release does.
+    std::optional<DialogResponse> ArrowReleased(ArrowKey key, ArrowRelease release);
+
+    // The face: the listed macros by name and the preview's events, lit when chosen or under
+    // the pointer, and the labels of the title boxes, OK and cancel.
+    std::vector<ListedRow> MacroRows() const;
+    std::vector<ListedRow> PreviewRows(Language language) const;
+    std::vector<RegionLabel> Labels(Language language, ChooserRegion hot) const;
 
     // How many rows the macro list shows from FirstMacroRow: it stops at the first slot
     // without events.

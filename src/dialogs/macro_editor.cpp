@@ -61,36 +61,26 @@ void MacroEditor::addDelayIf(DelayCheck check)
         addEvent(MacroEvent::Delay(m_delayValue));
 }
 
-void MacroEditor::KeyDown(KeyIndex key)
+DialogResponse MacroEditor::KeyDown(KeyIndex key)
 {
-    if (!hasRoomFor(kLargestCost) || key == kNoKey)
-        return;
-    if (m_heldKeyCount == 0)
-        m_heldKeys.fill(kNoKey);
-    for (KeyIndex& place : m_heldKeys) {
-        if (place == key)
-            return; // auto-repeat of a key already held
-        if (place == kNoKey) {
-            place = key;
-            ++m_heldKeyCount;
-            return;
-        }
-    }
+    if (hasRoomFor(kLargestCost))
+        m_held.Press(key);
+    return repaintList();
 }
 
-void MacroEditor::KeyUp()
+DialogResponse MacroEditor::KeyUp()
 {
-    if (m_heldKeyCount == 0 || !hasRoomFor(kLargestCost))
-        return;
     // Any release counts: the combination is complete once as many keys came up as went
     // down.
-    if (--m_heldKeyCount > 0)
-        return;
-    addEvent(MacroEvent::KeyDown(m_heldKeys));
-    addDelayIf(m_delayAfterPress);
-    addEvent(MacroEvent::KeyUp(m_heldKeys));
-    addDelayIf(m_delayAfterRelease);
-    m_heldKeys.fill(kNoKey);
+    if (hasRoomFor(kLargestCost) && m_held.Release() == Combination::Complete) {
+        const KeyCombination keys = m_held.Keys();
+        addEvent(MacroEvent::KeyDown(keys));
+        addDelayIf(m_delayAfterPress);
+        addEvent(MacroEvent::KeyUp(keys));
+        addDelayIf(m_delayAfterRelease);
+        m_held.Clear();
+    }
+    return repaintList();
 }
 
 void MacroEditor::AddMouseClick(uint8_t buttonBit)
@@ -155,8 +145,7 @@ void MacroEditor::Clear()
     m_firstRow = 0;
     m_selectedEvent = 0;
     m_hoverRow = -1;
-    m_heldKeyCount = 0;
-    m_heldKeys.fill(kNoKey);
+    m_held.Clear();
     m_delayAfterPress = DelayCheck::Off;
     m_delayAfterRelease = DelayCheck::Off;
     m_repeatDirection = DelayArrow::None;

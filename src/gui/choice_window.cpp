@@ -6,7 +6,6 @@
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
 #include "look/skin_surfaces.h"
-#include "text/macro_event_text.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -25,9 +24,16 @@ QRect chooserRect(ChooserRegion region)
     return ToQRect(ChooserRegionRect(region));
 }
 
-int listRow(int y, int firstRow)
+std::optional<ArrowKey> arrowKey(int qtKey)
 {
-    return (y - kListTop) / kListRowHeight + firstRow;
+    switch (qtKey) {
+    case Qt::Key_Up:
+        return ArrowKey::Up;
+    case Qt::Key_Down:
+        return ArrowKey::Down;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -60,66 +66,34 @@ QRect CChoice::regionRect(int region) const
 
 void CChoice::followPointer(int region, const QPoint& pos)
 {
-    const int hoverEvent = m_chooser.HoverEvent();
-    const int hoverMacro = m_chooser.HoverMacro();
-    m_chooser.ResetHover();
-    if (region == RegionIndex(ChooserRegion::EventPreview))
-        m_chooser.HoverEventRow(listRow(pos.y(), m_chooser.FirstEventRow()));
-    else if (region == RegionIndex(ChooserRegion::MacroList))
-        m_chooser.HoverMacroRow(listRow(pos.y(), m_chooser.FirstMacroRow()));
-    if (m_chooser.HoverEvent() != hoverEvent)
-        update(chooserRect(ChooserRegion::EventPreview));
-    if (m_chooser.HoverMacro() != hoverMacro)
-        update(chooserRect(ChooserRegion::MacroList));
+    showResponse(m_chooser.PointerAt(static_cast<ChooserRegion>(region), FromQPoint(pos)));
 }
 
 void CChoice::releaseRegion(int region, const QPoint&)
 {
-    switch (static_cast<ChooserRegion>(region)) {
-    case ChooserRegion::MacroList:
-        if (m_chooser.HoverMacro() != m_chooser.ChosenMacro()) {
-            m_chooser.ClickMacroList();
-            update();
-        }
-        break;
-    case ChooserRegion::CloseBox:
-    case ChooserRegion::Cancel:
-        reject();
-        return;
-    case ChooserRegion::Ok:
-        accept();
-        return;
-    default:
-        break;
-    }
-    invalidateRegion(region);
+    showResponse(m_chooser.Release(static_cast<ChooserRegion>(region)));
 }
 
 void CChoice::wheelEvent(QWheelEvent* event)
 {
-    const int delta = event->angleDelta().y();
-    const QPoint pos = event->position().toPoint();
-    const ChooserRegion region = ChooserRegionAt(pos.x(), pos.y());
     // One row per wheel message, however far the wheel turned.
-    if (region == ChooserRegion::MacroList && m_chooser.ScrollMacroList(delta))
-        update(chooserRect(ChooserRegion::MacroList));
-    else if (region == ChooserRegion::EventPreview && m_chooser.ScrollPreview(delta))
-        update(chooserRect(ChooserRegion::EventPreview));
+    const QPoint pos = event->position().toPoint();
+    showResponse(m_chooser.Wheel(ChooserRegionAt(pos.x(), pos.y()), event->angleDelta().y()));
     event->accept();
 }
 
 void CChoice::keyReleaseEvent(QKeyEvent* event)
 {
-    // A held arrow moves once, as its single release does.
-    if (event->isAutoRepeat() || (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down)) {
+    const std::optional<ArrowKey> arrow = arrowKey(event->key());
+    const std::optional<DialogResponse> response =
+        arrow ? m_chooser.ArrowReleased(*arrow, event->isAutoRepeat() ? ArrowRelease::AutoRepeat
+                                                                      : ArrowRelease::Single)
+              : std::nullopt;
+    if (!response) {
         SkinnedMacroWindow::keyReleaseEvent(event);
         return;
     }
-    if (event->key() == Qt::Key_Up)
-        m_chooser.ChoosePrevious();
-    else
-        m_chooser.ChooseNext();
-    update();
+    showResponse(*response);
     event->accept();
 }
 
@@ -127,8 +101,9 @@ void CChoice::drawContents(QPainter& painter)
 {
     painter.drawImage(QPoint(kMacroTitlePosition.x, kMacroTitlePosition.y),
                       skin(MacroSelectFirst + static_cast<int>(language())));
-    if (hotRegion() >= RegionIndex(ChooserRegion::MinimiseBox) && hotRegion() < kChooserRegionCount)
-        DrawImagePart(painter, skin(MacroDown), regionRect(hotRegion()));
+    const ChooserRegion pressed = PressedChooserRegion(HitRegion());
+    if (pressed != ChooserRegion::None)
+        DrawImagePart(painter, skin(MacroDown), chooserRect(pressed));
     DrawTexts(painter, Texts());
 }
 
@@ -137,7 +112,6 @@ std::vector<DrawnText> CChoice::Texts() const
     std::vector<DrawnText> texts;
     const QFont& small = fonts().SmallFont;
     const QColor white(kWhiteText);
-    const QColor grey(kGreyText);
     const int oneLine = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     texts.push_back({chooserRect(ChooserRegion::ListHeader), oneLine,
                      FromUtf8(m_chooser.MacroListHeader(language())), small, white,
@@ -147,40 +121,26 @@ std::vector<DrawnText> CChoice::Texts() const
                      ChooserTextBackground(ChooserRegion::PreviewHeader, SkinLook::Normal)});
 
     const Rect list = ChooserRegionRect(ChooserRegion::MacroList);
-    const int firstMacro = m_chooser.FirstMacroRow();
-    for (int row = 0; row < m_chooser.ListedMacroRows(); ++row) {
-        const int slot = firstMacro + row;
-        const bool lit = slot == m_chooser.HoverMacro() || slot == m_chooser.ChosenMacro();
+    for (const ListedRow& row : m_chooser.MacroRows()) {
         const QRect rect(
-            QPoint(list.left + kNameInset, kNameTop + row * kListRowHeight),
-            QPoint(list.right - kNameInset - 1, kNameTop + (row + 1) * kListRowHeight - 1));
+            QPoint(list.left + kNameInset, kNameTop + row.row * kListRowHeight),
+            QPoint(list.right - kNameInset - 1, kNameTop + (row.row + 1) * kListRowHeight - 1));
         texts.push_back({rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         FromUtf8(m_chooser.Name(slot)), small, lit ? white : grey, ListFill()});
+                         FromUtf8(row.text), small, ToneColour(row.tone), ListFill()});
     }
 
-    const Rect previewArea = ChooserRegionRect(ChooserRegion::EventPreview);
-    const MacroRecord& preview = m_chooser.Preview();
-    const int firstEvent = m_chooser.FirstEventRow();
-    for (int row = 0; row < m_chooser.ListedEventRows(); ++row) {
-        const int event = firstEvent + row;
-        const QRect rect(QPoint(previewArea.left, kListTop + row * kListRowHeight),
-                         QPoint(previewArea.right - 1, kListTop + (row + 1) * kListRowHeight - 1));
-        texts.push_back({rect, oneLine | Qt::TextExpandTabs,
-                         FromUtf8(MacroEventText(preview.events[static_cast<size_t>(event)],
-                                                 event + 1, ChooserEventTexts, language())),
-                         small, event == m_chooser.HoverEvent() ? white : grey, ListFill()});
+    const Rect preview = ChooserRegionRect(ChooserRegion::EventPreview);
+    for (const ListedRow& row : m_chooser.PreviewRows(language())) {
+        const QRect rect(QPoint(preview.left, kListTop + row.row * kListRowHeight),
+                         QPoint(preview.right - 1, kListTop + (row.row + 1) * kListRowHeight - 1));
+        texts.push_back({rect, oneLine | Qt::TextExpandTabs, FromUtf8(row.text), small,
+                         ToneColour(row.tone), ListFill()});
     }
 
-    for (int region = RegionIndex(ChooserRegion::MinimiseBox); region < kChooserRegionCount;
-         ++region) {
-        const QString label = text(TextTable::ChooserTextTable, region);
-        if (label.isEmpty())
-            continue;
-        const bool hot = region == hotRegion();
-        texts.push_back({regionRect(region), Qt::AlignCenter | Qt::TextSingleLine, label,
-                         fonts().LargeFont, hot ? white : QColor(kBlueText),
-                         ChooserTextBackground(static_cast<ChooserRegion>(region),
-                                               hot ? SkinLook::Hot : SkinLook::Normal)});
+    for (const RegionLabel& label : m_chooser.Labels(language(), HitRegion())) {
+        const auto region = static_cast<ChooserRegion>(label.region);
+        texts.push_back(LabelText(label, chooserRect(region),
+                                  ChooserTextBackground(region, label.look), fonts()));
     }
     return texts;
 }

@@ -28,7 +28,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     int regionAt(const QPoint& pos) const override;
     QRect regionRect(int region) const override;
-    // The macro and event rows under the pointer.
     void followPointer(int region, const QPoint& pos) override;
     void releaseRegion(int region, const QPoint& pos) override;
     void wheelEvent(QWheelEvent* event) override;

@@ -8,18 +8,11 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 #include <memory>
-#include <utility>
 
 namespace bexlan {
 
 namespace {
-
-// A window that was just shown is not viewable yet, and X refuses a grab on it until it
-// is; another program may also hold a grab for a moment. Try again for about five seconds.
-constexpr int kGrabRetryMs = 20;
-constexpr int kMaxGrabAttempts = 250;
 
 bool grabWith(QWidget& widget)
 {
@@ -34,13 +27,8 @@ bool grabWith(QWidget& widget)
 } // namespace
 
 KeyboardRelay::KeyboardRelay()
+    : m_state(RelayPlatformNamed(QGuiApplication::platformName().toStdString()))
 {
-    const QString platform = QGuiApplication::platformName();
-    // X11 and Wayland both give X key codes (evdev + 8), which name the physical key.
-    m_keyCodesAreX11 =
-        platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-    // Only X lets a client take the keyboard from the whole desktop.
-    m_desktopGrab = platform == QLatin1String("xcb");
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -53,39 +41,32 @@ KeyboardRelay::~KeyboardRelay()
 
 void KeyboardRelay::Claim(QWidget* window)
 {
-    m_mode = RelayMode::Capture;
+    m_state.Claim();
     m_captureWindow = window;
-    // Claimed as it shows: on screen, or about to be.
-    m_captureAway = false;
-    m_heldKeys.clear();
-    m_grabAttempts = 0;
     updateGrab();
 }
 
 void KeyboardRelay::Release()
 {
-    m_mode = RelayMode::PassThrough;
-    m_captureAway = false;
-    m_heldKeys.clear();
+    m_state.Release();
     releaseGrab();
 }
 
 void KeyboardRelay::ReleaseFor(QWidget* window)
 {
-    if (m_mode == RelayMode::Capture && m_captureWindow == window)
+    // Released already, Release() changes nothing.
+    if (m_captureWindow == window)
         Release();
 }
 
-QWidget* KeyboardRelay::wantedGrabber() const
+WindowPresence KeyboardRelay::presence() const
 {
-    if (!m_desktopGrab || m_mode != RelayMode::Capture || m_captureWindow.isNull() || m_captureAway)
-        return nullptr;
-    return m_captureWindow;
+    return m_captureWindow.isNull() ? WindowPresence::Gone : WindowPresence::Present;
 }
 
 void KeyboardRelay::updateGrab()
 {
-    QWidget* wanted = wantedGrabber();
+    QWidget* wanted = m_state.WantsGrab(presence()) ? m_captureWindow.data() : nullptr;
     if (wanted == m_grabber)
         return;
     releaseGrab();
@@ -93,42 +74,37 @@ void KeyboardRelay::updateGrab()
         return;
     if (grabWith(*wanted)) {
         m_grabber = wanted;
-        m_grabAttempts = 0;
+        m_state.GrabTaken();
     } else {
         scheduleGrabRetry();
     }
 }
 
-void KeyboardRelay::followCaptureWindow(bool away)
+void KeyboardRelay::followCaptureWindow(ScreenPlace place)
 {
-    if (away == m_captureAway)
+    if (!m_state.Follow(place))
         return;
-    m_captureAway = away;
-    m_grabAttempts = 0;
     updateGrab();
-    if (away)
-        releaseHeldKeys();
-}
-
-void KeyboardRelay::releaseHeldKeys()
-{
-    const std::vector<KeyIndex> held = std::exchange(m_heldKeys, {});
-    for (KeyIndex key : held) {
+    for (KeyIndex key : m_state.TakeKeysLeftDown()) {
         if (m_captureWindow.isNull())
             return;
-        m_lastKeyIndex = key;
-        QEvent message(KeyUpMessage);
-        QCoreApplication::sendEvent(m_captureWindow, &message);
+        sendMessage(KeyMotion::Up, key);
     }
+}
+
+void KeyboardRelay::sendMessage(KeyMotion motion, KeyIndex key)
+{
+    m_lastKeyIndex = key;
+    QEvent message(motion == KeyMotion::Up ? KeyUpMessage : KeyDownMessage);
+    QCoreApplication::sendEvent(m_captureWindow, &message);
 }
 
 void KeyboardRelay::scheduleGrabRetry()
 {
-    if (m_retryPending || ++m_grabAttempts > kMaxGrabAttempts)
+    if (!m_state.RetryGrab())
         return;
-    m_retryPending = true;
-    QTimer::singleShot(kGrabRetryMs, this, [this] {
-        m_retryPending = false;
+    QTimer::singleShot(RelayState::kGrabRetryMs, this, [this] {
+        m_state.RetryDue();
         updateGrab();
     });
 }
@@ -146,32 +122,31 @@ void KeyboardRelay::releaseGrab()
 
 bool KeyboardRelay::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool claimed = m_mode == RelayMode::Capture && !m_captureWindow.isNull();
-    const bool capturing = claimed && !m_captureAway;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // Claimed, so that no shortcut of any window fires; the key press follows.
-        if (capturing && !m_forwarding) {
+        if (m_state.TakesKeys(presence())) {
             event->accept();
             return true;
         }
         break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (capturing && !m_forwarding)
+        if (m_state.TakesKeys(presence()))
             return relayKey(watched, static_cast<QKeyEvent*>(event));
         break;
     case QEvent::Hide:
         // Minimising sends one too, but the window stays visible to Qt, and whether it left
         // the screen shows in its exposure.
-        if (claimed && watched == m_captureWindow && !m_captureWindow->isVisible())
-            followCaptureWindow(true);
+        if (watched == m_captureWindow && !m_captureWindow->isVisible())
+            followCaptureWindow(ScreenPlace::Away);
         break;
     case QEvent::Expose:
         // A window manager minimises by unmapping the window, which X reports as the end of
         // its exposure (and X drops a grab on it then); mapped again, it is exposed.
-        if (claimed && watched == m_captureWindow->windowHandle()) {
-            followCaptureWindow(!m_captureWindow->windowHandle()->isExposed());
+        if (!m_captureWindow.isNull() && watched == m_captureWindow->windowHandle()) {
+            followCaptureWindow(m_captureWindow->windowHandle()->isExposed() ? ScreenPlace::OnScreen
+                                                                             : ScreenPlace::Away);
             // Just shown, X refuses the grab until the window is viewable: try again now.
             if (m_grabber.isNull())
                 updateGrab();
@@ -185,35 +160,61 @@ bool KeyboardRelay::eventFilter(QObject* watched, QEvent* event)
 
 bool KeyboardRelay::relayKey(QObject* receiver, QKeyEvent* event)
 {
-    const bool release = event->type() == QEvent::KeyRelease;
     PlatformKey key;
-    key.x11KeyCode = m_keyCodesAreX11 ? event->nativeScanCode() : 0;
+    key.x11KeyCode = event->nativeScanCode();
     key.qtKey = event->key();
     key.place =
         event->modifiers().testFlag(Qt::KeypadModifier) ? KeyPlace::Keypad : KeyPlace::MainBlock;
-    const RelayedKey relayed = TranslateKey(key);
-    m_lastKeyIndex = relayed.index;
+    const RelayStep step =
+        m_state.Relay(key, event->type() == QEvent::KeyRelease ? KeyMotion::Up : KeyMotion::Down,
+                      event->isAutoRepeat() ? KeyRepeat::AutoRepeat : KeyRepeat::First);
+    m_lastKeyIndex = step.key;
+    if (step.message)
+        sendMessage(*step.message, step.key);
 
-    // Auto-repeat arrives as a release and a press; a held key sends only presses.
-    if (!(release && event->isAutoRepeat())) {
-        const auto held = std::find(m_heldKeys.begin(), m_heldKeys.end(), relayed.index);
-        if (release && held != m_heldKeys.end())
-            m_heldKeys.erase(held);
-        else if (!release && held == m_heldKeys.end())
-            m_heldKeys.push_back(relayed.index);
-        QEvent message(release ? KeyUpMessage : KeyDownMessage);
-        QCoreApplication::sendEvent(m_captureWindow, &message);
-    }
-
-    if (relayed.disposition == KeyDisposition::PassOn) {
+    if (step.disposition == KeyDisposition::PassOn) {
         // The lock keys go on to where they were going. A copy is sent past this filter so
         // that the event's propagation to parent widgets does not relay it again.
         std::unique_ptr<QEvent> copy(event->clone());
-        m_forwarding = true;
+        m_state.BeginPassOn();
         QCoreApplication::sendEvent(receiver, copy.get());
-        m_forwarding = false;
+        m_state.EndPassOn();
     }
     return true;
+}
+
+void SkinnedCaptureWindow::releaseRelay()
+{
+    if (relay() != nullptr)
+        relay()->ReleaseFor(this);
+}
+
+void SkinnedCaptureWindow::showEvent(QShowEvent* event)
+{
+    SkinnedMacroWindow::showEvent(event);
+    if (relay() != nullptr)
+        relay()->Claim(this);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void SkinnedCaptureWindow::done(int result)
+{
+    releaseRelay();
+    SkinnedMacroWindow::done(result);
+}
+
+bool SkinnedCaptureWindow::event(QEvent* event)
+{
+    if (event->type() == KeyUpMessage) {
+        showResponse(keyTaker().KeyUp());
+        return true;
+    }
+    if (event->type() == KeyDownMessage) {
+        if (relay() != nullptr)
+            showResponse(keyTaker().KeyDown(relay()->LastKeyIndex()));
+        return true;
+    }
+    return SkinnedMacroWindow::event(event);
 }
 
 } // namespace bexlan

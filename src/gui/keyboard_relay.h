@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/key_table.h"
+#include "dialogs/held_combination.h"
+#include "gui/skinned_dialog.h"
+#include "keyboard/relay_state.h"
 
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-
-#include <vector>
 
 class QKeyEvent;
 
@@ -17,10 +18,6 @@ namespace bexlan {
 // LastKeyIndex(), not in the event.
 inline constexpr QEvent::Type KeyDownMessage = static_cast<QEvent::Type>(QEvent::User + 1);
 inline constexpr QEvent::Type KeyUpMessage = static_cast<QEvent::Type>(QEvent::User + 2);
-
-// HookPassThrough: 1 passes every key on; 0 relays keys to the capture window and swallows
-// them.
-enum class RelayMode : int { Capture = 0, PassThrough = 1 };
 
 // The keyboard hook of this system: an application-wide key filter. While a capture window
 // holds it, every key event becomes a key-table row (LastKeyIndex), is sent to the capture
@@ -55,40 +52,53 @@ public:
     // Release() when `window` holds the relay; nothing otherwise.
     void ReleaseFor(QWidget* window);
 
-    RelayMode HookPassThrough() const { return m_mode; }
+    RelayMode HookPassThrough() const { return m_state.Mode(); }
     QWidget* CaptureWindow() const { return m_captureWindow; }
     KeyIndex LastKeyIndex() const { return m_lastKeyIndex; }
 
     // True while a desktop-wide keyboard grab is in force (X11 only).
     bool HoldsKeyboard() const { return m_grabber != nullptr; }
     // True while the capture window is claimed but away from the screen.
-    bool CaptureWindowAway() const { return m_captureAway; }
+    bool CaptureWindowAway() const { return m_state.Away(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool relayKey(QObject* receiver, QKeyEvent* event);
-    void followCaptureWindow(bool away);
-    void releaseHeldKeys();
+    void followCaptureWindow(ScreenPlace place);
+    void sendMessage(KeyMotion motion, KeyIndex key);
     void updateGrab();
     void scheduleGrabRetry();
-    QWidget* wantedGrabber() const;
+    WindowPresence presence() const;
     void releaseGrab();
 
-    RelayMode m_mode = RelayMode::PassThrough;
+    RelayState m_state;
     QPointer<QWidget> m_captureWindow;
-    bool m_captureAway = false;
+    // The key the message being sent carries.
     KeyIndex m_lastKeyIndex = kNoKey;
-    // Keys relayed down and not up yet.
-    std::vector<KeyIndex> m_heldKeys;
-    bool m_keyCodesAreX11 = false;
-    bool m_desktopGrab = false;
-    // Set while a passed-on lock key is forwarded, so that it is not relayed twice.
-    bool m_forwarding = false;
-    bool m_retryPending = false;
-    int m_grabAttempts = 0;
     QPointer<QWidget> m_grabber;
+};
+
+// A macro window that takes its keys from the relay: it holds the relay from the moment it
+// shows until OK, cancel or close, and hands each key message to its model, drawing again
+// what the model says.
+class SkinnedCaptureWindow : public SkinnedMacroWindow {
+    Q_OBJECT
+protected:
+    using SkinnedMacroWindow::SkinnedMacroWindow;
+
+    // The window's model, which takes the keys.
+    virtual KeyTaker& keyTaker() = 0;
+
+    // Hands the relay back. Each window calls it in its own destructor, while its drawing
+    // still works: letting go of a desktop grab runs the event loop once.
+    void releaseRelay();
+
+    // Every way out hands the keyboard back first.
+    void done(int result) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace bexlan

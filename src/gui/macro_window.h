@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/macro_editor.h"
-#include "gui/skinned_dialog.h"
+#include "gui/keyboard_relay.h"
 
 #include <QTimer>
 
@@ -15,7 +15,7 @@ namespace bexlan {
 // window manager, it records nothing (a combination held as it goes counts as released) and
 // the keyboard is the desktop's until it is restored. The rules live in MacroEditor; this
 // is their window.
-class CMacro : public SkinnedMacroWindow {
+class CMacro : public SkinnedCaptureWindow {
     Q_OBJECT
 public:
     // The delay arrows repeat every 100 ms while held.
@@ -35,22 +35,17 @@ public:
     std::vector<DrawnText> Texts() const;
 
 protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     int regionAt(const QPoint& pos) const override;
     QRect regionRect(int region) const override;
-    // The event row under the pointer.
     void followPointer(int region, const QPoint& pos) override;
-    // The delay arrows step at once and then repeat while held.
     void pressRegion(int region, const QPoint& pos) override;
     void releaseRegion(int region, const QPoint& pos) override;
     void wheelEvent(QWheelEvent* event) override;
+    void runRepeatTimer(RepeatTimer timer) override;
     void drawContents(QPainter& painter) override;
+    KeyTaker& keyTaker() override { return m_editor; }
 
 private:
-    void act(EditorRegion region);
-    void onDelayTick();
-    SkinLook lookOf(EditorRegion region) const;
     void drawButtonPictures(QPainter& painter);
 
     MacroEditor m_editor;

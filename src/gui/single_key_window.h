@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/key_capture.h"
-#include "gui/skinned_dialog.h"
+#include "gui/keyboard_relay.h"
 
 #include <optional>
 
@@ -12,13 +12,14 @@ namespace bexlan {
 // cancel, so every key it sees is recorded instead of acting. Like the macro editor, while
 // the window manager keeps it minimised it captures nothing and keeps the combination it
 // shows; restored, it captures again.
-class CSingleKey : public SkinnedMacroWindow {
+class CSingleKey : public SkinnedCaptureWindow {
     Q_OBJECT
 public:
     explicit CSingleKey(const MacroWindowContext& context, QWidget* parent = nullptr);
     ~CSingleKey() override;
 
     // The captured combination: at most six keys, so it always ends with a 0.
+    const KeyCapture& Capture() const { return m_capture; }
     const KeyCombination& HeldKeys() const { return m_capture.HeldKeys(); }
     int HeldKeyCount() const { return m_capture.HeldKeyCount(); }
     // The button under the pointer: Ok, Cancel or None.
@@ -27,18 +28,14 @@ public:
     // Every text of the frame as it is drawn.
     std::vector<DrawnText> Texts() const;
 
-    void done(int result) override;
-
 protected:
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     // Only the buttons are regions to the pointer: a press anywhere else drags the window.
     int regionAt(const QPoint& pos) const override;
     QRect regionRect(int region) const override;
-    // The button under the pointer is drawn again at every move.
     void followPointer(int region, const QPoint& pos) override;
     void releaseRegion(int region, const QPoint& pos) override;
     void drawContents(QPainter& painter) override;
+    KeyTaker& keyTaker() override { return m_capture; }
 
 private:
     KeyCapture m_capture;

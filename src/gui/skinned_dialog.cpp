@@ -16,6 +16,8 @@ namespace bexlan {
 namespace {
 
 const QColor kMissingBackground(24, 24, 28);
+// Labels of the check boxes start right of the box itself.
+constexpr int kCheckLabelIndent = 18;
 
 bool compositorMovesWindows()
 {
@@ -61,6 +63,47 @@ void DrawTexts(QPainter& painter, const std::vector<DrawnText>& texts)
         DrawFittedText(painter, text.rect, text.flags, text.text);
     }
     painter.setFont(font);
+}
+
+QColor ToneColour(TextTone tone)
+{
+    switch (tone) {
+    case TextTone::Lit:
+        return QColor(kWhiteText);
+    case TextTone::Warning:
+        return QColor(ToQRgb(skin::kTextWarning));
+    case TextTone::Dim:
+        break;
+    }
+    return QColor(kGreyText);
+}
+
+DrawnText LabelText(const RegionLabel& label, const QRect& rect, const Fill& background,
+                    const Fonts& fonts)
+{
+    const QString text = FromUtf8(label.text);
+    const QColor pen(label.look == SkinLook::Normal ? kGreyText : kWhiteText);
+    switch (label.style) {
+    case LabelStyle::BesideBox:
+        return {rect.adjusted(kCheckLabelIndent, 0, 0, 0),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                text,
+                fonts.SmallFont,
+                pen,
+                background};
+    case LabelStyle::OnButtonWrapped:
+        return {rect, Qt::AlignCenter | Qt::TextWordWrap, text, fonts.SmallFont, pen, background};
+    case LabelStyle::OnPressButton:
+        return {rect,
+                Qt::AlignCenter | Qt::TextSingleLine,
+                text,
+                fonts.LargeFont,
+                QColor(label.look == SkinLook::Hot ? kWhiteText : kBlueText),
+                background};
+    case LabelStyle::OnButton:
+        break;
+    }
+    return {rect, Qt::AlignCenter | Qt::TextSingleLine, text, fonts.SmallFont, pen, background};
 }
 
 SkinnedDialog::SkinnedDialog(int noRegion, HoverOnLeave onLeave, Qt::WindowFlags flags,
@@ -201,6 +244,31 @@ const QImage& SkinnedMacroWindow::composeFrame()
     draw(painter);
     return m_frame;
 }
+
+void SkinnedMacroWindow::showResponse(const DialogResponse& response)
+{
+    if (response.scope == RepaintScope::Whole)
+        update();
+    for (int region : response.repaint.regions())
+        invalidateRegion(region);
+    if (response.timer != RepeatTimer::Keep)
+        runRepeatTimer(response.timer);
+    switch (response.action) {
+    case WindowAction::Minimise:
+        showMinimized();
+        break;
+    case WindowAction::Accept:
+        accept();
+        break;
+    case WindowAction::Reject:
+        reject();
+        break;
+    case WindowAction::Stay:
+        break;
+    }
+}
+
+void SkinnedMacroWindow::runRepeatTimer(RepeatTimer) {}
 
 QString SkinnedMacroWindow::text(TextTable table, int entry) const
 {

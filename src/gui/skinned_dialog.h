@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control/pointer_state.h"
+#include "dialogs/dialog_response.h"
 #include "dispatch/region_table.h"
 #include "gui/drawing.h"
 #include "gui/fonts.h"
@@ -55,6 +56,13 @@ struct DrawnText {
 
 // Draws the texts in order, each fitted to its rectangle.
 void DrawTexts(QPainter& painter, const std::vector<DrawnText>& texts);
+
+// The colour of a macro window's text in `tone`.
+QColor ToneColour(TextTone tone);
+
+// A region's label as the macro windows draw it, on the region's `rect` over `background`.
+DrawnText LabelText(const RegionLabel& label, const QRect& rect, const Fill& background,
+                    const Fonts& fonts);
 
 // One line of text vertically centred in `rect`, tabs expanded to stops eight average
 // characters apart, fitted to the rectangle.
@@ -132,6 +140,12 @@ protected:
 
     PointerState& pointer() override { return m_pointer; }
     int hotRegion() const { return m_pointer.HotRegion; }
+
+    // Carries out a model's answer: draws again what it names, runs the repeat timer, then
+    // minimises, accepts or rejects.
+    void showResponse(const DialogResponse& response);
+    // The window's repeat timer, for windows that have one.
+    virtual void runRepeatTimer(RepeatTimer timer);
 
     QString text(TextTable table, int entry) const;
     const QImage& skin(int slot) const;
