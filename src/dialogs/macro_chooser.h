@@ -2,9 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/macro_library.h"
