@@ -6,6 +6,8 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_session.h"
 #include "core/version.h"
+#include "launch/command_line.h"
+#include "launch/common_options.h"
 #include "text/text_codec.h"
 
 namespace bexlan {
@@ -57,24 +59,58 @@ const CommandInfo* findCommand(std::string_view name)
     return nullptr;
 }
 
-// Splits "--name=value" or "--name value"; nullopt when a needed value is missing.
-std::optional<std::string> takeValue(const std::vector<std::string>& args, std::size_t& i,
-                                     std::string_view name)
+// Before the command: the common options, --help (the overview) and --version.
+std::vector<OptionSpec> overviewOptions()
 {
-    const std::string& arg = args[i];
-    if (arg.size() > name.size() && arg[name.size()] == '=') {
-        return arg.substr(name.size() + 1);
-    }
-    if (i + 1 >= args.size()) {
-        return std::nullopt;
-    }
-    return args[++i];
+    std::vector<OptionSpec> specs(CommonOptionSpecs().begin(), CommonOptionSpecs().end());
+    specs.push_back({"--version", OptionValue::None, "", OptionRepeat::LastWins});
+    return specs;
 }
 
-bool isOption(std::string_view arg, std::string_view name)
+// After the command: the common options (still, so they may follow it) and the command's.
+std::vector<OptionSpec> commandOptions(const CommandInfo& command)
 {
-    return arg == name ||
-           (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+    std::vector<OptionSpec> specs(CommonOptionSpecs().begin(), CommonOptionSpecs().end());
+    specs.insert(specs.end(), command.options.begin(), command.options.end());
+    return specs;
+}
+
+// A command line split at its command. The common options may come before or after the
+// command; a later one overrides an earlier one.
+struct Invocation {
+    CommandArgs overview; // before the command, with the common options from after it
+    const CommandInfo* command = nullptr;
+    // After the command: a usage error here is the command's.
+    Result<CommandArgs> commandArgs = CommandArgs{};
+};
+
+Result<Invocation> readInvocation(std::span<const std::string> args)
+{
+    Result<CommandArgs> overview =
+        ParseArguments(args, overviewOptions(), ReadUntil::FirstPositional);
+    if (!overview) {
+        return overview.error();
+    }
+    Invocation invocation{std::move(*overview)};
+    const std::vector<std::string>& rest = invocation.overview.rest;
+    if (rest.empty() || rest.front() == "--") {
+        return invocation;
+    }
+    invocation.command = findCommand(rest.front());
+    if (!invocation.command) {
+        return MakeError(std::errc::invalid_argument,
+                         "unknown command '" + EscapeForMessage(rest.front()) + "'");
+    }
+    invocation.commandArgs =
+        ParseArguments(std::span(rest).subspan(1), commandOptions(*invocation.command));
+    if (invocation.commandArgs) {
+        for (const OptionSpec& spec : CommonOptionSpecs()) {
+            if (const std::optional<std::string> value = invocation.commandArgs->value(spec.name)) {
+                invocation.overview.options.insert_or_assign(std::string(spec.name), *value);
+            }
+        }
+    }
+    return invocation;
 }
 
 } // namespace
@@ -82,94 +118,36 @@ bool isOption(std::string_view arg, std::string_view name)
 int RunBexlanctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const CliEnvironment& environment)
 {
-    GlobalOptions options;
-    const CommandInfo* command = nullptr;
-    std::vector<std::string> commandArgs;
-    bool overviewHelp = false;
-    bool version = false;
-    bool optionsEnded = false;
-    // Parse errors are printed once the session (and its stream) exist.
-    std::string globalError;
-
-    for (std::size_t i = 0; i < args.size() && globalError.empty(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded) {
-            commandArgs.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            commandArgs.push_back(arg);
-            continue;
-        }
-        if (isOption(arg, "--virtual-mouse")) {
-            // The state file only with "=", so "--virtual-mouse read" keeps its command.
-            options.virtualMouse = arg.size() > 15 ? arg.substr(16) : std::string();
-            if (arg.size() > 15 && options.virtualMouse->empty()) {
-                globalError = "--virtual-mouse= needs a file name";
-            }
-        } else if (isOption(arg, "--lang")) {
-            const std::optional<std::string> value = takeValue(args, i, "--lang");
-            if (!value) {
-                globalError = "option '--lang' needs a value";
-            } else if (*value == "auto") {
-                options.language.reset();
-            } else if (const auto language = ParseLanguage(*value)) {
-                options.language = *language;
-            } else {
-                globalError =
-                    "unknown language '" + EscapeForMessage(*value) + "' (use tr, zh, en or auto)";
-            }
-        } else if (isOption(arg, "--data-dir") || isOption(arg, "--user-dir")) {
-            const bool data = arg.starts_with("--data-dir");
-            const std::string_view name = data ? "--data-dir" : "--user-dir";
-            const std::optional<std::string> value = takeValue(args, i, name);
-            if (!value || value->empty()) {
-                globalError = "option '" + std::string(name) + "' needs a folder";
-            } else {
-                (data ? options.paths.dataDir : options.paths.userDir) = *value;
-            }
-        } else if (!command && (arg == "-h" || arg == "--help")) {
-            overviewHelp = true;
-        } else if (!command && arg == "--version") {
-            version = true;
-        } else if (!command && !arg.starts_with("-")) {
-            command = findCommand(arg);
-            if (!command) {
-                globalError = "unknown command '" + EscapeForMessage(arg) + "'";
-            }
-        } else if (!command) {
-            globalError = "unknown option '" + EscapeForMessage(arg) + "'";
-        } else {
-            commandArgs.push_back(arg);
-        }
+    const Result<Invocation> invocation = readInvocation(args);
+    Result<CommonOptions> options =
+        invocation ? TakeCommonOptions(invocation->overview) : invocation.error();
+    // Usage errors are printed once the session (and its stream) exist.
+    CliSession session(options ? std::move(*options) : CommonOptions{}, environment, out, err);
+    if (!options) {
+        return session.usage({}, options.message());
     }
-
-    CliSession session(std::move(options), environment, out, err);
-    if (!globalError.empty()) {
-        return session.usage({}, globalError);
-    }
-    if (version) {
+    const CommandInfo* command = invocation->command;
+    if (invocation->overview.has("--version")) {
         out << "bexlanctl " << kVersion << '\n';
         return ExitSuccess;
     }
-    if (overviewHelp) {
+    if (invocation->overview.help) {
         printOverview(out);
         return ExitSuccess;
     }
     if (!command) {
         return session.usage({}, "no command given");
     }
-    const Result<CommandArgs> parsed = ParseCommandArgs(commandArgs, command->options);
-    if (!parsed) {
-        return session.usage(command->name, parsed.message());
+    const Result<CommandArgs>& commandArgs = invocation->commandArgs;
+    if (!commandArgs) {
+        return session.usage(command->name, commandArgs.message());
     }
-    if (parsed->help) {
+    if (commandArgs->help) {
         out << command->help;
         return ExitSuccess;
     }
     try {
-        return command->run(session, *parsed);
+        return command->run(session, *commandArgs);
     } catch (const std::exception& error) {
         // Out of memory or a file system error that a check above did not foresee.
         return session.fail(ExitDeviceFailure, std::string(command->name) + ": " + error.what());

@@ -3,8 +3,8 @@
 #include <span>
 #include <string_view>
 
-#include "cli/cli_args.h"
 #include "cli/cli_session.h"
+#include "launch/command_line.h"
 
 namespace bexlan {
 

@@ -2,12 +2,11 @@
 
 #include <utility>
 
-#include "device/hidapi_backend.h"
-#include "device/virtual_mouse.h"
+#include "launch/mouse_connection.h"
 
 namespace bexlan {
 
-CliSession::CliSession(GlobalOptions options, const CliEnvironment& environment, std::ostream& out,
+CliSession::CliSession(CommonOptions options, const CliEnvironment& environment, std::ostream& out,
                        std::ostream& err)
     : m_options(std::move(options)), m_environment(environment), m_out(out), m_err(err)
 {
@@ -57,25 +56,15 @@ Result<HidBackend*> CliSession::backend()
     if (m_environment.backend) {
         return m_environment.backend;
     }
-    if (m_ownBackend) {
-        return m_ownBackend.get();
-    }
-    if (!m_options.virtualMouse) {
-        m_ownBackend = std::make_unique<HidapiBackend>();
-        return m_ownBackend.get();
-    }
-    auto mouse = std::make_unique<VirtualMouse>();
-    std::filesystem::path state = *m_options.virtualMouse;
-    if (state.empty()) {
-        state = paths().virtualMouseStateFile();
-        if (const Status created = paths().ensureWritableDirectories(); !created) {
-            return MakeError(Errc::NotCreated, created.message());
+    if (!m_ownBackend) {
+        // Without a state file named, the virtual mouse remembers between commands.
+        Result<std::unique_ptr<HidBackend>> opened =
+            OpenMouseBackend(m_options, paths(), UnnamedState::StateFolder);
+        if (!opened) {
+            return opened.error();
         }
+        m_ownBackend = std::move(*opened);
     }
-    if (const Status attached = mouse->attachStateFile(state); !attached) {
-        return MakeError(attached.code(), "virtual mouse: " + attached.message());
-    }
-    m_ownBackend = std::move(mouse);
     return m_ownBackend.get();
 }
 
@@ -85,7 +74,7 @@ Clock& CliSession::clock()
         return *m_environment.clock;
     }
     if (!m_ownClock) {
-        m_ownClock = std::make_unique<SystemClock>();
+        m_ownClock = TransferClock(m_options.mouse);
     }
     return *m_ownClock;
 }

@@ -9,6 +9,7 @@
 
 #include "cli/bexlanctl.h"
 #include "device/hid_backend.h"
+#include "launch/common_options.h"
 #include "system/app_paths.h"
 #include "system/clock.h"
 #include "system/pointer_settings.h"
@@ -17,21 +18,11 @@
 
 namespace bexlan {
 
-class VirtualMouse;
-
-// The options that hold for every command.
-struct GlobalOptions {
-    // Set: use the virtual mouse; a non-empty value names its state file.
-    std::optional<std::string> virtualMouse;
-    std::optional<Language> language; // nullopt: "auto"
-    PathOverrides paths;
-};
-
 // What a command works with: its streams, the paths, and the mouse, clock and pointer
 // settings, each made on first use.
 class CliSession {
 public:
-    CliSession(GlobalOptions options, const CliEnvironment& environment, std::ostream& out,
+    CliSession(CommonOptions options, const CliEnvironment& environment, std::ostream& out,
                std::ostream& err);
     ~CliSession();
 
@@ -47,7 +38,7 @@ public:
     // A usage error of `command`: the message and where to find help.
     int usage(std::string_view command, std::string_view message);
 
-    const GlobalOptions& options() const { return m_options; }
+    const CommonOptions& options() const { return m_options; }
     const AppPaths& paths();
     // The mouse, made on first use; the error says why it is not available.
     Result<HidBackend*> backend();
@@ -62,7 +53,7 @@ public:
     std::string text(const UserMessage& message) const;
 
 private:
-    GlobalOptions m_options;
+    CommonOptions m_options;
     CliEnvironment m_environment;
     std::ostream& m_out;
     std::ostream& m_err;

@@ -11,6 +11,7 @@
 #include "dispatch/unsaved_changes.h"
 #include "formats/app_config.h"
 #include "formats/profile.h"
+#include "launch/start_language.h"
 #include "system/app_paths.h"
 #include "system/pointer_settings.h"
 
@@ -54,14 +55,6 @@ MainController::MainController(const MainServices& services, MainView& view,
 
 MainController::~MainController() = default;
 
-Language MainController::StartLanguage(const AppPaths& paths, std::optional<Language> chosen)
-{
-    if (chosen) {
-        return *chosen;
-    }
-    return ReadRememberedLanguage(paths.configFile()).value_or(Language::Turkish);
-}
-
 void MainController::initialise(std::optional<Language> language)
 {
     MainWindowState& state = *m_state;
@@ -73,7 +66,8 @@ void MainController::initialise(std::optional<Language> language)
     state.macroList = MacroListView{};
     ClearKeysAndMacros(state.settings);
     // Before anything is read: a factory profile whose language is unclear is read in it.
-    state.LanguageIndex = StartLanguage(m_services.paths, language);
+    state.LanguageIndex =
+        StartLanguage(m_services.paths.configFile(), language, m_services.desktopLanguage);
 
     const ReadBackResult result = readMouse(state.settings, state.library);
     if (result.message) {

@@ -31,6 +31,8 @@ struct MainServices {
     BackupStore* backups = nullptr;
     // `backend` is the built-in virtual mouse: a reachable mouse shows as MouseStatus::Virtual.
     bool virtualMouse = false;
+    // The language of the desktop's locale, which a window opens in until one is chosen in it.
+    Language desktopLanguage = Language::Turkish;
 };
 
 // The main window's behaviour, without Qt. It owns the window's state (the settings, the
@@ -48,9 +50,9 @@ public:
 
     // Reads the mouse back (or loads DefSet.ini when that fails), takes the desktop's pointer
     // settings, and starts on the basic page in `language`, or else in the language last
-    // chosen (StartLanguage); messages of the read-back go through the prompts. Without a
-    // mouse the view watches for one, which is read when it arrives while nothing has been
-    // changed. WindowRect is the window's and stays as it is.
+    // chosen, or else in the desktop's (StartLanguage); messages of the read-back go through the
+    // prompts. Without a mouse the view watches for one, which is read when it arrives while
+    // nothing has been changed. WindowRect is the window's and stays as it is.
     void initialise(std::optional<Language> language = std::nullopt);
 
     MainWindowState& state() { return *m_state; }
@@ -107,10 +109,6 @@ public:
     void settingsSent();
     // The macro list as it is now is kept in a file (or was just read).
     void macrosKept();
-
-    // The language a window opens in: `chosen` (--lang) when given, else the one last chosen
-    // in the window, else Turkish.
-    static Language StartLanguage(const AppPaths& paths, std::optional<Language> chosen);
 
 private:
     struct StartSnapshot;

@@ -1,14 +1,14 @@
 #include "gui/bexlan_app.h"
 
 #include "device/backup_store.h"
-#include "device/hidapi_backend.h"
-#include "device/virtual_mouse.h"
 #include "gui/drawing.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_relay.h"
 #include "gui/main_window.h"
 #include "gui/prompts.h"
 #include "gui/skin_images.h"
+#include "launch/mouse_connection.h"
+#include "launch/start_language.h"
 #include "system/app_paths.h"
 #include "system/clock.h"
 #include "system/pointer_settings.h"
@@ -73,7 +73,7 @@ CBexlanApp::CBexlanApp(LaunchOptions options, Prompts& prompts)
 
 int CBexlanApp::InitInstance()
 {
-    const AppPaths paths = AppPaths::Detect(PathOverrides{m_options.dataDir, m_options.userDir});
+    const AppPaths paths = AppPaths::Detect(m_options.paths);
     KeepDialogSettingsIn(paths.configDirectory());
 
     InstallFontSubstitutions();
@@ -90,10 +90,8 @@ int CBexlanApp::InitInstance()
     // The first frame's pictures decode on the other cores while the fonts, the window and
     // the mouse are being set up.
     const bool advanced = m_options.screenshot && m_options.page == Page::Advanced;
-    // A screenshot shows the same whatever was chosen in the window before.
-    const Language language = m_options.screenshot
-                                  ? m_options.language.value_or(Language::Turkish)
-                                  : MainController::StartLanguage(paths, m_options.language);
+    const Language desktop = DesktopLanguage(ProcessEnvironment);
+    const Language language = WindowLanguage(m_options, paths.configFile(), desktop);
     skins.Prefetch({MainMask, advanced ? AdvancedNormal : MainNormal,
                     advanced ? AdvancedOver : MainOver, MainIconFirst + static_cast<int>(language),
                     ArrowDown});
@@ -102,24 +100,14 @@ int CBexlanApp::InitInstance()
         std::fprintf(stderr, "bexlan: %s\n", folders.message().c_str());
     }
 
-    std::unique_ptr<HidBackend> backend;
-    std::unique_ptr<Clock> clock;
-    if (m_options.mouse == MouseSource::Virtual) {
-        auto mouse = std::make_unique<VirtualMouse>();
-        if (m_options.virtualMouseState) {
-            if (const Status attached = mouse->attachStateFile(*m_options.virtualMouseState);
-                !attached) {
-                std::fprintf(stderr, "bexlan: %s\n", attached.message().c_str());
-                return 1;
-            }
-        }
-        backend = std::move(mouse);
-        // The virtual mouse answers at once; the pauses are for the firmware of a real one.
-        clock = std::make_unique<InstantClock>();
-    } else {
-        backend = std::make_unique<HidapiBackend>();
-        clock = std::make_unique<SystemClock>();
+    // Without a state file the virtual mouse starts from the factory settings every run.
+    Result<std::unique_ptr<HidBackend>> backend =
+        OpenMouseBackend(m_options, paths, UnnamedState::InMemory);
+    if (!backend) {
+        std::fprintf(stderr, "bexlan: %s\n", backend.message().c_str());
+        return 1;
     }
+    const std::unique_ptr<Clock> clock = TransferClock(m_options.mouse);
     const std::unique_ptr<PointerSettings> pointer =
         OpenPointerSettings(paths.pointerSettingsFile());
 
@@ -132,8 +120,8 @@ int CBexlanApp::InitInstance()
     }
     auto window = std::make_unique<CBexlanDlg>(
         MainWindowServices{skins, fonts,
-                           MainServices{m_prompts, *backend, *pointer, *clock, paths, &backups,
-                                        m_options.mouse == MouseSource::Virtual},
+                           MainServices{m_prompts, **backend, *pointer, *clock, paths, &backups,
+                                        m_options.mouse == MouseSource::Virtual, desktop},
                            relay.get()});
     // The window takes its size and shape from the mask; one that does not decode is as good
     // as missing. Asked only now, so the set-up above runs while the mask decodes; nothing

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/launch_options.h"
+#include "launch/launch_options.h"
 
 namespace bexlan {
 

@@ -8,6 +8,7 @@
 #include "formats/device_reports.h"
 #include "formats/macro_file.h"
 #include "formats/profile.h"
+#include "launch/launch_options.h"
 #include "support/cli_fixture.h"
 #include "text/language_tables.h"
 
@@ -65,6 +66,20 @@ TEST_F(CliTest, UsageErrorsExitTwoWithOneLine)
         EXPECT_TRUE(result.oneErrorLine()) << joined << "-> " << result.err;
         EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << joined;
         EXPECT_EQ(result.out, "") << joined;
+    }
+}
+
+// The options both programs take fail in the same words in both.
+TEST_F(CliTest, CommonOptionsFailInTheWordsOfTheWindow)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--lang", "de"}, {"--lang"},           {"--lang="},   {"--data-dir"},
+        {"--user-dir="},  {"--virtual-mouse="}, {"--bo\ngus"},
+    };
+    for (const auto& args : cases) {
+        const Result<LaunchOptions> window = ParseLaunchOptions(args);
+        ASSERT_FALSE(window) << args.front();
+        EXPECT_EQ(run(args).err, "bexlanctl: " + window.message() + " (see 'bexlanctl --help')\n");
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/button_functions.h"
 #include "formats/device_reports.h"
 #include "formats/macro_conversion.h"
+#include "launch/start_language.h"
 #include "support/controller_fixture.h"
 
 #include <gtest/gtest.h>
@@ -274,11 +275,14 @@ TEST_F(MainControllerTest, ARefusalAfterTheNamedGapsIsStillReported)
     m_controller.reset();
 }
 
-// The language chosen in the window is the next start's, unless the start names its own.
+// The language chosen in the window is the next start's, over the desktop's, unless the start
+// names its own.
 TEST_F(MainControllerTest, TheChosenLanguageIsTheNextStarts)
 {
     start();
-    EXPECT_EQ(MainController::StartLanguage(paths(), std::nullopt), Language::Turkish);
+    // Nothing chosen yet: the desktop's language.
+    EXPECT_EQ(StartLanguage(paths().configFile(), std::nullopt, Language::TraditionalChinese),
+              Language::TraditionalChinese);
     controller().chooseLanguage(Language::English);
     EXPECT_TRUE(m_prompts.messages().empty());
 
@@ -286,16 +290,30 @@ TEST_F(MainControllerTest, TheChosenLanguageIsTheNextStarts)
          {std::pair{std::optional<Language>(), Language::English},
           std::pair{std::optional<Language>(Language::TraditionalChinese),
                     Language::TraditionalChinese}}) {
-        m_controller = std::make_unique<MainController>(
-            MainServices{m_prompts, m_mouse, m_pointer, m_clock, m_paths, nullptr}, m_view,
-            m_windows);
+        m_controller = std::make_unique<MainController>(MainServices{m_prompts, m_mouse, m_pointer,
+                                                                     m_clock, m_paths, nullptr,
+                                                                     false, Language::Turkish},
+                                                        m_view, m_windows);
         m_view.languages.clear();
         controller().initialise(given);
         EXPECT_EQ(state().LanguageIndex, expected);
         EXPECT_EQ(m_view.languages, std::vector<Language>{expected});
     }
     // A start in another language for once keeps the chosen one.
-    EXPECT_EQ(MainController::StartLanguage(paths(), std::nullopt), Language::English);
+    EXPECT_EQ(StartLanguage(paths().configFile(), std::nullopt, Language::TraditionalChinese),
+              Language::English);
+}
+
+// Before a language is chosen in the window, the window opens in the desktop's.
+TEST_F(MainControllerTest, AFirstStartSpeaksTheDesktopsLanguage)
+{
+    m_controller = std::make_unique<MainController>(MainServices{m_prompts, m_mouse, m_pointer,
+                                                                 m_clock, m_paths, nullptr, false,
+                                                                 Language::TraditionalChinese},
+                                                    m_view, m_windows);
+    start();
+    EXPECT_EQ(state().LanguageIndex, Language::TraditionalChinese);
+    EXPECT_EQ(m_view.languages, std::vector<Language>{Language::TraditionalChinese});
 }
 
 TEST_F(MainControllerTest, ALanguageThatCannotBeKeptIsSaidInIt)

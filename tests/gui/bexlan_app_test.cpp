@@ -37,8 +37,8 @@ protected:
     int run(LaunchOptions options = {})
     {
         options.mouse = MouseSource::Virtual;
-        options.dataDir = data();
-        options.userDir = ToFilesystemPath(m_user.path());
+        options.paths.dataDir = data();
+        options.paths.userDir = ToFilesystemPath(m_user.path());
         CBexlanApp app(options, m_prompts);
         return app.InitInstance();
     }

@@ -1,5 +1,8 @@
 // The command line of bexlan: what each option gives, and the usage errors.
-#include "gui/launch_options.h"
+#include "launch/launch_options.h"
+
+#include "formats/app_config.h"
+#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +35,8 @@ TEST(LaunchOptionsTest, OptionsAndTheirValues)
     const LaunchOptions& options = *parsed;
     EXPECT_EQ(options.mouse, MouseSource::Virtual);
     EXPECT_EQ(options.virtualMouseState, std::filesystem::path("/s/mouse.state"));
-    EXPECT_EQ(options.dataDir, std::filesystem::path("/d"));
-    EXPECT_EQ(options.userDir, std::filesystem::path("/u"));
+    EXPECT_EQ(options.paths.dataDir, std::filesystem::path("/d"));
+    EXPECT_EQ(options.paths.userDir, std::filesystem::path("/u"));
     EXPECT_EQ(options.screenshot, std::filesystem::path("shot.png"));
     EXPECT_EQ(options.page, Page::Advanced);
     EXPECT_EQ(options.language, Language::English);
@@ -49,6 +52,10 @@ TEST(LaunchOptionsTest, OptionsAndTheirValues)
     // A window opens in the language given for this run, or else the one last chosen.
     EXPECT_EQ(parse({"--lang", "zh"})->language, Language::TraditionalChinese);
     EXPECT_EQ(parse({})->language, std::nullopt);
+    EXPECT_EQ(parse({"--lang", "en", "--lang=auto"})->language, std::nullopt);
+    // Given again, the later one counts, so a script's options can be overridden.
+    EXPECT_EQ(parse({"--virtual-mouse=/a.state", "--virtual-mouse"})->virtualMouseState,
+              std::nullopt);
 }
 
 TEST(LaunchOptionsTest, UsageErrorsSayWhatIsWrong)
@@ -59,19 +66,45 @@ TEST(LaunchOptionsTest, UsageErrorsSayWhatIsWrong)
     };
     const Case cases[] = {
         {{"--frobnicate"}, "--frobnicate"},
-        {{"--data-dir"}, "--data-dir needs a value"},
-        {{"--screenshot="}, "--screenshot needs a value"},
+        {{"--data-dir"}, "option '--data-dir' needs a folder"},
+        {{"--screenshot="}, "option '--screenshot' needs a file name"},
         {{"--virtual-mouse="}, "--virtual-mouse"},
         {{"--screenshot", "a.png", "--page", "colour"}, "colour"},
         {{"--screenshot", "a.png", "--lang", "de"}, "de"},
         {{"--lang", "de"}, "de"},
         {{"--page", "advanced"}, "--screenshot"},
+        {{"extra"}, "unexpected argument 'extra'"},
+        // What the user typed is quoted escaped, on the error's one line.
+        {{"--fro\nb\x1b[31m"}, "unknown option '--fro\\nb\\x1b[31m'"},
+        {{"--lang", "d\ne"}, "unknown language 'd\\ne' (use tr, zh, en or auto)"},
+        {{"--screenshot", "a.png", "--page", "c\tx"},
+         "unknown page 'c\\tx' (use basic or advanced)"},
     };
     for (const Case& c : cases) {
         const Result<LaunchOptions> parsed = parse(c.args);
         EXPECT_EQ(parsed.code(), std::errc::invalid_argument) << c.args.front();
         EXPECT_NE(parsed.message().find(c.mentions), std::string::npos) << parsed.message();
     }
+}
+
+// A screenshot shows the same whatever was chosen before; a window opens in the chosen
+// language, or the desktop's at first.
+TEST(LaunchOptionsTest, TheLanguageTheWindowOpensIn)
+{
+    ScratchDir dir;
+    const std::filesystem::path config = dir.path() / "bexlan.conf";
+    const LaunchOptions window = *parse({});
+    const LaunchOptions shot = *parse({"--screenshot", "a.png"});
+    EXPECT_EQ(WindowLanguage(window, config, Language::English), Language::English);
+    EXPECT_EQ(WindowLanguage(shot, config, Language::English), Language::Turkish);
+
+    ASSERT_TRUE(RememberLanguage(config, Language::TraditionalChinese));
+    EXPECT_EQ(WindowLanguage(window, config, Language::English), Language::TraditionalChinese);
+    EXPECT_EQ(WindowLanguage(shot, config, Language::English), Language::Turkish);
+    EXPECT_EQ(WindowLanguage(*parse({"--screenshot", "a.png", "--lang", "en"}), config,
+                             Language::Turkish),
+              Language::English);
+    EXPECT_EQ(WindowLanguage(*parse({"--lang=tr"}), config, Language::English), Language::Turkish);
 }
 
 } // namespace
