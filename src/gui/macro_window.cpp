@@ -43,8 +43,8 @@ int lookFrame(SkinLook look)
 constexpr QRgb kWarningText = ToQRgb(skin::kTextWarning);
 
 // MacroMouseDown data[0] of the mouse button regions, LeftButton to ButtonFour.
-constexpr std::array<uint8_t, 5> kButtonBits{
-    kMacroLeftButton, kMacroRightButton, kMacroMiddleButton, kMacroButtonFive, kMacroButtonFour};
+constexpr std::array<uint8_t, 5> kButtonBits{kLeftButtonBit, kRightButtonBit, kMiddleButtonBit,
+                                             kBackButtonBit, kForwardButtonBit};
 
 QRect editorRect(EditorRegion region)
 {

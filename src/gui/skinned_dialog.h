@@ -56,10 +56,6 @@ struct DrawnText {
 // Draws the texts in order, each fitted to its rectangle.
 void DrawTexts(QPainter& painter, const std::vector<DrawnText>& texts);
 
-// One line of text vertically centred in `rect`, tabs expanded to stops eight average
-// characters apart, fitted to the rectangle.
-void DrawTabbedLine(QPainter& painter, const QRect& rect, const QString& text);
-
 // Whether a window forgets the region under the pointer when the pointer leaves it.
 enum class HoverOnLeave { Keep, Clear };
 

@@ -1,4 +1,5 @@
 #include "dialogs/macro_chooser.h"
+#include "support/macro_libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,9 @@ using namespace bexlan;
 
 namespace {
 
-// A library of `count` macros; macro i holds i + 1 delays, so every slot differs.
-std::unique_ptr<MacroLibrary> Library(int count)
-{
-    auto library = std::make_unique<MacroLibrary>();
-    for (int slot = 0; slot < count; ++slot) {
-        for (int i = 0; i <= slot; ++i)
-            library->MacroSlots[slot].Append(MacroEvent::Delay(static_cast<uint16_t>(slot + 1)));
-    }
-    library->MacroCount = static_cast<uint32_t>(count);
-    return library;
-}
-
 TEST(MacroChooser, OpensOnSlotZero)
 {
-    auto library = Library(3);
+    auto library = MakeLibrary(3, GrowingDelaysMacro, MacroNames::Unnamed);
     library->MacroNames = {"first", "", "third"};
     MacroChooser chooser(*library);
     EXPECT_EQ(chooser.ChosenMacro(), 0);
@@ -39,7 +28,7 @@ TEST(MacroChooser, OpensOnSlotZero)
 
 TEST(MacroChooser, DownTwentyFiveTimesPutsMacro26InTheBottomRow)
 {
-    auto library = Library(30);
+    auto library = MakeLibrary(30, GrowingDelaysMacro, MacroNames::Unnamed);
     MacroChooser chooser(*library);
     for (int i = 0; i < 25; ++i)
         chooser.ChooseNext();
@@ -71,7 +60,7 @@ TEST(MacroChooser, EmptyLibraryMovesNothingAndHandsBackSlotZero)
 
 TEST(MacroChooser, ClickBelowTheLastMacroKeepsTheChoice)
 {
-    auto library = Library(3);
+    auto library = MakeLibrary(3, GrowingDelaysMacro, MacroNames::Unnamed);
     MacroChooser chooser(*library);
     chooser.ResetHover();
     chooser.HoverMacroRow(2);
@@ -85,7 +74,7 @@ TEST(MacroChooser, ClickBelowTheLastMacroKeepsTheChoice)
 
 TEST(MacroChooser, WheelScrollsEachListOnlyWhileRowsRemainBelow)
 {
-    auto library = Library(23);
+    auto library = MakeLibrary(23, GrowingDelaysMacro, MacroNames::Unnamed);
     MacroChooser chooser(*library);
     EXPECT_TRUE(chooser.ScrollMacroList(-120));
     EXPECT_TRUE(chooser.ScrollMacroList(-120));
@@ -103,7 +92,7 @@ TEST(MacroChooser, WheelScrollsEachListOnlyWhileRowsRemainBelow)
 
 TEST(MacroChooser, PreviewEndsAtTheEventCount)
 {
-    auto library = Library(1);
+    auto library = MakeLibrary(1, GrowingDelaysMacro, MacroNames::Unnamed);
     library->MacroSlots[0].events[1] = MacroEvent::Delay(5); // left over past the count
     MacroChooser chooser(*library);
     EXPECT_EQ(chooser.ListedEventRows(), 1);

@@ -1,5 +1,6 @@
 // The main window driven with QTest at region coordinates: hover, drag, sliders, the DPI
 // scale, the macro list's hover row and wheel.
+#include "support/macro_libraries.h"
 #include "support/qt_environment.h"
 #include "support/test_window.h"
 

@@ -1,6 +1,7 @@
 // What each region of the main window shows for a state: texts, numbers, thumbs, looks, and
 // the macro list, checked without pixels.
 #include "gui/region_drawing.h"
+#include "support/macro_libraries.h"
 #include "support/test_window.h"
 
 #include <gtest/gtest.h>
