@@ -191,7 +191,7 @@ TEST_F(RegionDrawingTest, MacroListEndsAtTheFirstEmptySlot)
     EXPECT_EQ(shown.back(), QStringLiteral("<yeni makro>"));
 
     const std::vector<MacroListRow> rows = DescribeMacroList(library, view);
-    const Rect list = RegionRect(86);
+    const Rect list = RegionRect(MacroList);
     EXPECT_EQ(rows[0].rect, QRect(list.left + 2, list.top + 1, list.width() - 4, 12));
     EXPECT_EQ(rows[19].rect.top(), list.top + 1 + 19 * 12);
 
