@@ -21,9 +21,9 @@ std::unique_ptr<MacroLibrary> fullLibrary()
     for (uint32_t i = 0; i < kMaxMacroCount; ++i) {
         MacroRecord& macro = library->MacroSlots[i];
         for (int e = 0; e < 28; ++e) {
-            macro.Append(MacroEvent::MouseDown(kMacroLeftButton));
+            macro.Append(MacroEvent::MouseDown(kLeftButtonBit));
             macro.Append(MacroEvent::Delay(static_cast<uint16_t>(10 + i)));
-            macro.Append(MacroEvent::MouseUp(kMacroLeftButton));
+            macro.Append(MacroEvent::MouseUp(kLeftButtonBit));
         }
         static const char* const names[] = {"Zıplama ", "連發 ", "Burst "};
         library->MacroNames[i] = names[i % 3] + std::to_string(i + 1);

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)ApplyProfile(file, DetectProfileLanguage(file, language), static_cast<int>(size % 4),
                        record, *library);
     IniFile written(TextEncoding::Utf16Le);
-    written.SetString(kProfileSection, "Macros Files", record.MacroFilePath);
+    written.SetString(kProfileSection, "Macros Files", record.MacroFilePath).value();
     (void)written.Serialize();
     return 0;
 }

@@ -31,15 +31,15 @@ bool isSeparator(char c)
 std::string buttonWord(uint8_t bit)
 {
     switch (bit) {
-    case kMacroLeftButton:
+    case kLeftButtonBit:
         return "left";
-    case kMacroRightButton:
+    case kRightButtonBit:
         return "right";
-    case kMacroMiddleButton:
+    case kMiddleButtonBit:
         return "middle";
-    case kMacroButtonFive:
+    case kBackButtonBit:
         return "button 5";
-    case kMacroButtonFour:
+    case kForwardButtonBit:
         return "button 4";
     default:
         return "buttons 0x" + FormatHexBytes(std::span(&bit, 1));

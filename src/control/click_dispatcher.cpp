@@ -249,7 +249,7 @@ void ClickDispatcher::saveMacroFileAs()
     saveMacroFile();
 }
 
-bool ClickDispatcher::loadProfile(const std::filesystem::path& path)
+Status ClickDispatcher::loadProfile(const std::filesystem::path& path)
 {
     MainWindowState& state = m_controller.state();
     const Result<ProfileLoad> loaded =
@@ -264,7 +264,7 @@ bool ClickDispatcher::loadProfile(const std::filesystem::path& path)
             ShowDispatchMessage(m_controller, AppTextId::ProfileUnreadable, loaded.message(),
                                 MessageError, MessageIcon::None);
         }
-        return false;
+        return loaded.error();
     }
     // A library that kept its macros keeps its file too: a later save must not write them
     // over the file that could not be read.
@@ -283,7 +283,7 @@ bool ClickDispatcher::loadProfile(const std::filesystem::path& path)
                             loaded->macroError->message, AppTextId::WarningCaption,
                             MessageIcon::Warning);
     }
-    return true;
+    return {};
 }
 
 void ClickDispatcher::loadProfileSlot(int region)
@@ -300,7 +300,8 @@ void ClickDispatcher::loadProfileFromFile()
     const std::optional<std::filesystem::path> path = m_controller.services().prompts.openFile(
         ProfileDialogRequest(FileDialogFlag::HideReadOnly | FileDialogFlag::FileMustExist));
     if (path) {
-        loadProfile(*path);
+        // The user has been told why a file did not load; nothing else follows the load.
+        static_cast<void>(loadProfile(*path));
     }
 }
 

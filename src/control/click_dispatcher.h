@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control/menu_commands.h"
+#include "core/result.h"
 
 #include <filesystem>
 
@@ -44,8 +45,8 @@ private:
     void loadProfileSlot(int region);
     void loadProfileFromFile();
     void loadFactoryProfile();
-    // False when the file could not be loaded, which the user has been told.
-    bool loadProfile(const std::filesystem::path& path);
+    // The load's error when the file could not be loaded; the user has been told already.
+    Status loadProfile(const std::filesystem::path& path);
 
     MainController& m_controller;
     CommandWindows& m_windows;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/mouse_buttons.h"
 #include "core/settings_record.h"
 
 #include <array>
@@ -22,13 +23,6 @@ enum class RecordType : uint8_t {
     MediaKey = 4,
     MouseUp = 5,
 };
-
-// Mouse-button masks of MouseDown and MouseUp.
-inline constexpr uint8_t kMaskLeft = 0x01;
-inline constexpr uint8_t kMaskRight = 0x02;
-inline constexpr uint8_t kMaskMiddle = 0x04;
-inline constexpr uint8_t kMaskBack = 0x08;
-inline constexpr uint8_t kMaskForward = 0x10;
 
 // Byte 1 of a DpiStep record.
 inline constexpr uint8_t kDpiCycle = 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/key_table.h"
+#include "core/mouse_buttons.h"
 
 namespace bexlan {
 
@@ -22,12 +23,6 @@ enum class MacroEventKind : uint8_t {
     MacroMouseUp = 19,  // data[0] button bit
 };
 
-// Button bits of data[0] of the mouse events.
-inline constexpr uint8_t kMacroLeftButton = 0x01;
-inline constexpr uint8_t kMacroRightButton = 0x02;
-inline constexpr uint8_t kMacroMiddleButton = 0x04;
-inline constexpr uint8_t kMacroButtonFive = 0x08;
-inline constexpr uint8_t kMacroButtonFour = 0x10;
 // Wheel steps of data[1] of MacroMouseDown.
 inline constexpr uint8_t kMacroWheelUp = 0x01;
 inline constexpr uint8_t kMacroWheelDown = 0xFF;

@@ -1,5 +1,8 @@
 #include "core/result.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace bexlan {
 
 namespace {
@@ -49,5 +52,26 @@ const std::error_category& BexlanCategory()
     static const Category category;
     return category;
 }
+
+namespace detail {
+
+void ValueOfError(const Error& error)
+{
+    std::fprintf(stderr,
+                 "bexlan: the value of an unhandled error was taken: %s (%s error %d: %s)\n",
+                 error.message.c_str(), error.code.category().name(), error.code.value(),
+                 error.code.message().c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+void ErrorOfSuccess()
+{
+    std::fputs("bexlan: the error of a success was taken\n", stderr);
+    std::fflush(stderr);
+    std::abort();
+}
+
+} // namespace detail
 
 } // namespace bexlan

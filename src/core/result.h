@@ -56,8 +56,16 @@ inline Error MakeError(std::errc errc, std::string message)
     return Error{std::make_error_code(errc), std::move(message)};
 }
 
+namespace detail {
+// Taking the value of an error, or the error of a success, is a fault of the caller. It stops
+// the program with a line on stderr that names the error nobody handled; an exception instead
+// would end the window all the same (Qt's event loop does not let one through), without a word.
+[[noreturn]] void ValueOfError(const Error& error);
+[[noreturn]] void ErrorOfSuccess();
+} // namespace detail
+
 // The outcome of everything that can fail: a value, or an Error. Result<void> carries no
-// value. Callers must look at it.
+// value. Callers must look at it: value() and error() require the outcome they name.
 template <typename T>
 class [[nodiscard]] Result {
 public:
@@ -67,15 +75,21 @@ public:
     bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }
 
-    T& value() & { return std::get<0>(m_state); }
-    const T& value() const& { return std::get<0>(m_state); }
-    T&& value() && { return std::get<0>(std::move(m_state)); }
+    T& value() & { return *checkedValue(); }
+    const T& value() const& { return *checkedValue(); }
+    T&& value() && { return std::move(*checkedValue()); }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
 
-    const Error& error() const { return std::get<1>(m_state); }
+    const Error& error() const
+    {
+        if (ok()) {
+            detail::ErrorOfSuccess();
+        }
+        return *std::get_if<1>(&m_state);
+    }
     std::error_code code() const { return ok() ? std::error_code{} : error().code; }
     const std::string& message() const
     {
@@ -84,6 +98,15 @@ public:
     }
 
 private:
+    T* checkedValue()
+    {
+        if (!ok()) {
+            detail::ValueOfError(error());
+        }
+        return std::get_if<0>(&m_state);
+    }
+    const T* checkedValue() const { return const_cast<Result*>(this)->checkedValue(); }
+
     std::variant<T, Error> m_state;
 };
 
@@ -96,7 +119,22 @@ public:
     bool ok() const { return !m_error.has_value(); }
     explicit operator bool() const { return ok(); }
 
-    const Error& error() const { return *m_error; }
+    // For an outcome that only a fault of this program can make an error (a name from its own
+    // tables that a file cannot hold): returns on success and stops as above on an error.
+    void value() const
+    {
+        if (m_error) {
+            detail::ValueOfError(*m_error);
+        }
+    }
+
+    const Error& error() const
+    {
+        if (!m_error) {
+            detail::ErrorOfSuccess();
+        }
+        return *m_error;
+    }
     std::error_code code() const { return ok() ? std::error_code{} : m_error->code; }
     const std::string& message() const
     {

@@ -11,33 +11,37 @@ namespace {
 
 using K = SettingKind;
 using G = RadioGroup;
+using C = SettingControl;
 
 constexpr int32_t kLastColour = 0x00FFFFFF;
 
 constexpr SettingEntry function(Region region, std::string_view name, int32_t code)
 {
-    return {region, name, code, K::Function, kFirstFunctionCode, kLastFunctionCode, G::None};
+    const int32_t first = kFirstFunctionCode;
+    const int32_t last = kLastFunctionCode;
+    return {region, name, code, K::Function, first, last, G::None, C::Slot};
 }
 
 constexpr SettingEntry radio(Region region, std::string_view name, RadioGroup group,
-                             int32_t selected)
+                             int32_t selected, SettingControl control)
 {
-    return {region, name, selected, K::Radio, 0, 1, group};
+    return {region, name, selected, K::Radio, 0, 1, group, control};
 }
 
-constexpr SettingEntry toggle(Region region, std::string_view name)
+constexpr SettingEntry toggle(Region region, std::string_view name, SettingControl control)
 {
-    return {region, name, 0, K::Toggle, 0, 1, G::None};
+    return {region, name, 0, K::Toggle, 0, 1, G::None, control};
 }
 
-constexpr SettingEntry level(Region region, std::string_view name, int32_t maximum, int32_t value)
+constexpr SettingEntry level(Region region, std::string_view name, int32_t maximum, int32_t value,
+                             SettingControl control = C::Number)
 {
-    return {region, name, value, K::Level, 0, maximum, G::None};
+    return {region, name, value, K::Level, 0, maximum, G::None, control};
 }
 
 constexpr SettingEntry colour(Region region, std::string_view name, int32_t value)
 {
-    return {region, name, value, K::Colour, 0, kLastColour, G::None};
+    return {region, name, value, K::Colour, 0, kLastColour, G::None, C::Swatch};
 }
 
 } // namespace
@@ -53,42 +57,42 @@ const std::array<SettingEntry, kSettingEntryCount> SettingEntries{{
     function(Button8, "Button8", 22),
     function(Button9, "Button9", 23),
     function(Button10, "Button10", 28),
-    radio(SingleColor, "SingleColor", G::LightMode, 1),
-    radio(Colorful, "Colorful", G::LightMode, 0),
-    toggle(Breathing, "Breathing"),
-    radio(Rate125Hz, "Rate125Hz", G::ReportRate, 0),
-    radio(Rate250Hz, "Rate250Hz", G::ReportRate, 0),
-    radio(Rate500Hz, "Rate500Hz", G::ReportRate, 1),
-    radio(Rate1000Hz, "Rate1000Hz", G::ReportRate, 0),
+    radio(SingleColor, "SingleColor", G::LightMode, 1, C::Option),
+    radio(Colorful, "Colorful", G::LightMode, 0, C::Option),
+    toggle(Breathing, "Breathing", C::Check),
+    radio(Rate125Hz, "Rate125Hz", G::ReportRate, 0, C::Pill),
+    radio(Rate250Hz, "Rate250Hz", G::ReportRate, 0, C::Pill),
+    radio(Rate500Hz, "Rate500Hz", G::ReportRate, 1, C::Pill),
+    radio(Rate1000Hz, "Rate1000Hz", G::ReportRate, 0, C::Pill),
     // The lights start on at level 1, as their levels say.
-    radio(LightOff1, "LightOff1", G::Light1, 0),
-    radio(AlwaysOn1, "AlwaysOn1", G::Light1, 1),
-    radio(LightOff2, "LightOff2", G::Light2, 0),
-    radio(AlwaysOn2, "AlwaysOn2", G::Light2, 1),
-    radio(LightOff3, "LightOff3", G::Light3, 0),
-    radio(AlwaysOn3, "AlwaysOn3", G::Light3, 1),
+    radio(LightOff1, "LightOff1", G::Light1, 0, C::Option),
+    radio(AlwaysOn1, "AlwaysOn1", G::Light1, 1, C::Option),
+    radio(LightOff2, "LightOff2", G::Light2, 0, C::Option),
+    radio(AlwaysOn2, "AlwaysOn2", G::Light2, 1, C::Option),
+    radio(LightOff3, "LightOff3", G::Light3, 0, C::Option),
+    radio(AlwaysOn3, "AlwaysOn3", G::Light3, 1, C::Option),
     level(HShine, "HShine", 7, 1),
     level(RLED, "RLED", 16, 1),
     level(YLED, "YLED", 16, 1),
     level(GLED, "GLED", 16, 1),
-    level(SpareLevel1, "SpareLevel1", 9, 9),
-    level(SpareLevel2, "SpareLevel2", 9, 9),
-    level(SpareLevel3, "SpareLevel3", 9, 9),
+    level(SpareLevel1, "SpareLevel1", 9, 9, C::None),
+    level(SpareLevel2, "SpareLevel2", 9, 9, C::None),
+    level(SpareLevel3, "SpareLevel3", 9, 9, C::None),
     level(XDpi, "XDpi", 5, 1),
-    toggle(EnhancedPrecision, "EnhancedPrecision"),
-    radio(WheelLines, "WheelLines", G::WheelMode, 1),
-    radio(WheelScreen, "WheelScreen", G::WheelMode, 0),
+    toggle(EnhancedPrecision, "EnhancedPrecision", C::Chip),
+    radio(WheelLines, "WheelLines", G::WheelMode, 1, C::CentredOption),
+    radio(WheelScreen, "WheelScreen", G::WheelMode, 0, C::CentredOption),
     level(XSpeed, "XSpeed", 9, 4),
     level(XScroll, "XScroll", 9, 2),
     level(XDblClk, "XDblClk", 9, 4),
-    radio(BrightHigh, "BrightHigh", G::Brightness, 1),
-    radio(BrightMiddle, "BrightMiddle", G::Brightness, 0),
-    radio(BrightLow, "BrightLow", G::Brightness, 0),
-    radio(BrightOff, "BrightOff", G::Brightness, 0),
-    radio(BreathQuick, "BreathQuick", G::BreathingSpeed, 1),
-    radio(BreathMiddle, "BreathMiddle", G::BreathingSpeed, 0),
-    radio(BreathSlow, "BreathSlow", G::BreathingSpeed, 0),
-    radio(BreathOff, "BreathOff", G::BreathingSpeed, 0),
+    radio(BrightHigh, "BrightHigh", G::Brightness, 1, C::Pill),
+    radio(BrightMiddle, "BrightMiddle", G::Brightness, 0, C::Pill),
+    radio(BrightLow, "BrightLow", G::Brightness, 0, C::Pill),
+    radio(BrightOff, "BrightOff", G::Brightness, 0, C::Pill),
+    radio(BreathQuick, "BreathQuick", G::BreathingSpeed, 1, C::Pill),
+    radio(BreathMiddle, "BreathMiddle", G::BreathingSpeed, 0, C::Pill),
+    radio(BreathSlow, "BreathSlow", G::BreathingSpeed, 0, C::Pill),
+    radio(BreathOff, "BreathOff", G::BreathingSpeed, 0, C::Pill),
     // Colours are 0x00BBGGRR.
     colour(C0, "C0", 0x00FF0000),
     colour(C1, "C1", 0x000000FF),
@@ -99,14 +103,14 @@ const std::array<SettingEntry, kSettingEntryCount> SettingEntries{{
     colour(C6, "C6", 0x00FFFF00),
     colour(C7, "C7", 0x00FFFFFF),
     colour(C8, "C8", 0x00000000),
-    radio(Settings1, "Settings1", G::Profile, 0),
-    radio(Settings2, "Settings2", G::Profile, 0),
-    radio(Settings3, "Settings3", G::Profile, 0),
-    radio(Settings4, "Settings4", G::Profile, 0),
-    radio(Settings5, "Settings5", G::Profile, 0),
-    radio(BasicPage, "BasicPage", G::Page, 1),
-    radio(AdvancedPage, "AdvancedPage", G::Page, 0),
-    radio(ColorPage, "ColorPage", G::Page, 0),
+    radio(Settings1, "Settings1", G::Profile, 0, C::Pill),
+    radio(Settings2, "Settings2", G::Profile, 0, C::Pill),
+    radio(Settings3, "Settings3", G::Profile, 0, C::Pill),
+    radio(Settings4, "Settings4", G::Profile, 0, C::Pill),
+    radio(Settings5, "Settings5", G::Profile, 0, C::Pill),
+    radio(BasicPage, "BasicPage", G::Page, 1, C::Tab),
+    radio(AdvancedPage, "AdvancedPage", G::Page, 0, C::Tab),
+    radio(ColorPage, "ColorPage", G::Page, 0, C::None),
 }};
 
 const std::array<int32_t, kRegionCount> DefaultSettings = [] {
@@ -143,6 +147,12 @@ const SettingEntry* FindSetting(std::string_view name)
         }
     }
     return nullptr;
+}
+
+SettingControl SettingControlOf(int region)
+{
+    const SettingEntry* entry = FindSetting(region);
+    return entry != nullptr ? entry->control : SettingControl::None;
 }
 
 void ResetToDefaults(SettingsRecord& record)

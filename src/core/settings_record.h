@@ -52,6 +52,21 @@ enum class RadioGroup {
     Page,
 };
 
+// What the window shows of an entry in its region: the element the skin draws there, and so
+// where the region's caption goes.
+enum class SettingControl {
+    None,          // no place on screen
+    Slot,          // a button's slot, showing its function
+    Option,        // a radio mark in the region's first pixels, the caption right of it
+    Check,         // a check mark there, the caption right of it
+    CentredOption, // a radio mark there, any caption centred across the whole region
+    Pill,          // a radio drawn as a pill around its caption
+    Chip,          // a toggle drawn as a chip around its caption
+    Number,        // a level's number box
+    Tab,           // a page tab
+    Swatch,        // a colour swatch
+};
+
 struct SettingEntry {
     Region region;
     std::string_view name; // the entry's own name, e.g. "XDpi"
@@ -60,6 +75,7 @@ struct SettingEntry {
     int32_t minimum; // the range of a stepper or toggle; for others the meaningful codes
     int32_t maximum;
     RadioGroup group;
+    SettingControl control;
 };
 
 // Every entry of RegionValues that carries a setting or state, in region order. Entries
@@ -71,6 +87,9 @@ extern const std::array<SettingEntry, kSettingEntryCount> SettingEntries;
 const SettingEntry* FindSetting(int region);
 // The entry of a name ("XDpi", "Rate500Hz", ...), case-sensitive; nullptr when unknown.
 const SettingEntry* FindSetting(std::string_view name);
+
+// How region `region` shows its entry; None for a region without one.
+SettingControl SettingControlOf(int region);
 
 extern const std::array<int32_t, kRegionCount> DefaultSettings;
 

@@ -50,8 +50,10 @@ class HidBackend {
 public:
     virtual ~HidBackend() = default;
     virtual std::vector<HidInterfaceInfo> enumerate() = 0;
-    // Null when the path cannot be opened (gone, or no permission).
-    virtual std::unique_ptr<HidConnection> open(const std::string& path) = 0;
+    // A connection, never null; Errc::NoMouse when the interface is gone (unplugged, or never
+    // there), Errc::NoAccess when it is there but cannot be opened (no permission, busy). The
+    // message gives the reason in the backend's own words.
+    virtual Result<std::unique_ptr<HidConnection>> open(const std::string& path) = 0;
     // Arrival and removal of the mice this backend can see; null when unavailable.
     virtual std::unique_ptr<DeviceEventSource> watchDevices() = 0;
 };

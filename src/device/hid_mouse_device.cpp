@@ -63,14 +63,17 @@ Status HidMouseDevice::OpenDevice(std::size_t length, MouseChoice choice)
         for (const HidInterfaceInfo& info : interfaces) {
             if (info.physicalDevice != mouse || !qualifies(info, length))
                 continue;
-            // An interface we cannot open (gone meanwhile, no permission) is passed over.
-            if (auto connection = m_backend.open(info.path)) {
-                m_connection = std::move(connection);
+            // An interface we cannot open is passed over; one gone since it was listed does not
+            // count as one out of reach.
+            Result<std::unique_ptr<HidConnection>> connection = m_backend.open(info.path);
+            if (connection) {
+                m_connection = std::move(*connection);
                 m_interface = info;
                 m_lastMouse = mouse;
                 return {};
             }
-            unopened = unopened.value_or(info.path);
+            if (connection.code() != Errc::NoMouse)
+                unopened = unopened.value_or(info.path);
         }
     }
     if (unopened)

@@ -39,7 +39,8 @@ public:
     // MouseOrder, the first whose interface opens; with MouseChoice::Same, only one of the
     // mouse opened last, so the two reports of a transfer reach the same mouse. Interfaces of
     // one mouse are tried in enumeration order. A failure leaves the device closed: Errc::NoMouse
-    // when no such interface is listed, Errc::NoAccess when none of those listed opens.
+    // when no such interface is listed (or every one listed is gone when opened), Errc::NoAccess
+    // when one listed is there but does not open.
     Status OpenDevice(std::size_t length, MouseChoice choice = MouseChoice::Any);
     void CloseDevice();
     bool isOpen() const { return m_connection != nullptr; }

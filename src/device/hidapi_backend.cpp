@@ -25,16 +25,27 @@ std::string toUtf8(const wchar_t* text)
     return text == nullptr ? std::string() : WideToUtf8(text);
 }
 
-// Whether the node of a failed transfer is gone: the kernel refuses to open a hidraw node whose
-// device was removed (ENODEV), and the node itself disappears soon after (ENOENT).
-bool nodeGone(const std::string& path)
+// Why the node does not open now: its errno, or 0 when it opens.
+int openError(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
-        return false;
+        return 0;
     }
-    return errno == ENODEV || errno == ENOENT || errno == ENXIO;
+    return errno;
+}
+
+// Whether an open failed because the node is gone: the kernel refuses to open a hidraw node
+// whose device was removed (ENODEV), and the node itself disappears soon after (ENOENT).
+bool isGone(int error)
+{
+    return error == ENODEV || error == ENOENT || error == ENXIO;
+}
+
+bool nodeGone(const std::string& path)
+{
+    return isGone(openError(path));
 }
 
 struct HidapiDeleter {
@@ -172,12 +183,19 @@ std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
     return result;
 }
 
-std::unique_ptr<HidConnection> HidapiBackend::open(const std::string& path)
+Result<std::unique_ptr<HidConnection>> HidapiBackend::open(const std::string& path)
 {
     std::unique_ptr<hid_device, HidapiDeleter> device(hid_open_path(path.c_str()));
-    if (!device)
-        return nullptr;
-    return std::make_unique<HidapiConnection>(std::move(device), path);
+    if (device)
+        return std::unique_ptr<HidConnection>(
+            std::make_unique<HidapiConnection>(std::move(device), path));
+    // hidapi keeps no errno; opening the node again says why it failed.
+    const int error = openError(path);
+    if (isGone(error))
+        return MakeError(Errc::NoMouse, path + ": " + std::generic_category().message(error));
+    if (error != 0)
+        return MakeError(Errc::NoAccess, path + ": " + std::generic_category().message(error));
+    return MakeError(Errc::NoAccess, path + ": " + toUtf8(hid_error(nullptr)));
 }
 
 std::unique_ptr<DeviceEventSource> HidapiBackend::watchDevices()

@@ -14,7 +14,7 @@ class HidapiBackend : public HidBackend {
 public:
     HidapiBackend();
     std::vector<HidInterfaceInfo> enumerate() override;
-    std::unique_ptr<HidConnection> open(const std::string& path) override;
+    Result<std::unique_ptr<HidConnection>> open(const std::string& path) override;
     std::unique_ptr<DeviceEventSource> watchDevices() override;
 };
 

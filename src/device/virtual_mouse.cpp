@@ -279,19 +279,19 @@ std::vector<HidInterfaceInfo> VirtualMouse::enumerate()
     return result;
 }
 
-std::unique_ptr<HidConnection> VirtualMouse::open(const std::string& path)
+Result<std::unique_ptr<HidConnection>> VirtualMouse::open(const std::string& path)
 {
     if (!m_state->pluggedIn)
-        return nullptr;
+        return MakeError(Errc::NoMouse, path + ": the virtual mouse is unplugged");
     for (const InterfaceSpec& spec : kInterfaces) {
         if (path != spec.path)
             continue;
         if (spec.reportId == kButtonMapReportId &&
             m_state->buttonMapInterface == ButtonMapInterface::Absent)
-            return nullptr;
-        return std::make_unique<VirtualConnection>(m_state, spec);
+            break;
+        return std::unique_ptr<HidConnection>(std::make_unique<VirtualConnection>(m_state, spec));
     }
-    return nullptr;
+    return MakeError(Errc::NoMouse, path + ": no such interface of the virtual mouse");
 }
 
 std::unique_ptr<DeviceEventSource> VirtualMouse::watchDevices()
@@ -387,11 +387,6 @@ void VirtualMouse::plugIn()
         return;
     m_state->pluggedIn = true;
     m_state->post(DeviceEventKind::Arrived);
-}
-
-bool VirtualMouse::isPluggedIn() const
-{
-    return m_state->pluggedIn;
 }
 
 const std::vector<VirtualMouse::Transfer>& VirtualMouse::transfers() const

@@ -35,7 +35,7 @@ public:
     VirtualMouse& operator=(const VirtualMouse&) = delete;
 
     std::vector<HidInterfaceInfo> enumerate() override;
-    std::unique_ptr<HidConnection> open(const std::string& path) override;
+    Result<std::unique_ptr<HidConnection>> open(const std::string& path) override;
     std::unique_ptr<DeviceEventSource> watchDevices() override;
 
     // --- Memory ---
@@ -65,7 +65,6 @@ public:
     // posts an arrival event. Enumeration lists nothing while unplugged.
     void unplug();
     void plugIn();
-    bool isPluggedIn() const;
 
     // --- Observation ---
     enum class Direction { Set, Get };

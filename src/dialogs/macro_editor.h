@@ -127,7 +127,6 @@ public:
     DelayCheck DelayAfterPress() const { return m_delayAfterPress; }
     DelayCheck DelayAfterRelease() const { return m_delayAfterRelease; }
     uint16_t DelayValue() const { return m_delayValue; }
-    DelayArrow RepeatDirection() const { return m_repeatDirection; }
 
 private:
     static DialogResponse repaintList();

@@ -1,6 +1,7 @@
 // The macro editor as its window uses it: the input it takes and the face it shows.
 #include "dialogs/macro_editor.h"
 
+#include "core/mouse_buttons.h"
 #include "text/app_texts.h"
 #include "text/macro_event_text.h"
 
@@ -16,8 +17,8 @@ namespace {
 constexpr int kCounterGap = 6;
 
 // MacroMouseDown data[0] of the mouse button regions, LeftButton to ButtonFour.
-constexpr std::array<uint8_t, 5> kButtonBits{
-    kMacroLeftButton, kMacroRightButton, kMacroMiddleButton, kMacroButtonFive, kMacroButtonFour};
+constexpr std::array<uint8_t, 5> kButtonBits{kLeftButtonBit, kRightButtonBit, kMiddleButtonBit,
+                                             kBackButtonBit, kForwardButtonBit};
 
 bool isMouseButton(EditorRegion region)
 {

@@ -12,7 +12,7 @@ MenuItem functionItem(ButtonFunction function, Language language)
 {
     const int code = FunctionCode(function);
     return MenuItem{
-        kFunctionCommandBase + code, FunctionNameEntry(code),
+        FunctionCommand(function), FunctionNameEntry(code),
         std::string(LookupText(TextTable::FunctionNameTable, FunctionNameEntry(code), language)),
         std::nullopt};
 }

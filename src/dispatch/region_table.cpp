@@ -1,5 +1,7 @@
 #include "dispatch/region_table.h"
 
+#include "core/settings_record.h"
+
 namespace bexlan {
 
 // x, y, width, height in client coordinates of the main window. Regions without a place on
@@ -208,20 +210,8 @@ Rect RegionRect(int region)
 
 bool IsOptionCaption(int region)
 {
-    switch (region) {
-    case SingleColor:
-    case Colorful:
-    case Breathing:
-    case LightOff1:
-    case AlwaysOn1:
-    case LightOff2:
-    case AlwaysOn2:
-    case LightOff3:
-    case AlwaysOn3:
-        return true;
-    default:
-        return false;
-    }
+    const SettingControl control = SettingControlOf(region);
+    return control == SettingControl::Option || control == SettingControl::Check;
 }
 
 int RegionAt(Page page, int x, int y)

@@ -76,9 +76,9 @@ Rect ToRect(const StoredRect& stored);
 // The converted rectangle of region `region`; an empty rectangle for a number outside 0-130.
 Rect RegionRect(int region);
 
-// The option captions drawn right of the option mark that the skin draws in the first
-// kOptionMarkWidth pixels of the region: SingleColor, Colorful, Breathing and the lights'
-// off and on options.
+// The captions drawn right of the mark that the skin draws in the first kOptionMarkWidth
+// pixels of the region (SettingControl Option and Check): SingleColor, Colorful, Breathing and
+// the lights' off and on options.
 bool IsOptionCaption(int region);
 inline constexpr int kOptionMarkWidth = 18;
 

@@ -36,7 +36,7 @@ Status RememberLanguage(const std::filesystem::path& file, Language language)
     Result<IniFile> loaded = IniFile::Load(file, CodePage::Windows1252);
     IniFile config = loaded ? std::move(*loaded) : IniFile(TextEncoding::Ansi);
     // Both names are plain words, always stored.
-    static_cast<void>(config.SetString(kWindowSection, kLanguageKey, LanguageCode(language)));
+    config.SetString(kWindowSection, kLanguageKey, LanguageCode(language)).value();
     return config.Save(file);
 }
 

@@ -106,7 +106,8 @@ void writeButtonRecords(const SettingsRecord& settings, int buttonIndex, uint8_t
         return;
     case FunctionEncoding::MouseClick: {
         // Codes 1-5 are left, right, middle, back, forward.
-        constexpr uint8_t masks[] = {kMaskLeft, kMaskRight, kMaskMiddle, kMaskBack, kMaskForward};
+        constexpr uint8_t masks[] = {kLeftButtonBit, kRightButtonBit, kMiddleButtonBit,
+                                     kBackButtonBit, kForwardButtonBit};
         put({RecordType::MouseDown, number, {masks[code - 1]}, kTailHold});
         return;
     }

@@ -335,14 +335,16 @@ int32_t IniFile::GetInt(std::string_view section, std::string_view key, int32_t 
     return value ? ParseProfileInt(stripQuotes(*value), fallback) : fallback;
 }
 
-bool IniFile::SetString(std::string_view section, std::string_view key, std::string_view value)
+Status IniFile::SetString(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string sectionName = SanitizeUtf8(trim(section));
     const std::string keyName = SanitizeUtf8(trim(key));
     if (sectionName.empty() || keyName.empty() || hasLineBreak(sectionName) ||
         hasLineBreak(keyName) || sectionName.find(']') != npos || keyName.find('=') != npos ||
         keyName.front() == '[' || keyName.front() == ';') {
-        return false;
+        return MakeError(std::errc::invalid_argument,
+                         "the key \"" + EscapeForMessage(key) + "\" of section \"" +
+                             EscapeForMessage(section) + "\" cannot be stored in an INI file");
     }
     std::string text = SanitizeUtf8(value);
     std::replace(text.begin(), text.end(), '\r', ' ');
@@ -377,7 +379,7 @@ bool IniFile::SetString(std::string_view section, std::string_view key, std::str
         Line& line = m_lines[entry];
         const std::string name(line.name());
         line = entryLine(name);
-        return true;
+        return {};
     }
     const std::size_t end = sectionEnd(header);
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(end), entryLine(keyName));
@@ -385,7 +387,7 @@ bool IniFile::SetString(std::string_view section, std::string_view key, std::str
         m_sectionsValid = false; // later sections moved down
         forgetLastQuery();
     }
-    return true;
+    return {};
 }
 
 bool IniFile::HasSection(std::string_view section) const

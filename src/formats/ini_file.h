@@ -66,10 +66,11 @@ public:
     int32_t GetInt(std::string_view section, std::string_view key, int32_t fallback) const;
 
     // Sets a key, creating the section and key as needed. Line breaks in `value` become
-    // spaces, since they would split the line. Returns false, changing nothing, when the
-    // names cannot be stored so that they read back: empty after trimming, a line break in
-    // either, '=' or a leading '[' or ';' in the key, ']' in the section.
-    bool SetString(std::string_view section, std::string_view key, std::string_view value);
+    // spaces, since they would split the line. Fails with std::errc::invalid_argument,
+    // changing nothing, when the names cannot be stored so that they read back: empty after
+    // trimming, a line break in either, '=' or a leading '[' or ';' in the key, ']' in the
+    // section.
+    Status SetString(std::string_view section, std::string_view key, std::string_view value);
 
     bool HasSection(std::string_view section) const;
 
@@ -77,10 +78,6 @@ public:
 
     // The whole file in its encoding: the byte-order mark, then every line followed by CRLF.
     std::vector<uint8_t> Serialize() const;
-
-    // The document was not UTF-8 and was decoded with the code page given to Parse, so the
-    // same bytes may read differently in another code page.
-    bool DecodedWithCodePage() const { return m_ansiCodePage.has_value(); }
 
 private:
     // Comments and lines that are neither sections nor entries are kept only to be written

@@ -161,9 +161,11 @@ IniFile BuildMacroNameFile(const MacroLibrary& library)
 {
     const uint32_t count = std::min(library.MacroCount, kMaxMacroCount);
     IniFile names(TextEncoding::Utf16Le);
-    names.SetString(kMacroNumSection, kMacroNumberKey, std::to_string(count));
+    // Fixed names, always stored; only the values are the user's.
+    names.SetString(kMacroNumSection, kMacroNumberKey, std::to_string(count)).value();
     for (uint32_t i = 0; i < count; ++i)
-        names.SetString(kMacroNameSection, "Macro_" + std::to_string(i + 1), library.MacroNames[i]);
+        names.SetString(kMacroNameSection, "Macro_" + std::to_string(i + 1), library.MacroNames[i])
+            .value();
     return names;
 }
 

@@ -140,22 +140,26 @@ int32_t MacroImageLengthOf(std::span<const uint8_t, kMacroImageSize> image)
     return 10 * records;
 }
 
+// The keys are the labels of our own tables, which an INI file always holds: a key that
+// could not be stored is a fault of this program, not of the record.
 void WriteProfileKeys(IniFile& file, const SettingsRecord& record, Language language)
 {
     for (int region = 0; region < kRegionCount; ++region) {
         const std::string_view key = label(region, language);
         if (!key.empty()) {
-            file.SetString(kProfileSection, key, hexValue(record.RegionValues[region]));
+            file.SetString(kProfileSection, key, hexValue(record.RegionValues[region])).value();
         }
     }
-    file.SetString(kProfileSection, label(kMacroFileLabel, language), record.MacroFilePath);
+    file.SetString(kProfileSection, label(kMacroFileLabel, language), record.MacroFilePath).value();
     for (int button = 0; button < kButtonCount; ++button) {
         file.SetString(kProfileSection, numberedKey(kKeyComboLabel, button, language),
-                       EncodeByteList(record.KeyCombo[button]));
+                       EncodeByteList(record.KeyCombo[button]))
+            .value();
     }
     for (int button = 0; button < kButtonCount; ++button) {
         file.SetString(kProfileSection, numberedKey(kMacroImageLabel, button, language),
-                       EncodeByteList(record.MacroImage[button]));
+                       EncodeByteList(record.MacroImage[button]))
+            .value();
     }
 }
 

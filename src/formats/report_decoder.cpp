@@ -107,15 +107,15 @@ bool payloadEquals(const RecordBytes& record, const std::array<uint8_t, 7>& payl
 std::optional<ButtonFunction> mouseClickOf(uint8_t mask)
 {
     switch (mask) {
-    case kMaskLeft:
+    case kLeftButtonBit:
         return ButtonFunction::Left;
-    case kMaskRight:
+    case kRightButtonBit:
         return ButtonFunction::Right;
-    case kMaskMiddle:
+    case kMiddleButtonBit:
         return ButtonFunction::Mid;
-    case kMaskBack:
+    case kBackButtonBit:
         return ButtonFunction::Back;
-    case kMaskForward:
+    case kForwardButtonBit:
         return ButtonFunction::Forward;
     default:
         return std::nullopt;

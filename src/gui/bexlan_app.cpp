@@ -54,11 +54,12 @@ int saveScreenshot(CBexlanDlg& window, const WindowMask& mask, const LaunchOptio
     window.controller().setLanguage(options.language.value_or(Language::Turkish));
     // The frame carries the mask's outside colour around the shape: that colour becomes the
     // picture's transparent one, as it is the window's colour key on screen.
-    QString error;
-    if (!SaveColourKeyedPng(windowPicture(window), mask.outsideColour(),
-                            FromFilesystemPath(*options.screenshot), kScreenshotQuality, &error)) {
+    if (const Status saved =
+            SaveColourKeyedPng(windowPicture(window), mask.outsideColour(),
+                               FromFilesystemPath(*options.screenshot), kScreenshotQuality);
+        !saved) {
         std::fprintf(stderr, "bexlan: cannot save %s: %s\n", options.screenshot->c_str(),
-                     qUtf8Printable(error));
+                     saved.message().c_str());
         return 1;
     }
     return 0;

@@ -59,21 +59,21 @@ constexpr char kTrueColour = 2;
 
 } // namespace
 
-bool SaveColourKeyedPng(const QImage& frame, QRgb key, const QString& path, int quality,
-                        QString* error)
+Status SaveColourKeyedPng(const QImage& frame, QRgb key, const QString& path, int quality)
 {
+    const auto failed = [](const QString& why) {
+        return MakeError(std::errc::io_error, why.toStdString());
+    };
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter encoder(&buffer, "png");
     encoder.setQuality(quality);
     if (!encoder.write(frame.convertToFormat(QImage::Format_RGB32))) {
-        *error = encoder.errorString();
-        return false;
+        return failed(encoder.errorString());
     }
     if (png.size() <= kAfterHeader || png.at(kColourTypeAt) != kTrueColour) {
-        *error = QStringLiteral("unexpected PNG layout");
-        return false;
+        return failed(QStringLiteral("unexpected PNG layout"));
     }
     // tRNS for RGB: the one colour that is transparent, each channel as 16 bits.
     QByteArray chunk("tRNS");
@@ -88,10 +88,9 @@ bool SaveColourKeyedPng(const QImage& frame, QRgb key, const QString& path, int 
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
+        return failed(file.errorString());
     }
-    return true;
+    return {};
 }
 
 QRect ShapeFromMask(QWidget& window, const WindowMask& mask)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "gui/window_mask.h"
 #include "look/skin_palette.h"
 
@@ -51,9 +52,9 @@ QPalette MessageBoxPalette();
 
 // Saves `frame` as a PNG in which every pixel of colour `key` is transparent: an RGB picture
 // with the key named in a tRNS chunk, which costs a third less to compress than one with an
-// alpha channel. `quality` is QImageWriter's. False with `error` set when it cannot be written.
-bool SaveColourKeyedPng(const QImage& frame, QRgb key, const QString& path, int quality,
-                        QString* error);
+// alpha channel. `quality` is QImageWriter's. Fails with std::errc::io_error and the encoder's
+// or the file's own words.
+Status SaveColourKeyedPng(const QImage& frame, QRgb key, const QString& path, int quality);
 
 // `image` scaled (nearest pixel, as a stretching blit does) to `size`, with every pixel of
 // colour `key` transparent; draw it with QPainter::drawImage. A null image gives a null one.

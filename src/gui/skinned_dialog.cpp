@@ -47,13 +47,6 @@ Point FromQPoint(const QPoint& point)
     return Point{point.x(), point.y()};
 }
 
-void DrawTabbedLine(QPainter& painter, const QRect& rect, const QString& text)
-{
-    DrawFittedText(painter, rect,
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs,
-                   text);
-}
-
 void DrawTexts(QPainter& painter, const std::vector<DrawnText>& texts)
 {
     const QFont font = painter.font();

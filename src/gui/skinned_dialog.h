@@ -64,10 +64,6 @@ QColor ToneColour(TextTone tone);
 DrawnText LabelText(const RegionLabel& label, const QRect& rect, const Fill& background,
                     const Fonts& fonts);
 
-// One line of text vertically centred in `rect`, tabs expanded to stops eight average
-// characters apart, fitted to the rectangle.
-void DrawTabbedLine(QPainter& painter, const QRect& rect, const QString& text);
-
 // Whether a window forgets the region under the pointer when the pointer leaves it.
 enum class HoverOnLeave { Keep, Clear };
 

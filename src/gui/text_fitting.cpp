@@ -197,21 +197,13 @@ void DrawFittedText(QPainter& painter, const QRect& rect, int flags, const QStri
     const QFont font = painter.font();
     const FittedText fitted = FitTextTo(rect, flags, text, font);
     painter.setFont(fitted.font);
-    painter.drawText(QRectF(rect), fitted.text, optionFor(flags, fitted.font));
+    painter.drawText(QRectF(rect), fitted.text, FittedTextOption(flags, fitted.font));
     painter.setFont(font);
 }
 
-QRectF TextBounds(const QRect& rect, int flags, const QString& text, const QFont& font)
+QTextOption FittedTextOption(int flags, const QFont& font)
 {
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    QPainter painter(&scratch);
-    painter.setFont(font);
-    return painter.boundingRect(QRectF(rect), shownText(text, flags), optionFor(flags, font));
-}
-
-bool InsideToTheNearestPixel(const QRectF& bounds, const QRect& rect)
-{
-    return QRectF(rect).adjusted(-0.5, -0.5, 0.5, 0.5).contains(bounds);
+    return optionFor(flags, font);
 }
 
 } // namespace bexlan

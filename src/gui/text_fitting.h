@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QTextOption>
 
 #include <optional>
 
@@ -33,12 +34,8 @@ FittedText FitTextTo(const QRect& rect, int flags, const QString& text, const QF
 // Draws `text` in `rect` with the painter's pen, starting from the painter's font, fitted.
 void DrawFittedText(QPainter& painter, const QRect& rect, int flags, const QString& text);
 
-// The box Qt lays `text` out in when drawn in `rect` with `font` and `flags` (without fitting).
-QRectF TextBounds(const QRect& rect, int flags, const QString& text, const QFont& font);
-
-// Whether `bounds` lies inside `rect` to the nearest pixel: a line box that overshoots by less
-// than half a pixel paints nothing outside.
-bool InsideToTheNearestPixel(const QRectF& bounds, const QRect& rect);
+// How DrawFittedText lays a fitted text out for `flags`: alignment, wrapping and tab stops.
+QTextOption FittedTextOption(int flags, const QFont& font);
 
 // The narrow face of `font`'s family at the same size, when one is installed.
 std::optional<QFont> NarrowFaceOf(const QFont& font);

@@ -143,7 +143,7 @@ constexpr bool sortedByCode()
 }
 static_assert(sortedByCode(), "the evdev table is searched by halves");
 
-// Qt::Key values; kept as plain numbers so that model/ needs no Qt.
+// Qt::Key values, kept as plain numbers so that this layer needs no Qt.
 enum QtKey : int {
     QtKeySpace = 0x20,
     QtKeyEscape = 0x01000000,

@@ -4,6 +4,7 @@
 #include "dispatch/window_regions.h"
 
 #include <array>
+#include <optional>
 
 namespace bexlan {
 
@@ -47,34 +48,32 @@ constexpr std::array<SkinCard, 1> kKeyCards{{
     {card(14, 70, 432, 94), 0},
 }};
 
-bool isOption(int r)
+// The element of a region that shows a setting, as the settings table says; nullopt for the
+// other regions.
+std::optional<SkinWidget> settingWidget(int r)
 {
-    switch (r) {
-    case SingleColor:
-    case Colorful:
-    case LightOff1:
-    case AlwaysOn1:
-    case LightOff2:
-    case AlwaysOn2:
-    case LightOff3:
-    case AlwaysOn3:
-    case WheelScreen:
-    case WheelLines:
-        return true;
-    default:
-        return false;
+    switch (SettingControlOf(r)) {
+    case SettingControl::None:
+        break;
+    case SettingControl::Slot:
+        return SkinWidget::Slot;
+    case SettingControl::Option:
+    case SettingControl::CentredOption:
+        return SkinWidget::OptionMark;
+    case SettingControl::Check:
+        return SkinWidget::CheckMark;
+    case SettingControl::Pill:
+        return SkinWidget::Pill;
+    case SettingControl::Chip:
+        return SkinWidget::Chip;
+    case SettingControl::Number:
+        return SkinWidget::NumberBox;
+    case SettingControl::Tab:
+        return SkinWidget::Tab;
+    case SettingControl::Swatch:
+        return SkinWidget::Swatch;
     }
-}
-
-bool isPill(int r)
-{
-    return (r >= Rate125Hz && r <= Rate1000Hz) || (r >= BrightHigh && r <= BreathOff) ||
-           (r >= Settings1 && r <= Settings5);
-}
-
-bool isNumber(int r)
-{
-    return (r >= HShine && r <= GLED) || r == XDpi || (r >= XSpeed && r <= XDblClk);
+    return std::nullopt;
 }
 
 bool isPushButton(int r)
@@ -128,29 +127,14 @@ Fill widgetFill(SkinWidget widget, SkinLook look, SkinWindow window, const Rect&
 
 SkinWidget MainRegionWidget(int r)
 {
-    if (r >= Button1 && r <= Button10) {
-        return SkinWidget::Slot;
-    }
-    if (isOption(r)) {
-        return SkinWidget::OptionMark;
-    }
-    if (r == Breathing) {
-        return SkinWidget::CheckMark;
-    }
-    if (isPill(r)) {
-        return SkinWidget::Pill;
+    if (const std::optional<SkinWidget> widget = settingWidget(r)) {
+        return *widget;
     }
     if (FindStepperArrow(r)) {
         return SkinWidget::SpinArrow;
     }
-    if (isNumber(r)) {
-        return SkinWidget::NumberBox;
-    }
     if (r == DpiSlider || (r >= XSpeedSlider && r <= XDblClkSlider)) {
         return SkinWidget::Track;
-    }
-    if (r == EnhancedPrecision) {
-        return SkinWidget::Chip;
     }
     if (r == OkButton) {
         return SkinWidget::PrimaryButton;
@@ -170,16 +154,10 @@ SkinWidget MainRegionWidget(int r)
     case MinimiseBox:
     case CloseBox:
         return SkinWidget::WindowBox;
-    case BasicPage:
-    case AdvancedPage:
-        return SkinWidget::Tab;
     case ColorRing:
         return SkinWidget::Ring;
     default:
         break;
-    }
-    if (r >= C0 && r <= C8) {
-        return SkinWidget::Swatch;
     }
     return SkinWidget::Caption;
 }

@@ -39,8 +39,6 @@ public:
 
     PathMode mode() const { return m_mode; }
     const std::filesystem::path& exeDirectory() const { return m_exe; }
-    const std::filesystem::path& dataDirectory() const { return m_data; }
-    const std::filesystem::path& userDirectory() const { return m_user; }
     const std::filesystem::path& stateDirectory() const { return m_state; }
 
     std::filesystem::path skinsDirectory() const { return m_data / "skins"; }

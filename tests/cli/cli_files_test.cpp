@@ -202,8 +202,8 @@ TEST_F(CliTest, DecodeRefusesAReport4FileThatIsNone)
 TEST_F(CliTest, MacrosListsEveryMacroWithItsEvents)
 {
     MacroLibrary library;
-    library.MacroSlots[0].Append(MacroEvent::MouseDown(kMacroRightButton));
-    library.MacroSlots[0].Append(MacroEvent::MouseUp(kMacroRightButton));
+    library.MacroSlots[0].Append(MacroEvent::MouseDown(kRightButtonBit));
+    library.MacroSlots[0].Append(MacroEvent::MouseUp(kRightButtonBit));
     library.MacroSlots[1].Append(MacroEvent::MouseDown(0, kMacroWheelDown));
     library.MacroSlots[1].Append(MacroEvent::KeyDown(KeyCombination{70, 46}));
     library.MacroNames[1] = "Tab\there";

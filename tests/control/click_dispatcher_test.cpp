@@ -8,6 +8,7 @@
 #include "formats/macro_file.h"
 #include "formats/profile.h"
 #include "support/controller_fixture.h"
+#include "support/macro_libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -47,36 +48,36 @@ protected:
 TEST_F(DispatcherTest, StepperAtItsLimitRepaintsOnlyTheArrow)
 {
     settings()[XDpi] = 5;
-    dispatch(46);
+    dispatch(XDpiUp);
     EXPECT_EQ(settings()[XDpi], 5);
-    EXPECT_EQ(m_view.takeInvalidated(), std::set<int>{46});
+    EXPECT_EQ(m_view.takeInvalidated(), std::set<int>{XDpiUp});
 
     settings()[HShine] = 0;
-    dispatch(18);
+    dispatch(HShineDown);
     EXPECT_EQ(settings()[HShine], 0);
-    EXPECT_EQ(m_view.takeInvalidated(), std::set<int>{18});
+    EXPECT_EQ(m_view.takeInvalidated(), std::set<int>{HShineDown});
 
     // A step that changes the value also redraws the number and the slider.
-    dispatch(47);
+    dispatch(XDpiDown);
     EXPECT_EQ(settings()[XDpi], 4);
-    EXPECT_EQ(m_view.takeInvalidated(), (std::set<int>{47, 55, 51}));
+    EXPECT_EQ(m_view.takeInvalidated(), (std::set<int>{XDpiDown, XDpi, DpiSlider}));
 }
 
 TEST_F(DispatcherTest, DpiUpFiveTimesThenASixth)
 {
     settings()[XDpi] = 0;
     for (int i = 0; i < 5; ++i) {
-        click(46);
+        click(XDpiUp);
     }
     EXPECT_EQ(settings()[XDpi], 5);
-    click(46);
+    click(XDpiUp);
     EXPECT_EQ(settings()[XDpi], 5);
 }
 
 TEST_F(DispatcherTest, OneReportRateLeftSet)
 {
-    click(21);
-    click(23);
+    click(Rate250Hz);
+    click(Rate1000Hz);
     EXPECT_EQ(settings()[Rate125Hz] + settings()[Rate250Hz] + settings()[Rate500Hz] +
                   settings()[Rate1000Hz],
               1);
@@ -88,23 +89,23 @@ TEST_F(DispatcherTest, SpaceRepeatsTheLastClick)
     settings()[XDpi] = 1;
     space();
     EXPECT_EQ(settings()[XDpi], 1) << "nothing to repeat before the first click";
-    click(46);
+    click(XDpiUp);
     EXPECT_EQ(settings()[XDpi], 2);
     space();
     EXPECT_EQ(settings()[XDpi], 3);
-    click(16);
+    click(Breathing);
     space();
     EXPECT_EQ(settings()[Breathing], 0) << "the toggle flipped twice";
 }
 
 TEST_F(DispatcherTest, PageTabsShowTheNameEntryOnlyOnTheAdvancedPage)
 {
-    click(126);
+    click(AdvancedPage);
     EXPECT_EQ(state().CurrentPage, Page::Advanced);
     EXPECT_TRUE(m_view.nameEntryShown());
     EXPECT_EQ(settings()[AdvancedPage], 1);
     EXPECT_EQ(settings()[BasicPage], 0);
-    click(125);
+    click(BasicPage);
     EXPECT_EQ(state().CurrentPage, Page::Basic);
     EXPECT_FALSE(m_view.nameEntryShown());
 }
@@ -115,12 +116,12 @@ TEST_F(DispatcherTest, RowAfterTheLastMacroShowsTheNewMacroText)
 {
     FillLibrary(library(), 3);
     controller().showPage(Page::Advanced);
-    const Rect list = RegionRect(86);
-    clickAt(86, Point{list.left + 10, list.top + 3 * 12 + 6});
+    const Rect list = RegionRect(MacroList);
+    clickAt(MacroList, Point{list.left + 10, list.top + 3 * kListRowHeight + 6});
     EXPECT_EQ(state().macroList.SelectedMacro, 3);
     EXPECT_EQ(m_view.name, "<yeni makro>");
 
-    clickAt(86, Point{list.left + 10, list.top + 12 + 6});
+    clickAt(MacroList, Point{list.left + 10, list.top + kListRowHeight + 6});
     EXPECT_EQ(state().macroList.SelectedMacro, 1);
     EXPECT_EQ(m_view.name, "m2");
 }
@@ -130,7 +131,7 @@ TEST_F(DispatcherTest, RenameNamesTheSelectedMacro)
     FillLibrary(library(), 2);
     state().macroList.SelectedMacro = 1;
     m_view.name = "Şarjör";
-    dispatch(61);
+    dispatch(MacroNameButton);
     EXPECT_EQ(library().MacroNames[1], "Şarjör");
 }
 
@@ -138,7 +139,7 @@ TEST_F(DispatcherTest, DeletingTheOnlyMacroLeavesTheNameEntry)
 {
     FillLibrary(library(), 1);
     m_view.name = "m1";
-    dispatch(67);
+    dispatch(DeleteMacroButton);
     EXPECT_EQ(library().MacroCount, 0u);
     EXPECT_EQ(state().macroList.SelectedMacro, 0);
     EXPECT_EQ(m_view.name, "m1");
@@ -148,7 +149,7 @@ TEST_F(DispatcherTest, DeletingTheLastOfSeveralSelectsTheNewLast)
 {
     FillLibrary(library(), 3);
     state().macroList.SelectedMacro = 2;
-    dispatch(67);
+    dispatch(DeleteMacroButton);
     EXPECT_EQ(library().MacroCount, 2u);
     EXPECT_EQ(state().macroList.SelectedMacro, 1);
     EXPECT_EQ(m_view.name, "m2");
@@ -158,18 +159,18 @@ TEST_F(DispatcherTest, EditorRecordsInTheFreeSlotAndCancelKeepsAll)
 {
     FillLibrary(library(), 2);
     state().macroList.SelectedMacro = 2;
-    m_windows.editorAnswer = clickMacro(kMacroLeftButton);
-    dispatch(68);
+    m_windows.editorAnswer = clickMacro(kLeftButtonBit);
+    dispatch(EditMacroButton);
     ASSERT_EQ(m_windows.editedRecords.size(), 1u);
     EXPECT_EQ(m_windows.editedRecords[0].eventCount, 0) << "the editor starts on the free slot";
     EXPECT_EQ(library().MacroCount, 3u);
     EXPECT_EQ(state().macroList.SelectedMacro, 3);
-    EXPECT_EQ(library().MacroSlots[2], clickMacro(kMacroLeftButton));
+    EXPECT_EQ(library().MacroSlots[2], clickMacro(kLeftButtonBit));
 
     m_windows.editorAnswer.reset();
     state().macroList.SelectedMacro = 0;
     const MacroRecord before = library().MacroSlots[0];
-    dispatch(68);
+    dispatch(EditMacroButton);
     EXPECT_EQ(library().MacroSlots[0], before);
     EXPECT_EQ(library().MacroCount, 3u);
 }
@@ -178,15 +179,15 @@ TEST_F(DispatcherTest, FullLibraryEditsItsMacrosButRefusesANewOne)
 {
     FillLibrary(library(), 300);
     controller().setLanguage(Language::English);
-    m_windows.editorAnswer = clickMacro(kMacroLeftButton);
+    m_windows.editorAnswer = clickMacro(kLeftButtonBit);
     state().macroList.SelectedMacro = 4;
-    dispatch(68);
+    dispatch(EditMacroButton);
     EXPECT_EQ(m_windows.editedRecords.size(), 1u);
-    EXPECT_EQ(library().MacroSlots[4], clickMacro(kMacroLeftButton));
+    EXPECT_EQ(library().MacroSlots[4], clickMacro(kLeftButtonBit));
     EXPECT_TRUE(messages().empty());
 
     state().macroList.SelectedMacro = 300;
-    dispatch(68);
+    dispatch(EditMacroButton);
     EXPECT_EQ(m_windows.editedRecords.size(), 1u) << "no editor for a new macro";
     EXPECT_EQ(library().MacroCount, 300u);
     ASSERT_EQ(messages().size(), 1u);
@@ -196,7 +197,7 @@ TEST_F(DispatcherTest, FullLibraryEditsItsMacrosButRefusesANewOne)
 TEST_F(DispatcherTest, SaveWithoutAFileDoesNothing)
 {
     FillLibrary(library(), 2);
-    dispatch(65);
+    dispatch(SaveMacroButton);
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(m_prompts.dialogs().empty());
 }
@@ -206,7 +207,7 @@ TEST_F(DispatcherTest, SaveAsThenSaveWritesBothFiles)
     FillLibrary(library(), 2);
     const std::filesystem::path macroFile = scratch() / "a.mac";
     m_prompts.answerNextDialog(macroFile);
-    dispatch(66);
+    dispatch(SaveMacroAsButton);
 
     ASSERT_EQ(m_prompts.dialogs().size(), 1u);
     const FileDialogRequest& request = m_prompts.dialogs()[0].request;
@@ -228,7 +229,7 @@ TEST_F(DispatcherTest, SaveAsThenSaveWritesBothFiles)
 
     // A later Save goes to the same two files without asking.
     library().MacroNames[0] = "renamed";
-    dispatch(65);
+    dispatch(SaveMacroButton);
     EXPECT_EQ(m_prompts.dialogs().size(), 1u);
     auto reread = std::make_unique<MacroLibrary>();
     EXPECT_TRUE(LoadMacroLibrary(*reread, macroFile.string()));
@@ -243,7 +244,7 @@ TEST_F(DispatcherTest, FailedSavesSayTheFileSaveFailed)
     controller().setLanguage(Language::English);
 
     m_prompts.answerNextDialog(scratch() / "missing-folder" / "a.mac");
-    dispatch(66);
+    dispatch(SaveMacroAsButton);
     ASSERT_EQ(messages().size(), 1u);
     // The table's text, then what failed and why.
     EXPECT_TRUE(startsWith(messages()[0].text, "The file save failed\n"));
@@ -254,7 +255,7 @@ TEST_F(DispatcherTest, FailedSavesSayTheFileSaveFailed)
     // The macro file could be written but the name file cannot: neither is.
     std::filesystem::create_directory(scratch() / "b.name");
     m_prompts.answerNextDialog(scratch() / "b.mac");
-    dispatch(66);
+    dispatch(SaveMacroAsButton);
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_TRUE(startsWith(messages()[1].text, "The file save failed\n"));
     EXPECT_TRUE(contains(messages()[1].text, "b.name: Is a directory"));
@@ -271,7 +272,7 @@ TEST_F(DispatcherTest, OpeningAMacroFileLoadsItAndShowsTheFirstName)
     state().macroList = MacroListView{2, 2, 1};
 
     m_prompts.answerNextDialog(scratch() / "set.mac");
-    dispatch(64);
+    dispatch(OpenMacroButton);
     EXPECT_EQ(m_prompts.dialogs()[0].kind, ScriptedPrompts::DialogKind::Open);
     EXPECT_EQ(m_prompts.dialogs()[0].request.flags, FileDialogFlags(FileDialogFlag::HideReadOnly));
     EXPECT_EQ(library().MacroCount, 3u);
@@ -292,7 +293,7 @@ TEST_F(DispatcherTest, AFileThatIsNoMacroFileChangesNothing)
     std::ofstream(text) << "not a macro file at all, but long enough to hold a header......";
 
     m_prompts.answerNextDialog(text);
-    dispatch(64);
+    dispatch(OpenMacroButton);
     EXPECT_EQ(library().MacroCount, 2u);
     EXPECT_EQ(library().MacroNames[1], "m2") << "names stay with their macros";
     EXPECT_EQ(library().MacroFilePath, (scratch() / "mine.mac").string())
@@ -302,7 +303,7 @@ TEST_F(DispatcherTest, AFileThatIsNoMacroFileChangesNothing)
                                       " is not a macro file");
 
     // Cancelling the dialog changes nothing either, silently.
-    dispatch(64);
+    dispatch(OpenMacroButton);
     EXPECT_EQ(messages().size(), 1u);
 }
 
@@ -316,7 +317,7 @@ TEST_F(DispatcherTest, ProfileSlotLoadsItsFileAndIsMarked)
     (*saved)[Rate500Hz] = 0;
     ASSERT_TRUE(SaveProfile(paths().profile(2), *saved, Language::Turkish));
 
-    dispatch(116);
+    dispatch(Settings2);
     EXPECT_EQ(settings()[XDpi], 4);
     EXPECT_EQ(settings()[Rate125Hz], 1);
     EXPECT_EQ(settings()[Settings2], 1);
@@ -326,7 +327,7 @@ TEST_F(DispatcherTest, ProfileSlotLoadsItsFileAndIsMarked)
     FillLibrary(library(), 2);
     controller().macrosKept();
     const auto macros = std::make_unique<MacroLibrary>(library());
-    dispatch(119);
+    dispatch(Settings5);
     EXPECT_EQ(settings()[XDpi], DefaultSettings[XDpi]);
     EXPECT_EQ(library().MacroSlots, macros->MacroSlots);
     EXPECT_FALSE(controller().unsavedChanges().macros);
@@ -341,7 +342,7 @@ TEST_F(DispatcherTest, ProfileSavedInEnglishLoadsWholeInATurkishWindow)
     (*saved)[Button5] = FunctionCode(ButtonFunction::Keyboard);
     saved->KeyCombo[4] = {70, 46}; // LCtrl+A
     (*saved)[Button6] = FunctionCode(ButtonFunction::Macro);
-    static_cast<void>(AssignMacroImage(*saved, 5, clickMacro(kMacroRightButton)));
+    static_cast<void>(AssignMacroImage(*saved, 5, clickMacro(kRightButtonBit)));
     (*saved)[Colorful] = 1;
     (*saved)[SingleColor] = 0;
     (*saved)[Breathing] = 1;
@@ -352,7 +353,7 @@ TEST_F(DispatcherTest, ProfileSavedInEnglishLoadsWholeInATurkishWindow)
 
     controller().setLanguage(Language::Turkish);
     settings() = SettingsRecord{};
-    dispatch(117);
+    dispatch(Settings3);
     for (int region = 0; region < kRegionCount; ++region) {
         if (RadioGroupOf(region) != RadioGroup::Profile &&
             RadioGroupOf(region) != RadioGroup::Page &&
@@ -364,7 +365,7 @@ TEST_F(DispatcherTest, ProfileSavedInEnglishLoadsWholeInATurkishWindow)
     EXPECT_EQ(settings().MacroImage, saved->MacroImage);
     EXPECT_EQ(settings().MacroImageLength, saved->MacroImageLength);
 
-    dispatch(129);
+    dispatch(ApplyButton);
     EXPECT_EQ(m_mouse.memory().settings, BuildSettingsReport(*saved));
     EXPECT_EQ(m_mouse.memory().buttonMap, BuildButtonMapReport(*saved).report);
 }
@@ -375,7 +376,7 @@ TEST_F(DispatcherTest, AFileThatIsNoProfileIsRefusedByNameAndChangesNothing)
     std::ofstream(scratch() / "x.ini") << "root:x:0:0:root:/root:/bin/bash\n";
     const auto before = settings().RegionValues;
     m_prompts.answerNextDialog(scratch() / "x.ini");
-    dispatch(120);
+    dispatch(LoadProfileButton);
     EXPECT_EQ(lastMessage(), "x.ini is not a settings file. The current settings are kept.");
     EXPECT_EQ(settings().RegionValues, before);
 }
@@ -387,7 +388,7 @@ TEST_F(DispatcherTest, AProfileThatCannotBeReadSaysWhy)
     std::filesystem::create_directory(folder);
     const auto before = settings().RegionValues;
     m_prompts.answerNextDialog(folder);
-    dispatch(120);
+    dispatch(LoadProfileButton);
     EXPECT_TRUE(lastMessage().starts_with("The settings file could not be read: "))
         << lastMessage();
     EXPECT_NE(lastMessage().find(folder.string()), std::string::npos) << lastMessage();
@@ -397,7 +398,7 @@ TEST_F(DispatcherTest, AProfileThatCannotBeReadSaysWhy)
 TEST_F(DispatcherTest, LoadConfigurationAsksForAnExistingIniFile)
 {
     const auto before = settings().RegionValues;
-    dispatch(120);
+    dispatch(LoadProfileButton);
     ASSERT_EQ(m_prompts.dialogs().size(), 1u);
     const FileDialogRequest& request = m_prompts.dialogs()[0].request;
     EXPECT_EQ(request.defaultExtension, "ini");
@@ -410,7 +411,7 @@ TEST_F(DispatcherTest, LoadConfigurationAsksForAnExistingIniFile)
     (*saved)[XSpeed] = 8;
     ASSERT_TRUE(SaveProfile(scratch() / "mine.ini", *saved, Language::Turkish));
     m_prompts.answerNextDialog(scratch() / "mine.ini");
-    dispatch(120);
+    dispatch(LoadProfileButton);
     EXPECT_EQ(settings()[XSpeed], 8);
 }
 
@@ -429,7 +430,7 @@ TEST_F(DispatcherTest, ProfileWithItsMacroFileStartsTheListAtTheTop)
     FillLibrary(library(), 9);
     state().macroList = MacroListView{7, 7, 3};
     m_view.name = "m8";
-    dispatch(115);
+    dispatch(Settings1);
     EXPECT_EQ(library().MacroCount, 4u);
     EXPECT_EQ(state().macroList, MacroListView{});
     EXPECT_EQ(m_view.name, "m1") << "the name entry shows the new selection, as Rename takes it";
@@ -451,7 +452,7 @@ TEST_F(DispatcherTest, ProfileWhoseMacroFileCannotBeReadKeepsTheLibraryAndSaysSo
     library().MacroNameFilePath = (scratch() / "mine.name").string();
     const auto before = std::make_unique<MacroLibrary>(library());
 
-    dispatch(118);
+    dispatch(Settings4);
     EXPECT_EQ(settings()[XDpi], 4);
     EXPECT_EQ(library().MacroCount, before->MacroCount);
     EXPECT_EQ(library().MacroFilePath, before->MacroFilePath);
@@ -469,7 +470,7 @@ TEST_F(DispatcherTest, ApplySendsTheSettingsAndSaysSoInTheCurrentLanguage)
     controller().setLanguage(Language::English);
     settings()[XDpi] = 3;
     settings()[Button4] = FunctionCode(ButtonFunction::VolumeUp);
-    click(129);
+    click(ApplyButton);
 
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "Download the program to complete");
@@ -488,8 +489,8 @@ TEST_F(DispatcherTest, AnUnwritableDownloadCopyIsReportedOnce)
 {
     controller().setLanguage(Language::English);
     std::filesystem::create_directories(paths().downloadFile());
-    click(129);
-    click(129);
+    click(ApplyButton);
+    click(ApplyButton);
 
     ASSERT_EQ(messages().size(), 3u);
     EXPECT_EQ(messages()[0].text, "Download the program to complete");
@@ -506,8 +507,8 @@ TEST_F(DispatcherTest, RefusedPointerSettingsAreReportedOnce)
     // A folder where the pointer settings' file should be: no value can be stored.
     std::filesystem::create_directories(paths().pointerSettingsFile());
     settings()[XSpeed] = 7;
-    click(129);
-    click(129);
+    click(ApplyButton);
+    click(ApplyButton);
 
     ASSERT_EQ(messages().size(), 3u);
     EXPECT_EQ(messages()[0].text, "Download the program to complete");
@@ -540,14 +541,14 @@ TEST_F(DispatcherTest, SettingsThatDoNotFitAreRefusedNamingTheButton)
     const VirtualMouseMemory before = m_mouse.memory();
     m_mouse.clearTransfers();
 
-    click(129);
+    click(ApplyButton);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_TRUE(startsWith(messages()[0].text, "Button ")) << messages()[0].text;
     EXPECT_TRUE(m_mouse.transfers().empty());
     EXPECT_EQ(m_mouse.memory().buttonMap, before.buttonMap);
 
     // OK does not end the program with settings that were never sent.
-    click(128);
+    click(OkButton);
     EXPECT_TRUE(m_view.ends.empty());
     EXPECT_TRUE(m_mouse.transfers().empty());
 }
@@ -557,7 +558,7 @@ TEST_F(DispatcherTest, FactoryConfigurationLoadsDefSetAndUploadsIt)
     controller().setLanguage(Language::English);
     writeFactoryProfile("[Setting]\nXDpi=0x4\n");
     settings()[XDpi] = 0;
-    click(122);
+    click(FactoryButton);
     EXPECT_EQ(settings()[XDpi], 4);
     EXPECT_EQ(m_mouse.memory().settings, BuildSettingsReport(settings()));
     EXPECT_EQ(lastMessage(), "Download the program to complete");
@@ -573,7 +574,7 @@ TEST_F(DispatcherTest, ShippedFactoryConfigurationUploadsTheFactorySettingsInEve
         controller().setLanguage(language);
         settings()[Button8] = FunctionCode(ButtonFunction::Mute);
         settings()[RLED] = 9;
-        dispatch(122);
+        dispatch(FactoryButton);
         EXPECT_EQ(m_mouse.memory().settings, FactoryMemory().settings);
         EXPECT_EQ(m_mouse.memory().buttonMap, FactoryMemory().buttonMap);
         EXPECT_EQ(settings()[AlwaysOn1], 1);
@@ -590,14 +591,14 @@ TEST_P(DispatcherEnd, CloseCancelAndOkEndTheProgramOnlyOkUploads)
     start();
     m_mouse.clearTransfers();
     click(region);
-    const WindowEnd expected = region == 128 ? WindowEnd::Accepted : WindowEnd::Rejected;
+    const WindowEnd expected = region == OkButton ? WindowEnd::Accepted : WindowEnd::Rejected;
     EXPECT_EQ(m_view.ends, std::vector<WindowEnd>{expected});
     const bool uploaded = !m_mouse.transfers().empty();
-    EXPECT_EQ(uploaded, region == 128);
+    EXPECT_EQ(uploaded, region == OkButton);
     EXPECT_TRUE(m_view.invalidated.empty()) << "an ended window draws nothing more";
 }
 
-INSTANTIATE_TEST_SUITE_P(Regions, DispatcherEnd, testing::Values(124, 130, 128));
+INSTANTIATE_TEST_SUITE_P(Regions, DispatcherEnd, testing::Values(CloseBox, CancelButton, OkButton));
 
 TEST_F(DispatcherTest, MinimiseBoxMinimisesTheWindow)
 {

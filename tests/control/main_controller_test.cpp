@@ -60,8 +60,8 @@ TEST_F(MainControllerTest, MacrosReadFromTheMouseListWithTheFreeSlotSelected)
     SettingsRecord held;
     ResetToDefaults(held);
     MacroRecord macro;
-    macro.Append(MacroEvent::MouseDown(kMacroLeftButton));
-    macro.Append(MacroEvent::MouseUp(kMacroLeftButton));
+    macro.Append(MacroEvent::MouseDown(kLeftButtonBit));
+    macro.Append(MacroEvent::MouseUp(kLeftButtonBit));
     for (const int button : {Button3, Button7}) {
         held[static_cast<Region>(button)] = FunctionCode(ButtonFunction::Macro);
         static_cast<void>(AssignMacroImage(held, button, macro));

@@ -5,6 +5,7 @@
 #include "formats/macro_conversion.h"
 #include "formats/profile.h"
 #include "support/controller_fixture.h"
+#include "support/macro_libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST_F(MenuCommandTest, FunctionGoesToItsTargetAndTouchesNothingElse)
     settings().KeyCombo[3] = {4, 5};
     settings().MacroImage[3][0] = 0x20;
     const auto before = std::make_unique<SettingsRecord>(settings());
-    commands().OnMenuCommand(5037, 3);
+    commands().OnMenuCommand(5037, Button4);
     EXPECT_EQ(settings()[Button4], 37);
     EXPECT_EQ(settings().KeyCombo, before->KeyCombo);
     EXPECT_EQ(settings().MacroImage, before->MacroImage);
@@ -31,8 +32,12 @@ TEST_F(MenuCommandTest, FunctionGoesToItsTargetAndTouchesNothingElse)
 TEST_F(MenuCommandTest, CommandsWithoutAMeaningForTheirTargetAreIgnored)
 {
     const std::pair<int, int> cases[] = {
-        {5037, 0}, {5037, -1}, {5037, 10},  {5037, 131}, {5009, 3},   {5000, 3},
-        {5046, 3}, {5041, 3},  {5012, 121}, {5046, 121}, {4999, 121},
+        {5037, Button1},           {5037, -1},
+        {5037, LightingCaption},   {5037, kNoRegion},
+        {5009, Button4},           {5000, Button4},
+        {5046, Button4},           {5041, Button4},
+        {5012, SaveProfileButton}, {5046, SaveProfileButton},
+        {4999, SaveProfileButton},
     };
     const auto before = std::make_unique<SettingsRecord>(settings());
     for (const auto& [id, target] : cases) {
@@ -46,7 +51,7 @@ TEST_F(MenuCommandTest, CommandsWithoutAMeaningForTheirTargetAreIgnored)
 TEST_F(MenuCommandTest, SettingSaveAsCancelledMarksNothing)
 {
     settings()[Settings2] = 1;
-    commands().OnMenuCommand(5040, 121);
+    commands().OnMenuCommand(5040, SaveProfileButton);
 
     ASSERT_EQ(m_prompts.dialogs().size(), 1u);
     const ScriptedPrompts::Dialog& dialog = m_prompts.dialogs()[0];
@@ -56,7 +61,7 @@ TEST_F(MenuCommandTest, SettingSaveAsCancelledMarksNothing)
     EXPECT_EQ(dialog.request.filters[0].description, "INI File (*.ini)");
     EXPECT_EQ(dialog.request.flags, FileDialogFlags(FileDialogFlag::HideReadOnly));
     EXPECT_EQ(settings()[Settings2], 1) << "nothing was saved";
-    EXPECT_EQ(settings().RegionValues[114], 0);
+    EXPECT_EQ(settings()[QuickSetupCaption], 0);
     EXPECT_TRUE(m_prompts.messages().empty());
 }
 
@@ -70,16 +75,16 @@ TEST_F(MenuCommandTest, ASaveLightsItsPillOnlyWhenTheFileIsWritten)
         bool writable;
     };
     const Case cases[] = {
-        {5043, Settings3, true}, {5043, Settings3, false}, {5045, Settings5, false},
-        {5040, 114, true},       {5040, 114, false},
+        {5043, Settings3, true},         {5043, Settings3, false},         {5045, Settings5, false},
+        {5040, QuickSetupCaption, true}, {5040, QuickSetupCaption, false},
     };
     for (const Case& c : cases) {
-        const std::filesystem::path user = paths().userDirectory();
+        const std::filesystem::path user = paths().profile(1).parent_path();
         std::filesystem::remove_all(user);
         if (c.writable) {
             std::filesystem::create_directories(user);
         }
-        settings().RegionValues[114] = 0;
+        settings()[QuickSetupCaption] = 0;
         for (Region slot : {Settings1, Settings2, Settings3, Settings4, Settings5}) {
             settings()[slot] = slot == Settings1 ? 1 : 0;
         }
@@ -88,7 +93,7 @@ TEST_F(MenuCommandTest, ASaveLightsItsPillOnlyWhenTheFileIsWritten)
         }
         const size_t messagesBefore = m_prompts.messages().size();
 
-        commands().OnMenuCommand(c.command, 121);
+        commands().OnMenuCommand(c.command, SaveProfileButton);
         const std::string label = std::to_string(c.command) + (c.writable ? " written" : " failed");
         EXPECT_EQ(settings().RegionValues[static_cast<size_t>(c.pill)], c.writable ? 1 : 0)
             << label;
@@ -102,7 +107,7 @@ TEST_F(MenuCommandTest, SettingSaveAsWritesTheChosenFile)
     const std::filesystem::path file = scratch() / "mine.ini";
     m_prompts.answerNextDialog(file);
     settings()[XDpi] = 2;
-    commands().OnMenuCommand(5040, 121);
+    commands().OnMenuCommand(5040, SaveProfileButton);
     auto reread = std::make_unique<SettingsRecord>();
     auto library = std::make_unique<MacroLibrary>();
     EXPECT_TRUE(LoadProfile(file, state().LanguageIndex, 0, *reread, *library));
@@ -113,7 +118,7 @@ TEST_F(MenuCommandTest, FailedProfileSaveSaysSo)
 {
     m_prompts.answerNextDialog(std::filesystem::path("/nonexistent-folder/x.ini"));
     controller().setLanguage(Language::English);
-    commands().OnMenuCommand(5040, 121);
+    commands().OnMenuCommand(5040, SaveProfileButton);
     ASSERT_EQ(m_prompts.messages().size(), 1u);
     EXPECT_TRUE(m_prompts.messages()[0].text.starts_with("The file save failed\n"));
     EXPECT_NE(m_prompts.messages()[0].text.find("/nonexistent-folder/x.ini"), std::string::npos);
@@ -122,17 +127,17 @@ TEST_F(MenuCommandTest, FailedProfileSaveSaysSo)
 TEST_F(MenuCommandTest, KeyboardTakesTheCapturedCombination)
 {
     settings()[Button3] = FunctionCode(ButtonFunction::Copy);
-    commands().OnMenuCommand(5007, 2);
+    commands().OnMenuCommand(5007, Button3);
     EXPECT_EQ(m_windows.keyWindows, 1);
     EXPECT_EQ(settings()[Button3], FunctionCode(ButtonFunction::Copy)) << "cancelled";
 
     m_windows.keysAnswer = KeyCombination{};
-    commands().OnMenuCommand(5007, 2);
+    commands().OnMenuCommand(5007, Button3);
     EXPECT_EQ(settings()[Button3], FunctionCode(ButtonFunction::Copy)) << "nothing captured";
 
     const KeyCombination keys{3, 17};
     m_windows.keysAnswer = keys;
-    commands().OnMenuCommand(5007, 2);
+    commands().OnMenuCommand(5007, Button3);
     EXPECT_EQ(settings()[Button3], 7);
     EXPECT_EQ(settings().KeyCombo[2], keys);
 }
@@ -141,8 +146,8 @@ MacroRecord clicks(int count)
 {
     MacroRecord record;
     for (int i = 0; i < count; ++i) {
-        record.Append(MacroEvent::MouseDown(kMacroLeftButton));
-        record.Append(MacroEvent::MouseUp(kMacroLeftButton));
+        record.Append(MacroEvent::MouseDown(kLeftButtonBit));
+        record.Append(MacroEvent::MouseUp(kLeftButtonBit));
     }
     return record;
 }
@@ -151,12 +156,12 @@ TEST_F(MenuCommandTest, MacroTakesTheChosenMacroAsRecords)
 {
     FillLibrary(library(), 4);
     const int32_t before = settings()[Button5];
-    commands().OnMenuCommand(5008, 4);
+    commands().OnMenuCommand(5008, Button5);
     EXPECT_EQ(m_windows.chooserMacroCount, 4u);
     EXPECT_EQ(settings()[Button5], before) << "cancelled";
 
     m_windows.chooserAnswer = clicks(2);
-    commands().OnMenuCommand(5008, 4);
+    commands().OnMenuCommand(5008, Button5);
     EXPECT_EQ(settings()[Button5], 8);
     EXPECT_EQ(settings().MacroImageLength[4], 40);
     EXPECT_EQ(settings().MacroImage[4], ConvertMacroToImage(clicks(2)).image);
@@ -167,7 +172,7 @@ TEST_F(MenuCommandTest, MacroTooLongForTheButtonIsCutAndTheUserTold)
 {
     controller().setLanguage(Language::English);
     m_windows.chooserAnswer = clicks(15); // 30 records, room for 25
-    commands().OnMenuCommand(5008, 1);
+    commands().OnMenuCommand(5008, Button2);
     EXPECT_EQ(settings()[Button2], 8);
     // Record 25 would press the button of the 13th click and never let it go.
     EXPECT_EQ(settings().MacroImageLength[1], 240);
@@ -180,9 +185,9 @@ TEST_F(MenuCommandTest, MacroTooLongForTheButtonIsCutAndTheUserTold)
 TEST_F(MenuCommandTest, SpaceOverAnotherSlotStillAssignsTheSlotThatOpenedTheMenu)
 {
     m_windows.menuAnswer = 5037;
-    state().HotRegion = 5;
+    state().HotRegion = Button6;
     const int32_t hovered = settings()[Button6];
-    dispatch(3);
+    dispatch(Button4);
     EXPECT_EQ(m_windows.functionMenus, 1);
     EXPECT_EQ(settings()[Button4], 37);
     EXPECT_EQ(settings()[Button6], hovered);

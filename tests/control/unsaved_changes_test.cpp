@@ -1,8 +1,9 @@
-// What closing the main window would lose, and the close box asking before it is los
+// What closing the main window would lose, and the close box asking before it is lost
 #include "control/main_controller.h"
 #include "formats/macro_file.h"
 #include "formats/profile.h"
 #include "support/controller_fixture.h"
+#include "support/macro_libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,6 @@
 
 namespace bexlan {
 namespace {
-
-constexpr int kDpiUp = 46;
-constexpr int kDpiDown = 47;
-constexpr int kAdvancedTab = 126;
-constexpr int kApply = 129;
-constexpr int kOk = 128;
-constexpr int kCancel = 130;
-constexpr int kCloseBox = 124;
-constexpr int kFactory = 122;
-constexpr int kRename = 61;
-constexpr int kOpenMacros = 64;
-constexpr int kSaveMacros = 65;
-constexpr int kSaveMacrosAs = 66;
-constexpr int kDeleteMacro = 67;
-constexpr int kEditMacro = 68;
 
 class UnsavedChangesTest : public ControllerTest {
 protected:
@@ -41,7 +27,7 @@ protected:
     void openMacros()
     {
         m_prompts.answerNextDialog(writeMacroFile());
-        dispatch(kOpenMacros);
+        dispatch(OpenMacroButton);
     }
 };
 
@@ -58,25 +44,25 @@ TEST_F(UnsavedChangesTest, WhatCountsAsUnsaved)
     const UnsavedChanges macrosOnly{false, true};
     const Case cases[] = {
         {"nothing done", [] {}, none},
-        {"a setting changed", [this] { click(kDpiUp); }, settingsOnly},
+        {"a setting changed", [this] { click(XDpiUp); }, settingsOnly},
         {"changed and changed back",
          [this] {
-             click(kDpiUp);
-             click(kDpiDown);
+             click(XDpiUp);
+             click(XDpiDown);
          },
          none},
-        {"another page", [this] { click(kAdvancedTab); }, none},
+        {"another page", [this] { click(AdvancedPage); }, none},
         {"applied",
          [this] {
-             click(kDpiUp);
-             click(kApply);
+             click(XDpiUp);
+             click(ApplyButton);
          },
          none},
         {"apply failed without a mouse",
          [this] {
-             click(kDpiUp);
+             click(XDpiUp);
              m_mouse.unplug();
-             click(kApply);
+             click(ApplyButton);
          },
          settingsOnly},
         {"a button's function",
@@ -87,14 +73,14 @@ TEST_F(UnsavedChangesTest, WhatCountsAsUnsaved)
          settingsOnly},
         {"saved to a profile slot only",
          [this] {
-             click(kDpiUp);
+             click(XDpiUp);
              controller().dispatcher().menuCommands().OnMenuCommand(5042, SaveProfileButton);
          },
          settingsOnly},
         {"applied, then saved to a slot",
          [this] {
-             click(kDpiUp);
-             click(kApply);
+             click(XDpiUp);
+             click(ApplyButton);
              controller().dispatcher().menuCommands().OnMenuCommand(5042, SaveProfileButton);
          },
          none},
@@ -108,8 +94,8 @@ TEST_F(UnsavedChangesTest, WhatCountsAsUnsaved)
          settingsOnly},
         {"factory configuration uploads",
          [this] {
-             click(kDpiUp);
-             click(kFactory);
+             click(XDpiUp);
+             click(FactoryButton);
          },
          none},
         {"a macro file opened", [this] { openMacros(); }, none},
@@ -117,21 +103,21 @@ TEST_F(UnsavedChangesTest, WhatCountsAsUnsaved)
          [this] {
              openMacros();
              m_view.name = "new name";
-             click(kRename);
+             click(MacroNameButton);
          },
          macrosOnly},
         {"renamed and saved",
          [this] {
              openMacros();
              m_view.name = "new name";
-             click(kRename);
-             click(kSaveMacros);
+             click(MacroNameButton);
+             click(SaveMacroButton);
          },
          none},
         {"a macro deleted",
          [this] {
              openMacros();
-             click(kDeleteMacro);
+             click(DeleteMacroButton);
          },
          macrosOnly},
         {"a macro recorded",
@@ -139,7 +125,7 @@ TEST_F(UnsavedChangesTest, WhatCountsAsUnsaved)
              MacroRecord recorded;
              recorded.Append(MacroEvent::Delay(20));
              m_windows.editorAnswer = recorded;
-             click(kEditMacro);
+             click(EditMacroButton);
          },
          macrosOnly},
         {"recorded, then a failed save as",
@@ -147,16 +133,16 @@ TEST_F(UnsavedChangesTest, WhatCountsAsUnsaved)
              MacroRecord recorded;
              recorded.Append(MacroEvent::Delay(20));
              m_windows.editorAnswer = recorded;
-             click(kEditMacro);
+             click(EditMacroButton);
              m_prompts.answerNextDialog(scratch() / "no-such-folder" / "a.mac");
-             click(kSaveMacrosAs);
+             click(SaveMacroAsButton);
          },
          macrosOnly},
         {"both",
          [this] {
              openMacros();
-             click(kDeleteMacro);
-             click(kDpiUp);
+             click(DeleteMacroButton);
+             click(XDpiUp);
          },
          UnsavedChanges{true, true}},
     };
@@ -178,16 +164,16 @@ TEST_F(UnsavedChangesTest, TheCloseBoxAsksOnlyWhenSomethingWouldBeLost)
 {
     start();
     controller().setLanguage(Language::English);
-    click(kCloseBox);
+    click(CloseBox);
     EXPECT_TRUE(m_prompts.questions().empty());
     EXPECT_EQ(m_view.ends, std::vector<WindowEnd>{WindowEnd::Rejected});
 
     m_view.ends.clear();
-    click(kDpiUp);
+    click(XDpiUp);
     openMacros();
-    click(kDeleteMacro);
+    click(DeleteMacroButton);
     m_prompts.answerNextQuestion(false);
-    click(kCloseBox);
+    click(CloseBox);
     ASSERT_EQ(m_prompts.questions().size(), 1u);
     const Question& asked = m_prompts.questions()[0];
     EXPECT_EQ(asked.caption, "Unsaved changes");
@@ -200,14 +186,14 @@ TEST_F(UnsavedChangesTest, TheCloseBoxAsksOnlyWhenSomethingWouldBeLost)
     EXPECT_EQ(settings()[XDpi], DefaultSettings[XDpi] + 1) << "nothing was thrown away";
 
     m_prompts.answerNextQuestion(true);
-    click(kCloseBox);
+    click(CloseBox);
     EXPECT_EQ(m_view.ends, std::vector<WindowEnd>{WindowEnd::Rejected});
 }
 
 TEST_F(UnsavedChangesTest, TheQuestionIsInTheWindowsLanguage)
 {
     start();
-    click(kDpiUp);
+    click(XDpiUp);
     for (Language language : {Language::Turkish, Language::TraditionalChinese}) {
         controller().setLanguage(language);
         EXPECT_FALSE(controller().mayClose());
@@ -222,10 +208,10 @@ TEST_F(UnsavedChangesTest, TheQuestionIsInTheWindowsLanguage)
 TEST_F(UnsavedChangesTest, OkAndCancelEndWithoutAsking)
 {
     start();
-    click(kDpiUp);
-    click(kCancel);
-    click(kDpiUp);
-    click(kOk);
+    click(XDpiUp);
+    click(CancelButton);
+    click(XDpiUp);
+    click(OkButton);
     EXPECT_TRUE(m_prompts.questions().empty());
     EXPECT_EQ(m_view.ends, (std::vector<WindowEnd>{WindowEnd::Rejected, WindowEnd::Accepted}));
 }

@@ -69,8 +69,8 @@ TEST(MacroRecordTest, AppendStopsAtTheLastSlotAndKeepsTheCounterFromWrapping)
 TEST(MacroRecordTest, EventCostsFollowTheSizeBudget)
 {
     const std::vector<std::pair<MacroEvent, int>> cases = {
-        {MacroEvent::MouseDown(kMacroLeftButton), 3},
-        {MacroEvent::MouseUp(kMacroLeftButton), 3},
+        {MacroEvent::MouseDown(kLeftButtonBit), 3},
+        {MacroEvent::MouseUp(kLeftButtonBit), 3},
         {MacroEvent::Delay(10), 3},
         {MacroEvent::KeyDown({kA}), 5},
         {MacroEvent::KeyUp({kA}), 3},

@@ -39,5 +39,20 @@ TEST(Result, OwnCodesCompareAndExplainThemselves)
     EXPECT_TRUE(Status{}.ok());
 }
 
+// Using an outcome as what it is not is a fault of the caller: the program stops and says
+// which error went unhandled, rather than throw through the window's event loop.
+TEST(ResultDeathTest, TakingTheValueOfAnErrorStopsNamingTheError)
+{
+    const Result<std::unique_ptr<int>> bad = makeValue(true);
+    EXPECT_DEATH(static_cast<void>(*bad), "unhandled error.*cannot write P.ini: disk full");
+    const Status refused = MakeError(Errc::NotAProfile, "x.ini: not a profile");
+    EXPECT_DEATH(refused.value(), "x.ini: not a profile \\(bexlan error 1: not a profile\\)");
+
+    const Result<std::unique_ptr<int>> good = makeValue(false);
+    EXPECT_DEATH(static_cast<void>(good.error()), "the error of a success");
+    EXPECT_DEATH(static_cast<void>(Status{}.error()), "the error of a success");
+    Status{}.value(); // a success passes
+}
+
 } // namespace
 } // namespace bexlan

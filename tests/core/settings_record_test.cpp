@@ -1,5 +1,7 @@
 #include "core/settings_record.h"
 
+#include "support/default_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,13 +9,6 @@
 
 namespace bexlan {
 namespace {
-
-SettingsRecord defaults()
-{
-    SettingsRecord record;
-    ResetToDefaults(record);
-    return record;
-}
 
 TEST(SettingsDefaults, FactoryValues)
 {

@@ -11,23 +11,26 @@
 namespace bexlan {
 namespace {
 
-// Lists interfaces from a table; opens every path except those marked as failing, and
-// counts the connections still open.
+// Lists interfaces from a table; opens every path except those marked as out of reach or
+// gone, and counts the connections still open.
 class TableBackend : public HidBackend {
 public:
     std::vector<HidInterfaceInfo> interfaces;
     std::set<std::string> unopenable;
+    std::set<std::string> gone;
     std::vector<std::string> opened;
     int openConnections = 0;
 
     std::vector<HidInterfaceInfo> enumerate() override { return interfaces; }
 
-    std::unique_ptr<HidConnection> open(const std::string& path) override
+    Result<std::unique_ptr<HidConnection>> open(const std::string& path) override
     {
+        if (gone.count(path) != 0)
+            return MakeError(Errc::NoMouse, path + ": No such device");
         if (unopenable.count(path) != 0)
-            return nullptr;
+            return MakeError(Errc::NoAccess, path + ": Permission denied");
         opened.push_back(path);
-        return std::make_unique<Connection>(*this);
+        return std::unique_ptr<HidConnection>(std::make_unique<Connection>(*this));
     }
 
     std::unique_ptr<DeviceEventSource> watchDevices() override { return nullptr; }
@@ -118,6 +121,18 @@ TEST(HidMouseDevice, FirstQualifyingInterfaceThatOpensWins)
     const Status refused = device.OpenDevice(8);
     EXPECT_EQ(refused.code(), Errc::NoAccess);
     EXPECT_EQ(refused.message(), "gone cannot be opened");
+
+    // Interfaces unplugged since they were listed are no mouse out of reach; one that is
+    // there but refuses still is.
+    backend.unopenable.clear();
+    backend.gone = {"gone", "first", "second"};
+    EXPECT_EQ(device.OpenDevice(8).code(), Errc::NoMouse);
+    backend.unopenable = {"second"};
+    backend.gone = {"gone", "first"};
+    const Status second = device.OpenDevice(8);
+    EXPECT_EQ(second.code(), Errc::NoAccess);
+    EXPECT_EQ(second.message(), "second cannot be opened");
+    EXPECT_FALSE(device.isOpen());
 }
 
 HidInterfaceInfo onMouse(std::string path, std::string mouse, std::size_t length)

@@ -29,7 +29,9 @@ TEST(HidapiBackend, EnumerationListsOnlyWellFormedEntries)
         EXPECT_FALSE(info.path.empty());
         EXPECT_LE(info.featureReportByteLength, 16384u);
     }
-    EXPECT_EQ(backend.open("/dev/hidraw-does-not-exist"), nullptr);
+    const auto missing = backend.open("/dev/hidraw-does-not-exist");
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.code(), Errc::NoMouse) << "a node that is not there is gone, not refused";
 }
 
 TEST(UdevRule, IsTheInstalledFileAndCoversEveryPair)

@@ -14,7 +14,10 @@ class ListingBackend : public HidBackend {
 public:
     explicit ListingBackend(std::vector<HidInterfaceInfo> listed) : m_listed(std::move(listed)) {}
     std::vector<HidInterfaceInfo> enumerate() override { return m_listed; }
-    std::unique_ptr<HidConnection> open(const std::string&) override { return nullptr; }
+    Result<std::unique_ptr<HidConnection>> open(const std::string& path) override
+    {
+        return MakeError(Errc::NoAccess, path + ": opens nothing");
+    }
     std::unique_ptr<DeviceEventSource> watchDevices() override { return nullptr; }
 
 private:

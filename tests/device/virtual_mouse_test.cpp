@@ -135,7 +135,8 @@ TEST_F(VirtualMouseTest, DisconnectsAfterTheGivenTransfersAndComesBack)
     EXPECT_TRUE(device.SetFeatureReport(report));
     EXPECT_TRUE(device.GetFeatureReport(report));
     EXPECT_FALSE(device.SetFeatureReport(report)); // the handle died with the mouse
-    EXPECT_FALSE(mouse.isPluggedIn());
+    EXPECT_TRUE(mouse.enumerate().empty()) << "unplugged";
+    EXPECT_EQ(mouse.open(VirtualMouse::kSettingsPath).code(), Errc::NoMouse);
     EXPECT_FALSE(device.OpenDevice(8));
 
     mouse.plugIn();
@@ -180,8 +181,10 @@ TEST_F(VirtualMouseTest, UnplugAndPlugInAreReportedThroughTheDescriptor)
 TEST(VirtualMouse, ConnectionsAndWatchersOutliveTheMouseSafely)
 {
     auto mouse = std::make_unique<VirtualMouse>();
-    auto connection = mouse->open(VirtualMouse::kSettingsPath);
+    auto opened = mouse->open(VirtualMouse::kSettingsPath);
     auto events = mouse->watchDevices();
+    ASSERT_TRUE(opened);
+    std::unique_ptr<HidConnection> connection = std::move(*opened);
     ASSERT_NE(connection, nullptr);
     ASSERT_NE(events, nullptr);
     mouse.reset();

@@ -1,4 +1,5 @@
 #include "dialogs/macro_chooser.h"
+#include "support/macro_libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +12,9 @@ using namespace bexlan;
 
 namespace {
 
-// A library of `count` macros; macro i holds i + 1 delays, so every slot differs.
-std::unique_ptr<MacroLibrary> Library(int count)
-{
-    auto library = std::make_unique<MacroLibrary>();
-    for (int slot = 0; slot < count; ++slot) {
-        for (int i = 0; i <= slot; ++i)
-            library->MacroSlots[slot].Append(MacroEvent::Delay(static_cast<uint16_t>(slot + 1)));
-    }
-    library->MacroCount = static_cast<uint32_t>(count);
-    return library;
-}
-
 TEST(MacroChooser, OpensOnSlotZero)
 {
-    auto library = Library(3);
+    auto library = MakeLibrary(3, GrowingDelaysMacro, MacroNames::Unnamed);
     library->MacroNames = {"first", "", "third"};
     MacroChooser chooser(*library);
     EXPECT_EQ(chooser.ChosenMacro(), 0);
@@ -40,7 +29,7 @@ TEST(MacroChooser, OpensOnSlotZero)
 
 TEST(MacroChooser, DownTwentyFiveTimesPutsMacro26InTheBottomRow)
 {
-    auto library = Library(30);
+    auto library = MakeLibrary(30, GrowingDelaysMacro, MacroNames::Unnamed);
     MacroChooser chooser(*library);
     for (int i = 0; i < 25; ++i)
         chooser.ChooseNext();
@@ -72,7 +61,7 @@ TEST(MacroChooser, EmptyLibraryMovesNothingAndHandsBackSlotZero)
 
 TEST(MacroChooser, ClickBelowTheLastMacroKeepsTheChoice)
 {
-    auto library = Library(3);
+    auto library = MakeLibrary(3, GrowingDelaysMacro, MacroNames::Unnamed);
     MacroChooser chooser(*library);
     chooser.ResetHover();
     chooser.HoverMacroRow(2);
@@ -86,7 +75,7 @@ TEST(MacroChooser, ClickBelowTheLastMacroKeepsTheChoice)
 
 TEST(MacroChooser, WheelScrollsEachListOnlyWhileRowsRemainBelow)
 {
-    auto library = Library(23);
+    auto library = MakeLibrary(23, GrowingDelaysMacro, MacroNames::Unnamed);
     MacroChooser chooser(*library);
     EXPECT_TRUE(chooser.ScrollMacroList(-120));
     EXPECT_TRUE(chooser.ScrollMacroList(-120));
@@ -104,7 +93,7 @@ TEST(MacroChooser, WheelScrollsEachListOnlyWhileRowsRemainBelow)
 
 TEST(MacroChooser, PreviewEndsAtTheEventCount)
 {
-    auto library = Library(1);
+    auto library = MakeLibrary(1, GrowingDelaysMacro, MacroNames::Unnamed);
     library->MacroSlots[0].events[1] = MacroEvent::Delay(5); // left over past the count
     MacroChooser chooser(*library);
     EXPECT_EQ(chooser.ListedEventRows(), 1);
@@ -123,7 +112,7 @@ Point OnRow(int row)
 
 TEST(MacroChooserWindow, PointerLightsTheRowsUnderItAndDrawsOnlyWhatChanged)
 {
-    auto library = Library(5);
+    auto library = MakeLibrary(5, GrowingDelaysMacro, MacroNames::Unnamed);
     MacroChooser chooser(*library);
     struct Step {
         ChooserRegion region;
@@ -169,7 +158,7 @@ TEST(MacroChooserWindow, EachReleaseActsAndNamesWhatToDrawAgain)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(RegionIndex(c.region));
-        auto library = Library(5);
+        auto library = MakeLibrary(5, GrowingDelaysMacro, MacroNames::Unnamed);
         MacroChooser chooser(*library);
         chooser.PointerAt(ChooserRegion::MacroList, OnRow(c.hoverRow));
         EXPECT_EQ(Of(chooser.Release(c.region)), c.answer);
@@ -179,7 +168,7 @@ TEST(MacroChooserWindow, EachReleaseActsAndNamesWhatToDrawAgain)
 
 TEST(MacroChooserWindow, WheelScrollsTheListUnderThePointer)
 {
-    auto library = Library(23);
+    auto library = MakeLibrary(23, GrowingDelaysMacro, MacroNames::Unnamed);
     MacroChooser chooser(*library);
     chooser.ChooseNext(); // macro 2 holds 2 events
     EXPECT_EQ(Of(chooser.Wheel(ChooserRegion::MacroList, -120)), Repaint({kMacroList}));
@@ -208,7 +197,7 @@ TEST(MacroChooserWindow, ArrowReleasesMoveTheChoiceOnceWhileHeld)
         {ArrowKey::Up, ArrowRelease::AutoRepeat, false, 1},
     };
     for (const Case& c : cases) {
-        auto library = Library(5);
+        auto library = MakeLibrary(5, GrowingDelaysMacro, MacroNames::Unnamed);
         MacroChooser chooser(*library);
         chooser.ChooseNext();
         const std::optional<DialogResponse> response = chooser.ArrowReleased(c.key, c.release);
@@ -222,7 +211,7 @@ TEST(MacroChooserWindow, ArrowReleasesMoveTheChoiceOnceWhileHeld)
 
 TEST(MacroChooserWindow, RowsAreLitWhenChosenOrUnderThePointer)
 {
-    auto library = Library(3);
+    auto library = MakeLibrary(3, GrowingDelaysMacro, MacroNames::Unnamed);
     library->MacroNames = {"first", "", "third"};
     MacroChooser chooser(*library);
     chooser.ChooseNext();
@@ -238,7 +227,7 @@ TEST(MacroChooserWindow, RowsAreLitWhenChosenOrUnderThePointer)
 
 TEST(MacroChooserWindow, OnlyOkAndCancelAreLabelledAndTheBoxesDrawPressed)
 {
-    auto library = Library(1);
+    auto library = MakeLibrary(1, GrowingDelaysMacro, MacroNames::Unnamed);
     MacroChooser chooser(*library);
     const std::vector<RegionLabel> labels = chooser.Labels(Language::English, ChooserRegion::Ok);
     ASSERT_EQ(labels.size(), 2u);

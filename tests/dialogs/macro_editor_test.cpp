@@ -41,9 +41,9 @@ void TypeKey(MacroEditor& editor, KeyIndex key)
 TEST(MacroEditorRecording, LeftClickAddsPressAndReleaseListedInEnglish)
 {
     MacroEditor editor;
-    editor.AddMouseClick(kMacroLeftButton);
-    ASSERT_EQ(Events(editor), (std::vector{MacroEvent::MouseDown(kMacroLeftButton),
-                                           MacroEvent::MouseUp(kMacroLeftButton)}));
+    editor.AddMouseClick(kLeftButtonBit);
+    ASSERT_EQ(Events(editor), (std::vector{MacroEvent::MouseDown(kLeftButtonBit),
+                                           MacroEvent::MouseUp(kLeftButtonBit)}));
     EXPECT_EQ(editor.Record().sizeCounter, 6);
     EXPECT_EQ(editor.SelectedEvent(), 1);
     const auto& events = editor.Record().events;
@@ -96,7 +96,7 @@ TEST(MacroEditorRecording, CountsTheRecordsTheMacroTakesOnAButton)
     editor.ToggleDelayAfterPress();
     editor.ToggleDelayAfterRelease();
     TypeKey(editor, kA);
-    editor.AddMouseClick(kMacroLeftButton);
+    editor.AddMouseClick(kLeftButtonBit);
     editor.AddWheelStep(kMacroWheelUp);
     EXPECT_EQ(editor.EventCount(), 10);
     EXPECT_EQ(editor.ButtonRecords(), 5) << "delays ride on the record before them";
@@ -113,7 +113,7 @@ TEST(MacroEditorRecording, CountsTheRecordsTheMacroTakesOnAButton)
 TEST(MacroEditorRecording, TwentyFirstEventScrollsIntoTheBottomRow)
 {
     MacroEditor editor(Delays(19));
-    editor.AddMouseClick(kMacroRightButton);
+    editor.AddMouseClick(kRightButtonBit);
     EXPECT_EQ(editor.EventCount(), 21);
     EXPECT_EQ(editor.FirstRow(), 1);
     EXPECT_EQ(editor.SelectedEvent(), 20);
@@ -123,7 +123,7 @@ TEST(MacroEditorRecording, FullBudgetStopsAddsButLeavesRoomForOneDelay)
 {
     MacroEditor editor(Delays(83));
     ASSERT_EQ(editor.Record().sizeCounter, 249);
-    editor.AddMouseClick(kMacroLeftButton);
+    editor.AddMouseClick(kLeftButtonBit);
     editor.AddWheelStep(kMacroWheelUp);
     editor.KeyDown(kA);
     editor.KeyUp();
@@ -169,12 +169,12 @@ TEST(MacroEditorEditing, AddingToALongDelayStopsAtTheLargestValue)
 TEST(MacroEditorEditing, InsertBeforeAnEventMovesTheRestDown)
 {
     MacroEditor editor;
-    editor.AddMouseClick(kMacroMiddleButton);
+    editor.AddMouseClick(kMiddleButtonBit);
     editor.SelectRow(1);
     editor.InsertDelay();
     EXPECT_EQ(Events(editor),
-              (std::vector{MacroEvent::MouseDown(kMacroMiddleButton), MacroEvent::Delay(10),
-                           MacroEvent::MouseUp(kMacroMiddleButton)}));
+              (std::vector{MacroEvent::MouseDown(kMiddleButtonBit), MacroEvent::Delay(10),
+                           MacroEvent::MouseUp(kMiddleButtonBit)}));
     EXPECT_EQ(editor.SelectedEvent(), 1);
     EXPECT_EQ(editor.Record().sizeCounter, 9);
 }
@@ -182,8 +182,8 @@ TEST(MacroEditorEditing, InsertBeforeAnEventMovesTheRestDown)
 TEST(MacroEditorEditing, SelectionPastTheLastEventIsTheEndOfTheList)
 {
     MacroEditor editor(Delays(2));
-    editor.AddMouseClick(kMacroLeftButton); // events 0..3, no delay selected
-    editor.SelectRow(15);                   // an empty row well below the list
+    editor.AddMouseClick(kLeftButtonBit); // events 0..3, no delay selected
+    editor.SelectRow(15);                 // an empty row well below the list
     EXPECT_EQ(editor.SelectedEvent(), 4);
     editor.InsertDelay();
     EXPECT_EQ(editor.EventCount(), 5);
@@ -198,7 +198,7 @@ TEST(MacroEditorEditing, SelectionPastTheLastEventIsTheEndOfTheList)
 TEST(MacroEditorEditing, InsertedDelayStaysInView)
 {
     MacroEditor editor(Delays(20));
-    editor.AddMouseClick(kMacroLeftButton); // 22 events, rows 2..21 shown
+    editor.AddMouseClick(kLeftButtonBit); // 22 events, rows 2..21 shown
     editor.SelectRow(22);
     editor.InsertDelay();
     EXPECT_EQ(editor.SelectedEvent(), 22);
@@ -249,7 +249,7 @@ TEST(MacroEditorEditing, ClearEmptiesAndSetsEightMilliseconds)
     EXPECT_EQ(editor.DelayAfterPress(), DelayCheck::Off);
     EXPECT_EQ(editor.HeldKeyCount(), 0);
     EXPECT_EQ(editor.HeldKeys(), KeyCombination{});
-    EXPECT_EQ(editor.RepeatDirection(), DelayArrow::None);
+    EXPECT_EQ(editor.DelayTimerTick(), DelayTimer::Stop) << "no arrow held";
     EXPECT_EQ(editor.FirstRow(), 0);
     EXPECT_EQ(editor.SelectedEvent(), 0);
     EXPECT_EQ(editor.HoverRow(), -1);
@@ -261,7 +261,7 @@ TEST(MacroEditorEditing, OutOfRangeEventCountIsClampedToTheSlots)
     record.eventCount = 300;
     MacroEditor editor(record);
     EXPECT_EQ(editor.EventCount(), kMacroEventSlots);
-    editor.AddMouseClick(kMacroLeftButton);
+    editor.AddMouseClick(kLeftButtonBit);
     editor.SelectRow(400);
     editor.InsertDelay();
     EXPECT_EQ(editor.EventCount(), kMacroEventSlots);
@@ -312,9 +312,9 @@ TEST(MacroEventText, ListsEveryKindInTheEditorsWords)
         {MacroEvent::MouseDown(0, kMacroWheelUp), Language::English, "3:\t<Mouse>\t<Rolling up>"},
         {MacroEvent::MouseDown(0, kMacroWheelDown), Language::English,
          "3:\t<Mouse>\t<Rolling down>"},
-        {MacroEvent::MouseDown(kMacroButtonFour), Language::English,
+        {MacroEvent::MouseDown(kForwardButtonBit), Language::English,
          "3:\t<Key Down>\t<Mouse button four>"},
-        {MacroEvent::MouseUp(kMacroButtonFive), Language::Turkish,
+        {MacroEvent::MouseUp(kBackButtonBit), Language::Turkish,
          "3:\t<aşağı kaydır>\t<beşinci tuş>"},
         {MacroEvent::Delay(250), Language::English, "3:\t<Delay>\t<250 ms>"},
         {MacroEvent::KeyUp(Keys({kLCtrl, kC})), Language::English, "3:\t<Key Up>\t<LCtrl+C>"},
@@ -322,7 +322,7 @@ TEST(MacroEventText, ListsEveryKindInTheEditorsWords)
     };
     for (const Row& row : rows)
         EXPECT_EQ(MacroEventText(row.event, 3, EditorEventTexts, row.language), row.expected);
-    EXPECT_EQ(MacroEventText(MacroEvent::MouseUp(kMacroButtonFive), 3, ChooserEventTexts,
+    EXPECT_EQ(MacroEventText(MacroEvent::MouseUp(kBackButtonBit), 3, ChooserEventTexts,
                              Language::Turkish),
               "3:\t<ateşle>\t<beşinci tuş>");
     EXPECT_EQ(HeldKeysText(Keys({kLCtrl}), Language::English), "<Hold down the button>\tLCtrl");

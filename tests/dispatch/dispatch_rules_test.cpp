@@ -1,18 +1,13 @@
 #include "dispatch/dispatch_rules.h"
 
+#include "support/default_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace bexlan {
 namespace {
-
-SettingsRecord defaults()
-{
-    SettingsRecord record;
-    ResetToDefaults(record);
-    return record;
-}
 
 std::vector<int> repainted(const ClickOutcome& outcome)
 {
@@ -24,64 +19,64 @@ TEST(DispatchActions, EachRegionHasItsAction)
 {
     using A = RegionAction;
     const std::pair<int, RegionAction> cases[] = {
-        {1, A::FunctionMenu},
-        {9, A::FunctionMenu},
-        {14, A::Radio},
-        {15, A::Radio},
-        {16, A::Toggle},
-        {17, A::Stepper},
-        {18, A::Stepper},
-        {20, A::Radio},
-        {23, A::Radio},
-        {25, A::Radio},
-        {27, A::Stepper},
-        {33, A::Radio},
-        {35, A::Stepper},
-        {46, A::Stepper},
-        {47, A::Stepper},
-        {61, A::RenameMacro},
-        {64, A::OpenMacroFile},
-        {65, A::SaveMacroFile},
-        {66, A::SaveMacroAs},
-        {67, A::DeleteMacro},
-        {68, A::EditMacro},
-        {69, A::Toggle},
-        {70, A::Radio},
-        {71, A::Radio},
-        {72, A::Stepper},
-        {77, A::Stepper},
-        {86, A::SelectMacro},
-        {88, A::Radio},
-        {95, A::Radio},
-        {105, A::SelectSwatch},
-        {112, A::SelectSwatch},
-        {115, A::LoadProfileSlot},
-        {119, A::LoadProfileSlot},
-        {120, A::LoadProfileFile},
-        {121, A::SaveMenu},
-        {122, A::FactoryProfile},
-        {123, A::Minimise},
-        {124, A::Close},
-        {125, A::SwitchPage},
-        {127, A::SwitchPage},
-        {128, A::Ok},
-        {129, A::Apply},
-        {130, A::Cancel},
+        {Button2, A::FunctionMenu},
+        {Button10, A::FunctionMenu},
+        {SingleColor, A::Radio},
+        {Colorful, A::Radio},
+        {Breathing, A::Toggle},
+        {HShineUp, A::Stepper},
+        {HShineDown, A::Stepper},
+        {Rate125Hz, A::Radio},
+        {Rate1000Hz, A::Radio},
+        {AlwaysOn1, A::Radio},
+        {RLEDDown, A::Stepper},
+        {AlwaysOn3, A::Radio},
+        {GLEDDown, A::Stepper},
+        {XDpiUp, A::Stepper},
+        {XDpiDown, A::Stepper},
+        {MacroNameButton, A::RenameMacro},
+        {OpenMacroButton, A::OpenMacroFile},
+        {SaveMacroButton, A::SaveMacroFile},
+        {SaveMacroAsButton, A::SaveMacroAs},
+        {DeleteMacroButton, A::DeleteMacro},
+        {EditMacroButton, A::EditMacro},
+        {EnhancedPrecision, A::Toggle},
+        {WheelLines, A::Radio},
+        {WheelScreen, A::Radio},
+        {XSpeedUp, A::Stepper},
+        {XDblClkDown, A::Stepper},
+        {MacroList, A::SelectMacro},
+        {BrightHigh, A::Radio},
+        {BreathOff, A::Radio},
+        {C1, A::SelectSwatch},
+        {C8, A::SelectSwatch},
+        {Settings1, A::LoadProfileSlot},
+        {Settings5, A::LoadProfileSlot},
+        {LoadProfileButton, A::LoadProfileFile},
+        {SaveProfileButton, A::SaveMenu},
+        {FactoryButton, A::FactoryProfile},
+        {MinimiseBox, A::Minimise},
+        {CloseBox, A::Close},
+        {BasicPage, A::SwitchPage},
+        {ColorPage, A::SwitchPage},
+        {OkButton, A::Ok},
+        {ApplyButton, A::Apply},
+        {CancelButton, A::Cancel},
         // No action of their own: the first button, headers, values, sliders (which the
         // window handles itself), the status area, the preview, the caption, no region.
-        {0, A::None},
-        {10, A::None},
-        {13, A::None},
-        {19, A::None},
-        {36, A::None},
-        {51, A::None},
-        {55, A::None},
-        {78, A::None},
-        {81, A::None},
-        {85, A::None},
-        {104, A::None},
-        {114, A::None},
-        {131, A::None},
+        {Button1, A::None},
+        {LightingCaption, A::None},
+        {DpiScale, A::None},
+        {SpareToggle, A::None},
+        {HShine, A::None},
+        {DpiSlider, A::None},
+        {XDpi, A::None},
+        {XSpeedSlider, A::None},
+        {NameEditPlace, A::None},
+        {MacroStatus, A::None},
+        {C0, A::None},
+        {QuickSetupCaption, A::None},
+        {kNoRegion, A::None},
         {-1, A::None},
         {1000, A::None},
     };
@@ -103,7 +98,7 @@ TEST(DispatchRepaints, ListKeepsEveryRegionOnceInOrder)
     list.addAll(std::vector<Region>{Settings1, Settings5});
     const auto regions = list.regions();
     EXPECT_EQ(std::vector<int>(regions.begin(), regions.end()), expected);
-    EXPECT_TRUE(list.contains(130));
+    EXPECT_TRUE(list.contains(CancelButton));
     EXPECT_FALSE(list.contains(kNoRegion));
     EXPECT_TRUE(RepaintList().empty());
 }
@@ -116,12 +111,12 @@ TEST(DispatchSettings, RadioLeavesOneMemberAndRepaintsTheGroup)
     EXPECT_EQ(outcome.result, EditResult::Changed);
     EXPECT_EQ(record[Rate125Hz] + record[Rate250Hz] + record[Rate500Hz] + record[Rate1000Hz], 1);
     EXPECT_EQ(record[Rate1000Hz], 1);
-    EXPECT_EQ(repainted(outcome), (std::vector<int>{20, 21, 22, 23}));
+    EXPECT_EQ(repainted(outcome), (std::vector<int>{Rate125Hz, Rate250Hz, Rate500Hz, Rate1000Hz}));
 
     // Clicking the member already chosen still redraws the group.
     const ClickOutcome again = ApplySettingsClick(record, Rate1000Hz);
     EXPECT_EQ(again.result, EditResult::Unchanged);
-    EXPECT_EQ(repainted(again), (std::vector<int>{20, 21, 22, 23}));
+    EXPECT_EQ(repainted(again), (std::vector<int>{Rate125Hz, Rate250Hz, Rate500Hz, Rate1000Hz}));
 }
 
 TEST(DispatchSettings, ToggleFlipsAndRepaintsNothingElse)
@@ -145,10 +140,14 @@ TEST(DispatchSettings, ArrowsStepTheirValueAndRepaintItsDisplays)
         std::vector<int> repaint;
     };
     const Case cases[] = {
-        {17, 18, HShine, 7, {36}},      {26, 27, RLED, 16, {37}},
-        {30, 31, YLED, 16, {38}},       {34, 35, GLED, 16, {39}},
-        {46, 47, XDpi, 5, {55, 51}},    {72, 73, XSpeed, 9, {82, 78}},
-        {74, 75, XScroll, 9, {83, 79}}, {76, 77, XDblClk, 9, {84, 80}},
+        {HShineUp, HShineDown, HShine, 7, {HShine}},
+        {RLEDUp, RLEDDown, RLED, 16, {RLED}},
+        {YLEDUp, YLEDDown, YLED, 16, {YLED}},
+        {GLEDUp, GLEDDown, GLED, 16, {GLED}},
+        {XDpiUp, XDpiDown, XDpi, 5, {XDpi, DpiSlider}},
+        {XSpeedUp, XSpeedDown, XSpeed, 9, {XSpeed, XSpeedSlider}},
+        {XScrollUp, XScrollDown, XScroll, 9, {XScroll, XScrollSlider}},
+        {XDblClkUp, XDblClkDown, XDblClk, 9, {XDblClk, XDblClkSlider}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.up);
@@ -185,14 +184,56 @@ TEST(DispatchSettings, LightChoiceAndLevelMoveTogether)
         EditResult result;
         std::vector<int> repaint;
     } cases[] = {
-        {"off at level 5", Lights[0], 5, LightOff1, 0, false, EditResult::Changed, {24, 25, 37}},
-        {"on at level 0", Lights[1], 0, AlwaysOn2, 1, true, EditResult::Changed, {28, 29, 38}},
-        {"on when on", Lights[2], 7, AlwaysOn3, 7, true, EditResult::Unchanged, {32, 33}},
-        {"off when off", Lights[0], 0, LightOff1, 0, false, EditResult::Unchanged, {24, 25}},
-        {"up from 0", Lights[0], 0, RLEDUp, 1, true, EditResult::Changed, {37, 24, 25}},
-        {"down to 0", Lights[1], 1, YLEDDown, 0, false, EditResult::Changed, {38, 28, 29}},
-        {"down to 1", Lights[2], 2, GLEDDown, 1, true, EditResult::Changed, {39}},
-        {"up from 1", Lights[2], 1, GLEDUp, 2, true, EditResult::Changed, {39}},
+        {"off at level 5",
+         Lights[0],
+         5,
+         LightOff1,
+         0,
+         false,
+         EditResult::Changed,
+         {LightOff1, AlwaysOn1, RLED}},
+        {"on at level 0",
+         Lights[1],
+         0,
+         AlwaysOn2,
+         1,
+         true,
+         EditResult::Changed,
+         {LightOff2, AlwaysOn2, YLED}},
+        {"on when on",
+         Lights[2],
+         7,
+         AlwaysOn3,
+         7,
+         true,
+         EditResult::Unchanged,
+         {LightOff3, AlwaysOn3}},
+        {"off when off",
+         Lights[0],
+         0,
+         LightOff1,
+         0,
+         false,
+         EditResult::Unchanged,
+         {LightOff1, AlwaysOn1}},
+        {"up from 0",
+         Lights[0],
+         0,
+         RLEDUp,
+         1,
+         true,
+         EditResult::Changed,
+         {RLED, LightOff1, AlwaysOn1}},
+        {"down to 0",
+         Lights[1],
+         1,
+         YLEDDown,
+         0,
+         false,
+         EditResult::Changed,
+         {YLED, LightOff2, AlwaysOn2}},
+        {"down to 1", Lights[2], 2, GLEDDown, 1, true, EditResult::Changed, {GLED}},
+        {"up from 1", Lights[2], 1, GLEDUp, 2, true, EditResult::Changed, {GLED}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -214,16 +255,17 @@ TEST(DispatchSettings, DpiUpFiveTimesThenASixth)
     SettingsRecord record = defaults();
     record[XDpi] = 0;
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(ApplySettingsClick(record, 46).result, EditResult::Changed);
+        EXPECT_EQ(ApplySettingsClick(record, XDpiUp).result, EditResult::Changed);
     }
     EXPECT_EQ(record[XDpi], 5);
-    EXPECT_EQ(ApplySettingsClick(record, 46).result, EditResult::Unchanged);
+    EXPECT_EQ(ApplySettingsClick(record, XDpiUp).result, EditResult::Unchanged);
     EXPECT_EQ(record[XDpi], 5);
 }
 
 TEST(DispatchSettings, ProfilePageAndOtherRegionsAreNotEditedHere)
 {
-    for (int region : {int{Settings2}, int{AdvancedPage}, 1, 61, 105, 131}) {
+    for (int region : {int{Settings2}, int{AdvancedPage}, int{Button2}, int{MacroNameButton},
+                       int{C1}, kNoRegion}) {
         SettingsRecord record = defaults();
         EXPECT_EQ(ApplySettingsClick(record, region).result, EditResult::NotApplicable) << region;
         EXPECT_EQ(record.RegionValues, DefaultSettings) << region;
@@ -232,10 +274,10 @@ TEST(DispatchSettings, ProfilePageAndOtherRegionsAreNotEditedHere)
 
 TEST(DispatchProfiles, SlotsOfTheProfileButtons)
 {
-    EXPECT_EQ(ProfileSlotOfRegion(115), 1);
-    EXPECT_EQ(ProfileSlotOfRegion(119), 5);
-    EXPECT_EQ(ProfileSlotOfRegion(114), std::nullopt);
-    EXPECT_EQ(ProfileSlotOfRegion(120), std::nullopt);
+    EXPECT_EQ(ProfileSlotOfRegion(Settings1), 1);
+    EXPECT_EQ(ProfileSlotOfRegion(Settings5), 5);
+    EXPECT_EQ(ProfileSlotOfRegion(QuickSetupCaption), std::nullopt);
+    EXPECT_EQ(ProfileSlotOfRegion(LoadProfileButton), std::nullopt);
 }
 
 TEST(DispatchProfiles, MarkingASlotLeavesOnlyIt)
@@ -247,7 +289,8 @@ TEST(DispatchProfiles, MarkingASlotLeavesOnlyIt)
     EXPECT_EQ(record[Settings3], 1);
     EXPECT_EQ(record[Settings1] + record[Settings2] + record[Settings4] + record[Settings5], 0);
     EXPECT_EQ(record[QuickSetupCaption], 0);
-    EXPECT_EQ(repainted(outcome), (std::vector<int>{115, 116, 117, 118, 119}));
+    EXPECT_EQ(repainted(outcome),
+              (std::vector<int>{Settings1, Settings2, Settings3, Settings4, Settings5}));
 }
 
 TEST(DispatchProfiles, FileOfTheUsersChoiceClearsTheSlotsAndLightsTheCaption)
@@ -269,11 +312,11 @@ TEST(DispatchProfiles, FileOfTheUsersChoiceClearsTheSlotsAndLightsTheCaption)
 
 TEST(DispatchPages, TabsNameTheirPages)
 {
-    EXPECT_EQ(PageOfTab(125), Page::Basic);
-    EXPECT_EQ(PageOfTab(126), Page::Advanced);
-    EXPECT_EQ(PageOfTab(127), Page::Color);
-    EXPECT_EQ(PageOfTab(124), std::nullopt);
-    EXPECT_EQ(PageOfTab(128), std::nullopt);
+    EXPECT_EQ(PageOfTab(BasicPage), Page::Basic);
+    EXPECT_EQ(PageOfTab(AdvancedPage), Page::Advanced);
+    EXPECT_EQ(PageOfTab(ColorPage), Page::Color);
+    EXPECT_EQ(PageOfTab(CloseBox), std::nullopt);
+    EXPECT_EQ(PageOfTab(OkButton), std::nullopt);
 }
 
 TEST(DispatchSwatches, SelectionCopiesTheColourIntoThePreview)
@@ -283,11 +326,11 @@ TEST(DispatchSwatches, SelectionCopiesTheColourIntoThePreview)
     ClickOutcome outcome = SelectSwatch(record, selected, C4);
     EXPECT_EQ(selected, C4);
     EXPECT_EQ(record[C0], record[C4]);
-    EXPECT_EQ(repainted(outcome), std::vector<int>{104});
+    EXPECT_EQ(repainted(outcome), std::vector<int>{C0});
 
     outcome = SelectSwatch(record, selected, C6);
     EXPECT_EQ(record[C0], record[C6]);
-    EXPECT_EQ(repainted(outcome), (std::vector<int>{C4, 104})) << "the old swatch loses its mark";
+    EXPECT_EQ(repainted(outcome), (std::vector<int>{C4, C0})) << "the old swatch loses its mark";
 
     EXPECT_EQ(SelectSwatch(record, selected, C0).result, EditResult::NotApplicable);
     EXPECT_EQ(selected, C6);
@@ -296,12 +339,12 @@ TEST(DispatchSwatches, SelectionCopiesTheColourIntoThePreview)
 TEST(DispatchMenus, MenusOpenBesideTheirRegions)
 {
     const Point origin{100, 50};
-    const Rect slot = RegionRect(3);
-    const Point function = FunctionMenuPoint(3, origin);
+    const Rect slot = RegionRect(Button4);
+    const Point function = FunctionMenuPoint(Button4, origin);
     EXPECT_EQ(function.x, 100 + slot.left - 3);
     EXPECT_EQ(function.y, 50 + slot.bottom);
 
-    const Rect save = RegionRect(121);
+    const Rect save = RegionRect(SaveProfileButton);
     const Point saveMenu = SaveMenuPoint(origin);
     EXPECT_EQ(saveMenu.x, 100 + save.left);
     EXPECT_EQ(saveMenu.y, 50 + save.top - 144);

@@ -1,6 +1,7 @@
 #include "dispatch/macro_list_rules.h"
 
 #include "dispatch/region_table.h"
+#include "support/macro_libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,10 @@ MacroRecord oneEventMacro(uint8_t button)
     return record;
 }
 
-// A library of `count` one-event macros named "m1", "m2", ...; big, so on the heap.
-std::unique_ptr<MacroLibrary> library(int count)
+// Slot i presses the buttons of bits i + 1, so every slot differs.
+MacroRecord slotClick(int slot)
 {
-    auto lib = std::make_unique<MacroLibrary>();
-    for (int i = 0; i < count; ++i) {
-        lib->MacroSlots[static_cast<std::size_t>(i)] = oneEventMacro(static_cast<uint8_t>(i + 1));
-        lib->MacroNames[static_cast<std::size_t>(i)] = "m" + std::to_string(i + 1);
-    }
-    lib->MacroCount = static_cast<uint32_t>(count);
-    return lib;
+    return oneEventMacro(static_cast<uint8_t>(slot + 1));
 }
 
 // Client y of row `row` of the main window's macro list, a few pixels into the row.
@@ -57,7 +52,7 @@ TEST(MacroListHover, RowUnderThePointerStopsAtTheFreeSlot)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.count << " macros from " << c.top << ", row " << c.row);
-        auto lib = library(c.count);
+        auto lib = MakeLibrary(c.count, slotClick);
         MacroListView view;
         view.MacroListTop = c.top;
         EXPECT_EQ(MacroListRowAt(*lib, view, rowY(c.row)), c.hot);
@@ -68,7 +63,7 @@ TEST(MacroListHover, RowUnderThePointerStopsAtTheFreeSlot)
 
 TEST(MacroListHover, RowsAndStatusRepaintWhenTheHotRowChanges)
 {
-    auto lib = library(5);
+    auto lib = MakeLibrary(5, slotClick);
     MacroListView view;
     view.SelectedMacro = 1;
     view.HotMacroRow = 1;
@@ -101,7 +96,7 @@ TEST(MacroListWheel, OneRowAMessageWithinTheList)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.count << " macros from " << c.top << ", delta " << c.delta);
-        auto lib = library(c.count);
+        auto lib = MakeLibrary(c.count, slotClick);
         MacroListView view;
         view.MacroListTop = c.top;
         EXPECT_EQ(ScrollMacroList(*lib, view, c.delta), c.moved);
@@ -111,7 +106,7 @@ TEST(MacroListWheel, OneRowAMessageWithinTheList)
 
 TEST(MacroListWheel, WheelDownFrom0With25MacrosStopsWithTheFreeSlotOnTheLastRow)
 {
-    auto lib = library(25);
+    auto lib = MakeLibrary(25, slotClick);
     MacroListView view;
     while (ScrollMacroList(*lib, view, -120)) {
     }
@@ -121,7 +116,7 @@ TEST(MacroListWheel, WheelDownFrom0With25MacrosStopsWithTheFreeSlotOnTheLastRow)
 
 TEST(MacroListSelect, RowPastTheLastMacroShowsTheNewMacroText)
 {
-    auto lib = library(2);
+    auto lib = MakeLibrary(2, slotClick);
     MacroListView view;
     view.HotMacroRow = 2;
     EXPECT_EQ(SelectHotRow(*lib, view), "<yeni makro>");
@@ -133,7 +128,7 @@ TEST(MacroListSelect, RowPastTheLastMacroShowsTheNewMacroText)
 
 TEST(MacroListSelect, UnnamedMacroShowsItsNumber)
 {
-    auto lib = library(3);
+    auto lib = MakeLibrary(3, slotClick);
     MacroListView view;
     lib->MacroNames[2].clear();
     view.HotMacroRow = 2;
@@ -142,7 +137,7 @@ TEST(MacroListSelect, UnnamedMacroShowsItsNumber)
 
 TEST(MacroListSelect, RowIsKeptWithinTheLibrary)
 {
-    auto lib = library(2);
+    auto lib = MakeLibrary(2, slotClick);
     MacroListView view;
     for (int row : {-4, 7, 400}) {
         view.HotMacroRow = row;
@@ -154,7 +149,7 @@ TEST(MacroListSelect, RowIsKeptWithinTheLibrary)
 
 TEST(MacroListRename, NameGoesToTheSelectedSlot)
 {
-    auto lib = library(3);
+    auto lib = MakeLibrary(3, slotClick);
     MacroListView view;
     view.SelectedMacro = 1;
     RenameSelected(*lib, view, "Reload");
@@ -171,7 +166,7 @@ TEST(MacroListRename, NameGoesToTheSelectedSlot)
 
 TEST(MacroListRename, NamesStayOneLineOfAtMost255Characters)
 {
-    auto lib = library(1);
+    auto lib = MakeLibrary(1, slotClick);
     MacroListView view;
     RenameSelected(*lib, view, "a\nb\r[x]\t");
     EXPECT_EQ(lib->MacroNames[0], "a b [x] ");
@@ -187,7 +182,7 @@ TEST(MacroListRename, NamesStayOneLineOfAtMost255Characters)
 
 TEST(MacroListDelete, OnlyMacroLeavesAnEmptyLibraryAndTheEntryAlone)
 {
-    auto lib = library(1);
+    auto lib = MakeLibrary(1, slotClick);
     MacroListView view;
     const DeleteOutcome outcome = DeleteSelected(*lib, view);
     EXPECT_TRUE(outcome.deleted);
@@ -199,7 +194,7 @@ TEST(MacroListDelete, OnlyMacroLeavesAnEmptyLibraryAndTheEntryAlone)
 
 TEST(MacroListDelete, LastOfSeveralMovesTheSelectionToTheNewLast)
 {
-    auto lib = library(4);
+    auto lib = MakeLibrary(4, slotClick);
     MacroListView view;
     view.SelectedMacro = 3;
     const DeleteOutcome outcome = DeleteSelected(*lib, view);
@@ -212,7 +207,7 @@ TEST(MacroListDelete, LastOfSeveralMovesTheSelectionToTheNewLast)
 
 TEST(MacroListDelete, MiddleMacroPullsTheRestUpWithTheirNames)
 {
-    auto lib = library(4);
+    auto lib = MakeLibrary(4, slotClick);
     MacroListView view;
     view.SelectedMacro = 1;
     const DeleteOutcome outcome = DeleteSelected(*lib, view);
@@ -227,7 +222,7 @@ TEST(MacroListDelete, MiddleMacroPullsTheRestUpWithTheirNames)
 
 TEST(MacroListDelete, ListScrolledPastTheEndFollowsTheSelection)
 {
-    auto lib = library(25);
+    auto lib = MakeLibrary(25, slotClick);
     MacroListView view;
     view.SelectedMacro = 24;
     view.MacroListTop = 24;
@@ -238,7 +233,7 @@ TEST(MacroListDelete, ListScrolledPastTheEndFollowsTheSelection)
 
 TEST(MacroListDelete, FreeSlotSelectedDeletesNothing)
 {
-    auto lib = library(2);
+    auto lib = MakeLibrary(2, slotClick);
     MacroListView view;
     view.SelectedMacro = 2;
     const DeleteOutcome outcome = DeleteSelected(*lib, view);
@@ -249,7 +244,7 @@ TEST(MacroListDelete, FreeSlotSelectedDeletesNothing)
 
 TEST(MacroListEdit, RecordingInTheFreeSlotAddsAMacro)
 {
-    auto lib = library(2);
+    auto lib = MakeLibrary(2, slotClick);
     MacroListView view;
     view.SelectedMacro = 2;
     EXPECT_EQ(StoreEditedMacro(*lib, view, oneEventMacro(8)), StoreResult::Added);
@@ -261,7 +256,7 @@ TEST(MacroListEdit, RecordingInTheFreeSlotAddsAMacro)
 
 TEST(MacroListEdit, ExistingMacroIsReplacedAndAnEmptyOneNeverStored)
 {
-    auto lib = library(2);
+    auto lib = MakeLibrary(2, slotClick);
     MacroListView view;
     view.SelectedMacro = 0;
     EXPECT_EQ(StoreEditedMacro(*lib, view, oneEventMacro(16)), StoreResult::Replaced);
@@ -287,7 +282,7 @@ TEST(MacroListEdit, FullLibraryRefusesOnlyANewMacro)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " macros, slot " << c.selected);
-        auto lib = library(c.count);
+        auto lib = MakeLibrary(c.count, slotClick);
         MacroListView view;
         view.SelectedMacro = c.selected;
         const Status can = CanEditMacro(*lib, view);

@@ -19,12 +19,23 @@ TEST(RegionTable, ConvertsToRightAndBottomExclusive)
     EXPECT_EQ(ToRect(StoredRect{470, 236, 100, 18}), (Rect{470, 236, 570, 254}));
     EXPECT_EQ(ToRect(StoredRect{0, 0, 0, 0}), (Rect{0, 0, 0, 0}));
 
-    for (int r = 0; r < kRegionCount; ++r) {
-        EXPECT_EQ(RegionRect(r), ToRect(RegionTable[r])) << "region " << r;
+    // Rows of the region table written out, converted: one from each part of the window, and
+    // the table's ends.
+    const std::pair<Region, Rect> rows[] = {
+        {Button1, {284, 157, 384, 181}},      {Button10, {284, 414, 408, 438}},
+        {SingleColor, {451, 144, 529, 162}},  {XDpi, {708, 447, 743, 463}},
+        {WheelLines, {33, 302, 49, 318}},     {WheelScreen, {33, 323, 173, 339}},
+        {MacroList, {649, 230, 764, 470}},    {ColorRing, {250, 227, 400, 377}},
+        {C8, {702, 384, 732, 414}},           {Settings1, {21, 510, 71, 532}},
+        {CloseBox, {749, 16, 783, 38}},       {OkButton, {527, 543, 607, 573}},
+        {CancelButton, {701, 543, 781, 573}},
+    };
+    for (const auto& [region, rect] : rows) {
+        EXPECT_EQ(RegionRect(region), rect) << "region " << region;
     }
     // The edit box sits exactly on region 81, and the DPI slider where its thumb math expects.
-    EXPECT_EQ(RegionRect(81), (Rect{470, 236, 570, 254}));
-    EXPECT_EQ(RegionRect(51), (Rect{432, 454, 669, 470}));
+    EXPECT_EQ(RegionRect(NameEditPlace), (Rect{470, 236, 570, 254}));
+    EXPECT_EQ(RegionRect(DpiSlider), (Rect{432, 454, 669, 470}));
 }
 
 TEST(RegionTable, EdgeRuleIncludesLeftTopExcludesRightBottom)
@@ -75,6 +86,20 @@ TEST(RegionTable, OnlyRegions70And79OverlapOnOnePage)
         }
     }
     EXPECT_EQ(overlaps, (std::set<std::pair<int, int>>{{70, 79}}));
+}
+
+// The captions that leave the region's first pixels to the skin's mark are exactly the
+// lighting panel's options: the wheel's options keep their captions centred.
+TEST(RegionTable, OptionCaptionsAreTheLightingPanelsMarks)
+{
+    std::set<int> captions;
+    for (int r = -1; r <= kRegionCount; ++r) {
+        if (IsOptionCaption(r)) {
+            captions.insert(r);
+        }
+    }
+    EXPECT_EQ(captions, (std::set<int>{SingleColor, Colorful, Breathing, LightOff1, AlwaysOn1,
+                                       LightOff2, AlwaysOn2, LightOff3, AlwaysOn3}));
 }
 
 TEST(RegionTable, PagesByNumber)

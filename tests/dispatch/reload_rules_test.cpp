@@ -1,16 +1,11 @@
 #include "dispatch/reload_rules.h"
 
+#include "support/default_settings.h"
+
 #include <gtest/gtest.h>
 
 namespace bexlan {
 namespace {
-
-SettingsRecord defaults()
-{
-    SettingsRecord record;
-    ResetToDefaults(record);
-    return record;
-}
 
 TEST(ReloadRules, ReadSettingsKeepThePageShown)
 {

@@ -1,6 +1,7 @@
 #include "formats/device_reports.h"
 
 #include "core/button_functions.h"
+#include "support/default_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-SettingsRecord factorySettings()
-{
-    SettingsRecord settings;
-    ResetToDefaults(settings);
-    return settings;
-}
-
 // Every button but button 2 switched off, so only button 2's records are written.
 SettingsRecord onlyButton2(int32_t code)
 {
-    SettingsRecord settings = factorySettings();
+    SettingsRecord settings = defaults();
     for (int button = 2; button < kButtonCount; ++button) {
         settings.RegionValues[button] = FunctionCode(ButtonFunction::ButtonClose);
     }
@@ -80,7 +74,7 @@ TEST(DeviceRecord, ByteLayout)
 
 TEST(SettingsReportBuild, FactorySettings)
 {
-    EXPECT_EQ(BuildSettingsReport(factorySettings()),
+    EXPECT_EQ(BuildSettingsReport(defaults()),
               (SettingsReport{0x03, 0x01, 0x02, 0x00, 0x04, 0x01, 0x01, 0x01}));
 }
 
@@ -112,7 +106,7 @@ TEST(SettingsReportBuild, EachByteFollowsItsSettings)
         {"light 3 off still sends its level", {{GLED, 9}, {LightOff3, 1}}, 7, 9},
     };
     for (const auto& c : cases) {
-        SettingsRecord settings = factorySettings();
+        SettingsRecord settings = defaults();
         for (const auto& [region, value] : c.changes) {
             settings[region] = value;
         }
@@ -122,7 +116,7 @@ TEST(SettingsReportBuild, EachByteFollowsItsSettings)
 
 TEST(ButtonMapBuild, FactorySettings)
 {
-    const ButtonMapBuild build = BuildButtonMapReport(factorySettings());
+    const ButtonMapBuild build = BuildButtonMapReport(defaults());
     ASSERT_TRUE(build.status.ok());
     EXPECT_EQ(build.overflowButton, 0);
     EXPECT_EQ(build.report[0], 4);
@@ -203,7 +197,7 @@ TEST(ButtonMapBuild, SingleRecordOfEachFunction)
 TEST(ButtonMapBuild, CodesWithoutRecordsShiftNothing)
 {
     for (int32_t code : {12, 9, 10, 11, 0, -5, 40, 1000}) {
-        SettingsRecord settings = factorySettings();
+        SettingsRecord settings = defaults();
         settings[Button4] = code;
         const ButtonMapBuild build = BuildButtonMapReport(settings);
         ASSERT_TRUE(build.status.ok());
@@ -228,7 +222,7 @@ TEST(ButtonMapBuild, KeyCombinationOfAButton)
 
 TEST(ButtonMapBuild, MacroRecordsGetTheButtonNumber)
 {
-    SettingsRecord settings = factorySettings();
+    SettingsRecord settings = defaults();
     // clang-format off
     const Bytes image{
         0x60, 0x00, 0x04, 0, 0, 0, 0, 0, 0x32, 0x00, // KeyDown A, then 50 ms
@@ -262,7 +256,7 @@ TEST(ButtonMapBuild, MacroLengthsAreWholeRecordsWithinTheImage)
         {0, 0}, {10, 10}, {15, 10}, {250, 250}, {255, 250}, {10000, 250}, {-10, 0},
     };
     for (const auto& c : cases) {
-        SettingsRecord settings = factorySettings();
+        SettingsRecord settings = defaults();
         setMacro(settings, 3, kMaxMacroRecords);
         settings.MacroImageLength[3] = c.length;
         EXPECT_EQ(ButtonRecordLength(settings, 3), c.sent) << c.length;
@@ -278,7 +272,7 @@ TEST(ButtonMapBuild, MacroLengthsAreWholeRecordsWithinTheImage)
 TEST(ButtonMapBuild, MacroButtonWithoutRecordsDoesNothing)
 {
     // Button 3 would otherwise share button 4's address and run its "BACK".
-    SettingsRecord settings = factorySettings();
+    SettingsRecord settings = defaults();
     settings[Button3] = FunctionCode(ButtonFunction::Macro);
     settings[Button9] = FunctionCode(ButtonFunction::Macro);
     settings.MacroImage[8].fill(0x60); // records in the image, but none in use
@@ -293,7 +287,7 @@ TEST(ButtonMapBuild, MacroButtonWithoutRecordsDoesNothing)
 
 TEST(ButtonMapBuild, DataAreaFilledExactly)
 {
-    SettingsRecord settings = factorySettings();
+    SettingsRecord settings = defaults();
     for (int button = 1; button <= 8; ++button) {
         setMacro(settings, button, kMaxMacroRecords);
     }
@@ -318,7 +312,7 @@ TEST(ButtonMapBuild, RecordsThatDoNotFitAreRefused)
         {"a double click past a full area", FunctionCode(ButtonFunction::DoubleClick), 0},
     };
     for (const auto& c : cases) {
-        SettingsRecord settings = factorySettings();
+        SettingsRecord settings = defaults();
         for (int button = 1; button <= 8; ++button) {
             setMacro(settings, button, kMaxMacroRecords);
         }

@@ -241,7 +241,10 @@ TEST(IniFileTest, RefusesNamesThatWouldNotReadBack)
         SCOPED_TRACE(std::string(section) + "|" + key);
         IniFile file = parseText("[S]\nk=1\n");
         const auto before = file.Serialize();
-        EXPECT_FALSE(file.SetString(section, key, "v"));
+        const Status refused = file.SetString(section, key, "v");
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(refused.code(), std::errc::invalid_argument);
+        EXPECT_EQ(refused.message().find_first_of("\r\n"), std::string::npos) << "one line";
         EXPECT_EQ(file.Serialize(), before);
     }
 }

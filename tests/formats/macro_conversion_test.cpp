@@ -30,8 +30,8 @@ TEST(MacroConversionTest, PressDelayReleaseAndAClickGiveFourRecords)
         MacroEvent::KeyDown({kA}),
         MacroEvent::Delay(50),
         MacroEvent::KeyUp({kA}),
-        MacroEvent::MouseDown(kMacroLeftButton),
-        MacroEvent::MouseUp(kMacroLeftButton),
+        MacroEvent::MouseDown(kLeftButtonBit),
+        MacroEvent::MouseUp(kLeftButtonBit),
     });
     const std::vector<uint8_t> expected{
         0x60, 0x00, 0x04, 0, 0, 0, 0, 0, 0x32, 0x00, // KeyDown A, then 50 ms
@@ -73,13 +73,13 @@ TEST(MacroConversionTest, EachKindBecomesItsRecord)
          {0x40, 0x02, 0, 0, 0, 0, 0, 0, 0x02, 0x01}},
         {"raw key record", {raw}, {0x60, 0x02, 0x1D, 0, 0, 0, 0, 0, 0, 0}},
         {"leading delay is dropped",
-         {MacroEvent::Delay(9), MacroEvent::MouseUp(kMacroRightButton)},
+         {MacroEvent::Delay(9), MacroEvent::MouseUp(kRightButtonBit)},
          {0xA0, 0x02, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"a later delay replaces an earlier one",
-         {MacroEvent::MouseDown(kMacroMiddleButton), MacroEvent::Delay(7), MacroEvent::Delay(300)},
+         {MacroEvent::MouseDown(kMiddleButtonBit), MacroEvent::Delay(7), MacroEvent::Delay(300)},
          {0x20, 0x04, 0, 0, 0, 0, 0, 0, 0x2C, 0x01}},
         {"unknown kinds write nothing",
-         {unknown, MacroEvent::MouseDown(kMacroButtonFour)},
+         {unknown, MacroEvent::MouseDown(kForwardButtonBit)},
          {0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"empty macro", {}, {}},
     };
@@ -108,8 +108,8 @@ std::vector<MacroEvent> clicks(int count)
 {
     std::vector<MacroEvent> events;
     for (int i = 0; i < count; ++i) {
-        events.push_back(MacroEvent::MouseDown(kMacroLeftButton));
-        events.push_back(MacroEvent::MouseUp(kMacroLeftButton));
+        events.push_back(MacroEvent::MouseDown(kLeftButtonBit));
+        events.push_back(MacroEvent::MouseUp(kLeftButtonBit));
     }
     return events;
 }
@@ -142,8 +142,8 @@ TEST(MacroConversionTest, LongMacrosAreCutWhereNoKeyOrButtonIsHeld)
                 std::vector{MacroEvent::KeyUp(ctrl)}),
          0, 0, "1-32", 0},
         {"a button held across key presses",
-         joined(clicks(2), std::vector{MacroEvent::MouseDown(kMacroRightButton)}, typed(20),
-                std::vector{MacroEvent::MouseUp(kMacroRightButton)}),
+         joined(clicks(2), std::vector{MacroEvent::MouseDown(kRightButtonBit)}, typed(20),
+                std::vector{MacroEvent::MouseUp(kRightButtonBit)}),
          4, 4, "5-46", 0},
         {"wheel steps hold nothing",
          std::vector<MacroEvent>(30, MacroEvent::MouseDown(0, kMacroWheelUp)), 25, 25, "26-30", 0},
@@ -177,13 +177,13 @@ TEST(MacroConversionTest, LongMacrosAreCutWhereNoKeyOrButtonIsHeld)
 
 TEST(MacroConversionTest, EventCountsFromFilesAreKeptInRange)
 {
-    MacroRecord macro = macroOf({MacroEvent::MouseDown(kMacroLeftButton)});
+    MacroRecord macro = macroOf({MacroEvent::MouseDown(kLeftButtonBit)});
     macro.eventCount = -3;
     EXPECT_EQ(ConvertMacroToImage(macro).length, 0);
 
     // 256 events in use whatever the count says; the image still stops at 25 records.
     for (MacroEvent& event : macro.events)
-        event = MacroEvent::MouseUp(kMacroLeftButton);
+        event = MacroEvent::MouseUp(kLeftButtonBit);
     macro.eventCount = 100000;
     const MacroImageConversion conversion = ConvertMacroToImage(macro);
     EXPECT_EQ(conversion.length, 250);
@@ -196,7 +196,7 @@ TEST(MacroConversionTest, AssigningStoresTheImageOfOneButton)
     SettingsRecord settings;
     settings.MacroImage[3].fill(0xEE);
     settings.MacroImageLength[3] = 250;
-    const MacroRecord macro = macroOf({MacroEvent::MouseDown(kMacroLeftButton)});
+    const MacroRecord macro = macroOf({MacroEvent::MouseDown(kLeftButtonBit)});
 
     EXPECT_EQ(AssignMacroImage(settings, 3, macro).length, 10);
     EXPECT_EQ(settings.MacroImageLength[3], 10);

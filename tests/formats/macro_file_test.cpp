@@ -23,8 +23,8 @@ MacroRecord clicks(int n)
 {
     MacroRecord macro;
     for (int i = 0; i < n; ++i) {
-        macro.Append(MacroEvent::MouseDown(kMacroLeftButton));
-        macro.Append(MacroEvent::MouseUp(kMacroLeftButton));
+        macro.Append(MacroEvent::MouseDown(kLeftButtonBit));
+        macro.Append(MacroEvent::MouseUp(kLeftButtonBit));
     }
     return macro;
 }
@@ -141,8 +141,8 @@ TEST_F(MacroFileTest, KeepsTheBytesOfARecordCutShort)
     MacroRecord expected;
     expected.eventCount = 4;
     expected.sizeCounter = 12;
-    expected.events[0] = MacroEvent::MouseDown(kMacroLeftButton);
-    expected.events[1] = MacroEvent::MouseUp(kMacroLeftButton);
+    expected.events[0] = MacroEvent::MouseDown(kLeftButtonBit);
+    expected.events[1] = MacroEvent::MouseUp(kLeftButtonBit);
     EXPECT_EQ(m_library->MacroSlots[1], expected);
 }
 

@@ -140,10 +140,11 @@ TEST(ProfileLanguageTest, TheLanguageWithTheMostKeysWinsAndTiesGoToThePreferredO
     WriteProfileKeys(everyLanguage, record, Language::English);
     // Keys every language shares, and one that is English only.
     IniFile shared;
-    shared.SetString(kProfileSection, "Button2", "0x1");
-    shared.SetString(kProfileSection, "XDpi", "0x3");
+    ASSERT_TRUE(shared.SetString(kProfileSection, "Button2", "0x1"));
+    ASSERT_TRUE(shared.SetString(kProfileSection, "XDpi", "0x3"));
     IniFile sharedAndEnglish = shared;
-    sharedAndEnglish.SetString(kProfileSection, "BREATHING", "0x1"); // keys ignore ASCII case
+    // Keys ignore ASCII case.
+    ASSERT_TRUE(sharedAndEnglish.SetString(kProfileSection, "BREATHING", "0x1"));
 
     const struct {
         const char* name;

@@ -259,8 +259,7 @@ SettingsRecord everyKindOfButton()
     s.KeyCombo[1] = {kLCtrl, kC};
     macro(2, macroOf({MacroEvent::KeyDown({kLCtrl, kA}), MacroEvent::Delay(50),
                       MacroEvent::KeyUp({kLCtrl, kA}), MacroEvent::Delay(0xFFFF),
-                      MacroEvent::MouseDown(kMacroLeftButton),
-                      MacroEvent::MouseUp(kMacroLeftButton)}));
+                      MacroEvent::MouseDown(kLeftButtonBit), MacroEvent::MouseUp(kLeftButtonBit)}));
     macro(3, macroOf({MacroEvent::MouseDown(0, kMacroWheelDown)}));
     macro(4, macroOf({MacroEvent::DpiStep(1), MacroEvent::Delay(20), MacroEvent::DpiStep(0)}));
     macro(5, MacroRecord{}); // no records: sent as no function
@@ -269,7 +268,7 @@ SettingsRecord everyKindOfButton()
     s[Button9] = code(ButtonFunction::ButtonClose);
     std::vector<MacroEvent> long_;
     for (int i = 0; i < 25; ++i)
-        long_.push_back(MacroEvent::MouseUp(kMacroRightButton));
+        long_.push_back(MacroEvent::MouseUp(kRightButtonBit));
     macro(9, macroOf(long_)); // the last button is measured by its button numbers
     return s;
 }

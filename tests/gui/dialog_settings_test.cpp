@@ -104,7 +104,7 @@ TEST(DialogSettingsTest, FileDialogsLeaveNothingOutsideTheProgramsFolders)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KeepDialogSettingsIn(c.paths.configDirectory());
-        const fs::path chosen = c.paths.userDirectory() / "mine.ini";
+        const fs::path chosen = c.paths.profile(1).parent_path() / "mine.ini";
         fs::create_directories(chosen.parent_path());
         EXPECT_EQ(chooseInDialog(chosen), chosen);
         EXPECT_TRUE(fs::exists(c.expected)) << "the dialog kept nothing: the test proves nothing";

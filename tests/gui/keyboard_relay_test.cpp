@@ -1,6 +1,7 @@
 // The relay under the offscreen platform: which keys reach a capture window as what rows,
 // and what the rest of the application still sees.
 #include "gui/keyboard_relay.h"
+#include "support/qt_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,6 @@
 namespace bexlan {
 namespace {
 
-class QtEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "gui_keyboard_relay_test";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
 testing::Environment* const qtEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 struct Message {

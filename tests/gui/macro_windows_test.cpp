@@ -7,6 +7,8 @@
 #include "gui/macro_window.h"
 #include "gui/single_key_window.h"
 #include "gui/skin_images.h"
+#include "support/macro_libraries.h"
+#include "support/qt_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +23,6 @@
 namespace bexlan {
 namespace {
 
-class QtEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "gui_macro_windows_test";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-        InstallFontSubstitutions();
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
 testing::Environment* const qtEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 constexpr KeyIndex kLCtrl = 70, kC = 61, kA = 46, kEsc = 1, kEnter = 57;
@@ -128,9 +115,9 @@ TEST_F(MacroWindowsTest, EditorRecordsKeysAndButtonsAndOkHandsBackTheMacro)
     EXPECT_EQ(events, (std::vector{
                           MacroEvent::KeyDown(Keys({kLCtrl, kC})),
                           MacroEvent::KeyUp(Keys({kLCtrl, kC})),
-                          MacroEvent::MouseDown(kMacroLeftButton),
+                          MacroEvent::MouseDown(kLeftButtonBit),
                           MacroEvent::Delay(10),
-                          MacroEvent::MouseUp(kMacroLeftButton),
+                          MacroEvent::MouseUp(kLeftButtonBit),
                           MacroEvent::KeyDown(Keys({kEsc})),
                           MacroEvent::Delay(10),
                           MacroEvent::KeyUp(Keys({kEsc})),
@@ -265,17 +252,6 @@ TEST_F(MacroWindowsTest, KeyWindowLightsTheButtonUnderThePointer)
     click(window, centre(KeyWindowRect(KeyWindowRegion::Cancel)));
 }
 
-std::unique_ptr<MacroLibrary> Library(int count)
-{
-    auto library = std::make_unique<MacroLibrary>();
-    for (int slot = 0; slot < count; ++slot) {
-        for (int i = 0; i <= slot; ++i)
-            library->MacroSlots[slot].Append(MacroEvent::Delay(static_cast<uint16_t>(slot + 1)));
-    }
-    library->MacroCount = static_cast<uint32_t>(count);
-    return library;
-}
-
 // Presses, moves and releases the left button, the move `by` pixels from the press.
 void drag(QWidget& window, QPoint from, QPoint by)
 {
@@ -297,7 +273,7 @@ TEST_F(MacroWindowsTest, LeavingAMacroWindowClearsTheHotRegion)
 
 TEST_F(MacroWindowsTest, EveryMacroWindowMovesByItsBackgroundOnly)
 {
-    auto library = Library(3);
+    auto library = MakeLibrary(3, GrowingDelaysMacro, MacroNames::Unnamed);
     CMacro editor(MacroRecord{}, context);
     CChoice chooser(*library, context);
     CSingleKey key(context);
@@ -330,7 +306,7 @@ TEST_F(MacroWindowsTest, EveryMacroWindowMovesByItsBackgroundOnly)
 
 TEST_F(MacroWindowsTest, ChooserFollowsArrowKeysAndWheelAndClicks)
 {
-    auto library = Library(30);
+    auto library = MakeLibrary(30, GrowingDelaysMacro, MacroNames::Unnamed);
     CChoice chooser(*library, context);
     chooser.show();
     EXPECT_EQ(relay.HookPassThrough(), RelayMode::PassThrough) << "the chooser takes no keys";
@@ -360,7 +336,7 @@ TEST_F(MacroWindowsTest, ChooserFollowsArrowKeysAndWheelAndClicks)
 
 TEST_F(MacroWindowsTest, RunMacroChooserHandsBackSlotZeroOnOkAndNothingOnCancel)
 {
-    auto library = Library(3);
+    auto library = MakeLibrary(3, GrowingDelaysMacro, MacroNames::Unnamed);
     whenModal([](QWidget& window) { click(window, chooserRegion(ChooserRegion::Ok)); });
     EXPECT_EQ(RunMacroChooser(nullptr, *library, context), library->MacroSlots[0]);
 
@@ -418,7 +394,7 @@ TEST_F(MacroWindowsTest, EditorCountsTheButtonRecordsAndWarnsPastThem)
 
 TEST_F(MacroWindowsTest, ChooserListsAndLightsAnUnnamedMacroByItsNumber)
 {
-    auto library = Library(3);
+    auto library = MakeLibrary(3, GrowingDelaysMacro, MacroNames::Unnamed);
     library->MacroNames = {"first", "", "third"};
     CChoice chooser(*library, context);
     chooser.show();
@@ -434,7 +410,7 @@ TEST_F(MacroWindowsTest, ChooserListsAndLightsAnUnnamedMacroByItsNumber)
 
 TEST_F(MacroWindowsTest, EditorAndChooserShareOneOutline)
 {
-    auto library = Library(0);
+    auto library = MakeLibrary(0, GrowingDelaysMacro, MacroNames::Unnamed);
     CMacro editor(MacroRecord{}, context);
     CChoice chooser(*library, context);
     EXPECT_EQ(editor.size(), chooser.size());

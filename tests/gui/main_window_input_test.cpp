@@ -1,5 +1,6 @@
 // The main window driven with QTest at region coordinates: hover, drag, sliders, the DPI
 // scale, the macro list's hover row and wheel.
+#include "support/macro_libraries.h"
 #include "support/qt_environment.h"
 #include "support/test_window.h"
 
@@ -38,14 +39,14 @@ protected:
 
 TEST_F(MainWindowInputTest, HoverFollowsTheCursorOverThePageShown)
 {
-    hover(CentreOf(3));
+    hover(CentreOf(Button4));
     EXPECT_EQ(state().HotRegion, 3);
     EXPECT_EQ(state().LastHotRegion, 3);
     hover(kBareFace);
     EXPECT_EQ(state().HotRegion, kNoRegion);
 
     // Regions of the other page are skipped; region 86 lies in bare face on the basic page.
-    hover(CentreOf(86));
+    hover(CentreOf(MacroList));
     EXPECT_EQ(state().HotRegion, kNoRegion);
 
     showAdvancedPage();
@@ -82,9 +83,9 @@ TEST_F(MainWindowInputTest, DragMovesTheWindowAndClicksNothing)
 TEST_F(MainWindowInputTest, PressInARegionDoesNotDrag)
 {
     const Rect before = state().WindowRect;
-    QTest::mousePress(window(), Qt::LeftButton, {}, CentreOf(20));
-    QTest::mouseMove(window(), CentreOf(20) + QPoint(30, 30));
-    QTest::mouseRelease(window(), Qt::LeftButton, {}, CentreOf(20) + QPoint(30, 30));
+    QTest::mousePress(window(), Qt::LeftButton, {}, CentreOf(Rate125Hz));
+    QTest::mouseMove(window(), CentreOf(Rate125Hz) + QPoint(30, 30));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, CentreOf(Rate125Hz) + QPoint(30, 30));
     EXPECT_EQ(state().WindowRect, before);
 }
 
@@ -113,8 +114,8 @@ TEST_F(MainWindowInputTest, PointerSlidersTakeTheReleasePosition)
 
 TEST_F(MainWindowInputTest, DpiScaleActsLikeTheSliderBelowIt)
 {
-    const Rect scale = RegionRect(13);
-    const Rect slider = RegionRect(51);
+    const Rect scale = RegionRect(DpiScale);
+    const Rect slider = RegionRect(DpiSlider);
     for (int x : {scale.left, 476, 521, 600, 667, scale.right - 1}) {
         SCOPED_TRACE(x);
         click(QPoint(x, scale.top + 2));
@@ -132,12 +133,12 @@ TEST_F(MainWindowInputTest, MacroListHoverStopsAtTheFreeSlot)
 {
     FillLibrary(state().library, 2);
     showAdvancedPage();
-    const Rect list = RegionRect(86);
+    const Rect list = RegionRect(MacroList);
     hover(QPoint(list.left + 10, list.top + 12 + 3));
     EXPECT_EQ(state().macroList.HotMacroRow, 1);
     hover(QPoint(list.left + 10, list.top + 12 * 7 + 3));
     EXPECT_EQ(state().macroList.HotMacroRow, 2) << "the <yeni makro> row and no further";
-    hover(CentreOf(65));
+    hover(CentreOf(SaveMacroButton));
     EXPECT_EQ(state().macroList.HotMacroRow, state().macroList.SelectedMacro);
 }
 
@@ -146,31 +147,31 @@ TEST_F(MainWindowInputTest, WheelScrollsTheListOneRowAMessage)
     FillLibrary(state().library, 25);
     showAdvancedPage();
 
-    wheel(CentreOf(86), -120); // not over the list yet: HotRegion decides
+    wheel(CentreOf(MacroList), -120); // not over the list yet: HotRegion decides
     EXPECT_EQ(state().macroList.MacroListTop, 0);
 
-    hover(CentreOf(86));
-    wheel(CentreOf(86), 120);
+    hover(CentreOf(MacroList));
+    wheel(CentreOf(MacroList), 120);
     EXPECT_EQ(state().macroList.MacroListTop, 0);
     for (int notch = 0; notch < 10; ++notch) {
-        wheel(CentreOf(86), -360);
+        wheel(CentreOf(MacroList), -360);
     }
     EXPECT_EQ(state().macroList.MacroListTop, 6) << "rows 6-25 show, 25 being <yeni makro>";
-    wheel(CentreOf(86), 120);
+    wheel(CentreOf(MacroList), 120);
     EXPECT_EQ(state().macroList.MacroListTop, 5);
 }
 
 TEST_F(MainWindowInputTest, ReleaseDecidesTheClickedRegion)
 {
-    QTest::mousePress(window(), Qt::LeftButton, {}, CentreOf(20));
-    QTest::mouseRelease(window(), Qt::LeftButton, {}, CentreOf(21));
+    QTest::mousePress(window(), Qt::LeftButton, {}, CentreOf(Rate125Hz));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, CentreOf(Rate250Hz));
     EXPECT_EQ(state().LastClickedRegion, 21);
 
     click(kBareFace); // starts and ends a drag: no click
     EXPECT_EQ(state().LastClickedRegion, 21);
 
     // A release outside every region acts on "no region", which is never repeated.
-    QTest::mousePress(window(), Qt::LeftButton, {}, CentreOf(20));
+    QTest::mousePress(window(), Qt::LeftButton, {}, CentreOf(Rate125Hz));
     QTest::mouseRelease(window(), Qt::LeftButton, {}, kBareFace);
     EXPECT_EQ(state().LastClickedRegion, 21);
 }

@@ -152,7 +152,7 @@ TEST(MainWindowEndTest, EscapeAsksBeforeChangesAreLost)
         TestWindow test;
         CBexlanDlg& window = test.start();
         if (c.changed) {
-            QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(46)); // DPI up
+            QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(XDpiUp));
         }
         test.prompts().answerNextQuestion(c.agree);
         if (c.path == Path::NameBox) {
@@ -165,7 +165,7 @@ TEST(MainWindowEndTest, EscapeAsksBeforeChangesAreLost)
                     QTest::keyClick(menu, Qt::Key_Escape);
                 }
             });
-            QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(3));
+            QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(Button4));
             ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
             QTest::keyClick(&window, Qt::Key_Escape);
         }
@@ -198,18 +198,18 @@ TEST_F(MainWindowFrameTest, RegionsTakeTheirLookFromThePagePictures)
     EXPECT_TRUE(showsPicture(frame, picture(MainNormal), rightStrip(3)));
     EXPECT_TRUE(showsPicture(frame, picture(MainOver), rightStrip(22))) << "500Hz is set";
 
-    hover(CentreOf(3));
-    hover(CentreOf(22));
+    hover(CentreOf(Button4));
+    hover(CentreOf(Rate500Hz));
     frame = m_test.frame();
     EXPECT_TRUE(showsPicture(frame, picture(MainNormal), rightStrip(3))) << "cursor left it";
     EXPECT_TRUE(showsPicture(frame, picture(MainOver), rightStrip(22))) << "on beats hot";
 
-    hover(CentreOf(3));
+    hover(CentreOf(Button4));
     frame = m_test.frame();
     EXPECT_TRUE(showsPicture(frame, picture(MainDown), rightStrip(3)));
 
     m_test.controller().showPage(Page::Advanced);
-    hover(CentreOf(68));
+    hover(CentreOf(EditMacroButton));
     EXPECT_TRUE(showsPicture(m_test.frame(), picture(AdvancedDown), rightStrip(68)));
 }
 

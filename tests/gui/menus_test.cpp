@@ -237,7 +237,7 @@ TEST_F(MenuTrackingTest, VolumeUpChosenUnderSlot3)
     whileMenuOpen(
         downs(11, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
                    Qt::Key_Return}),
-        [this] { click(3); }, &openedAt);
+        [this] { click(Button4); }, &openedAt);
 
     EXPECT_EQ(state().settings[Button4], 37);
     auto expected = std::make_unique<SettingsRecord>(*before);
@@ -246,14 +246,14 @@ TEST_F(MenuTrackingTest, VolumeUpChosenUnderSlot3)
     EXPECT_EQ(state().settings.KeyCombo, before->KeyCombo);
     EXPECT_EQ(state().settings.MacroImage, before->MacroImage);
 
-    const Rect slot = RegionRect(3);
+    const Rect slot = RegionRect(Button4);
     EXPECT_EQ(openedAt, m_test.window().mapToGlobal(QPoint(slot.left - 3, slot.bottom)));
 }
 
 TEST_F(MenuTrackingTest, EscapeClosesTheMenuWithoutAChoice)
 {
     const auto before = state().settings.RegionValues;
-    whileMenuOpen({Qt::Key_Down, Qt::Key_Escape}, [this] { click(5); });
+    whileMenuOpen({Qt::Key_Down, Qt::Key_Escape}, [this] { click(Button6); });
     EXPECT_EQ(state().settings.RegionValues, before);
 }
 
@@ -262,7 +262,7 @@ TEST_F(MenuTrackingTest, SaveSetting3)
     state().settings[Settings1] = 1;
     QPoint openedAt;
     whileMenuOpen(
-        downs(4, {Qt::Key_Return}), [this] { click(121); }, &openedAt);
+        downs(4, {Qt::Key_Return}), [this] { click(SaveProfileButton); }, &openedAt);
 
     const std::filesystem::path file = m_test.paths().profile(3);
     EXPECT_EQ(file.filename(), "Setting3.ini");
@@ -277,7 +277,7 @@ TEST_F(MenuTrackingTest, SaveSetting3)
     EXPECT_TRUE(LoadProfile(file, state().LanguageIndex, 0, *reread, *library));
     EXPECT_EQ((*reread)[Settings3], 1) << "the profile holds its own slot";
 
-    const Rect button = RegionRect(121);
+    const Rect button = RegionRect(SaveProfileButton);
     EXPECT_EQ(openedAt, m_test.window().mapToGlobal(QPoint(button.left, button.top - 144)));
 }
 

@@ -12,8 +12,10 @@
 #include "gui/single_key_window.h"
 #include "gui/text_fitting.h"
 #include "look/skin_surfaces.h"
+#include "support/macro_libraries.h"
 #include "support/qt_environment.h"
 #include "support/test_window.h"
+#include "support/text_bounds.h"
 
 #include <gtest/gtest.h>
 
@@ -155,8 +157,8 @@ protected:
         for (int i = 0; i < kKeyCombinationLength; ++i) {
             editor.KeyUp();
         }
-        for (uint8_t bit : {kMacroLeftButton, kMacroRightButton, kMacroMiddleButton,
-                            kMacroButtonFive, kMacroButtonFour}) {
+        for (uint8_t bit : {kLeftButtonBit, kRightButtonBit, kMiddleButtonBit, kBackButtonBit,
+                            kForwardButtonBit}) {
             editor.AddMouseClick(bit);
         }
         editor.AddWheelStep(kMacroWheelUp);

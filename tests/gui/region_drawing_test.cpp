@@ -1,6 +1,7 @@
 // What each region of the main window shows for a state: texts, numbers, thumbs, looks, and
 // the macro list, checked without pixels.
 #include "gui/region_drawing.h"
+#include "support/macro_libraries.h"
 #include "support/test_window.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +191,7 @@ TEST_F(RegionDrawingTest, MacroListEndsAtTheFirstEmptySlot)
     EXPECT_EQ(shown.back(), QStringLiteral("<yeni makro>"));
 
     const std::vector<MacroListRow> rows = DescribeMacroList(library, view);
-    const Rect list = RegionRect(86);
+    const Rect list = RegionRect(MacroList);
     EXPECT_EQ(rows[0].rect, QRect(list.left + 2, list.top + 1, list.width() - 4, 12));
     EXPECT_EQ(rows[19].rect.top(), list.top + 1 + 19 * 12);
 

@@ -60,7 +60,7 @@ TEST(AppPaths, EmptyOrRelativeXdgVariablesAreIgnored)
     const AppPaths paths = AppPaths::Resolve(
         dir.path(), {},
         environment({{"HOME", "/home/u"}, {"XDG_DATA_HOME", ""}, {"XDG_STATE_HOME", "rel"}}));
-    EXPECT_EQ(paths.userDirectory(), fs::path("/home/u/.local/share/bexlan"));
+    EXPECT_EQ(paths.profile(1), fs::path("/home/u/.local/share/bexlan/Setting1.ini"));
     EXPECT_EQ(paths.stateDirectory(), fs::path("/home/u/.local/state/bexlan"));
 }
 
@@ -91,7 +91,7 @@ TEST(AppPaths, EnsureWritableDirectoriesCreatesUserAndStateOnly)
     ASSERT_TRUE(paths.ensureWritableDirectories());
     EXPECT_TRUE(fs::is_directory(dir.path() / "d" / "bexlan"));
     EXPECT_TRUE(fs::is_directory(dir.path() / "s" / "bexlan"));
-    EXPECT_FALSE(fs::exists(paths.dataDirectory()));
+    EXPECT_FALSE(fs::exists(paths.factoryProfile().parent_path()));
 
     // A file where the state folder's parent should be: the folder is named with the reason.
     std::ofstream(dir.path() / "blocked");

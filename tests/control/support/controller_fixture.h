@@ -38,7 +38,7 @@ protected:
               MainServices{m_prompts, m_mouse, m_pointer, m_clock, m_paths, nullptr}, m_view,
               m_windows))
     {
-        std::filesystem::create_directories(m_paths.dataDirectory());
+        std::filesystem::create_directories(m_paths.factoryProfile().parent_path());
         static_cast<void>(m_paths.ensureWritableDirectories());
     }
 
@@ -103,16 +103,5 @@ protected:
     StoredPointerSettings m_pointer;
     std::unique_ptr<MainController> m_controller;
 };
-
-// A library of `count` one-event macros named "m1", "m2", ...
-inline void FillLibrary(MacroLibrary& library, int count)
-{
-    library.Clear();
-    for (int i = 0; i < count; ++i) {
-        library.MacroSlots[static_cast<size_t>(i)].Append(MacroEvent::Delay(10));
-        library.MacroNames[static_cast<size_t>(i)] = "m" + std::to_string(i + 1);
-    }
-    library.MacroCount = static_cast<uint32_t>(count);
-}
 
 } // namespace bexlan

@@ -97,14 +97,4 @@ QPoint AtOffset(int region, int dx)
     return QPoint(rect.left + dx, (rect.top + rect.bottom - 1) / 2);
 }
 
-void FillLibrary(MacroLibrary& library, int count)
-{
-    library.Clear();
-    for (int i = 0; i < count; ++i) {
-        library.MacroSlots[static_cast<size_t>(i)].Append(MacroEvent::Delay(10));
-        library.MacroNames[static_cast<size_t>(i)] = "m" + std::to_string(i + 1);
-    }
-    library.MacroCount = static_cast<uint32_t>(count);
-}
-
 } // namespace bexlan

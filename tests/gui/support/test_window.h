@@ -67,7 +67,4 @@ QPoint CentreOf(int region);
 // `dx` pixels right of the region's left edge, vertically centred.
 QPoint AtOffset(int region, int dx);
 
-// A library of `count` one-event macros named "m1", "m2", ...
-void FillLibrary(MacroLibrary& library, int count);
-
 } // namespace bexlan

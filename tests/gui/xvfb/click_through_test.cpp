@@ -87,7 +87,7 @@ TEST(ClickThroughTest, OutsideColourLetsClicksThroughAndTheShapeKeepsThem)
     }
 
     below.presses.clear();
-    xdotoolClick(origin + CentreOf(21));
+    xdotoolClick(origin + CentreOf(Rate250Hz));
     EXPECT_TRUE(WaitUntil([&] { return window.state().LastClickedRegion == 21; }))
         << "the click on the shape did not reach the main window";
     EXPECT_TRUE(below.presses.empty());
