@@ -117,6 +117,23 @@ TEST_F(CliFaultsTest, StateFileFaultsReachEveryFailureOfApplyAndRead)
     }
 }
 
+// The mouse went away after it took both reports, before --verify could read them back:
+// one fault, one message, with or without the first report read.
+TEST_F(CliFaultsTest, AVerifyWithoutAMouseLeftSaysTheUploadWorkedButWasNotChecked)
+{
+    const std::string profilePath = profile();
+    for (const char* faults : {"disconnect-after 3\n", "disconnect-after 4\n"}) {
+        SCOPED_TRACE(faults);
+        const CliRun ran =
+            runVirtual(stateWith(faults), {"apply", profilePath, "--no-pointer", "--verify"});
+        EXPECT_EQ(ran.status, ExitDeviceFailure);
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(ran.err, "bexlanctl: verify: the upload succeeded (Download the program to "
+                           "complete), but the check could not run: the mouse went away before "
+                           "it could be read back\n");
+    }
+}
+
 TEST_F(CliFaultsTest, MalformedFaultLinesAreRejectedWithTheirLine)
 {
     // The factory state takes five lines; the faults follow.
@@ -126,7 +143,7 @@ TEST_F(CliFaultsTest, MalformedFaultLinesAreRejectedWithTheirLine)
         {"disconnect-after x\n", "line 6: disconnect-after takes a number"},
         {"no-button-map-interface now\n", "line 6: no-button-map-interface takes nothing"},
         {"refuse-sets 3 1\nrefuse-sets 3 2\n", "line 7: refuse-sets 3 appears twice"},
-        {"fail\x1b[2J 1\n", "line 6: unknown entry \"fail\\x1b[2J\""},
+        {"fail\x1b[2J 1\n", "line 6: unknown entry 'fail\\x1b[2J'"},
     };
     for (const auto& [lines, says] : cases) {
         SCOPED_TRACE(lines);
@@ -155,7 +172,7 @@ TEST_F(CliFaultsTest, ApplyWhoseDownloadCopyCannotBeWrittenWarnsAndSucceeds)
     const CliRun applied = run({"apply", profile(), "--no-pointer"});
     EXPECT_EQ(applied.status, ExitSuccess) << applied.err;
     EXPECT_TRUE(contains(applied.err, "warning: cannot write")) << applied.err;
-    EXPECT_TRUE(contains(applied.err, "download.bin: Is a directory")) << applied.err;
+    EXPECT_TRUE(contains(applied.err, "download.bin': Is a directory")) << applied.err;
 }
 
 TEST_F(CliFaultsTest, AProfileWhoseMacroFileCannotBeReadIsAppliedWithAWarning)
@@ -238,13 +255,13 @@ TEST_F(CliFaultsTest, MessagesGiveTheRealReason)
         std::vector<std::string> args;
         const char* says;
     } cases[] = {
-        {with(decode, file("fifo")), "fifo: not a regular file"},
-        {with(decode, "/dev/null"), "/dev/null: not a regular file"},
-        {with(decode, file("d") + "/"), "d/: Is a directory"},
-        {{"apply", file("loop.ini")}, "loop.ini: Too many levels of symbolic links"},
-        {{"restore", file("fifo")}, "fifo: not a regular file"},
-        {{"macros", file("fifo")}, "fifo: not a regular file"},
-        {{"reports", file("fifo")}, "fifo: not a regular file"},
+        {with(decode, file("fifo")), "fifo': not a regular file"},
+        {with(decode, "/dev/null"), "'/dev/null': not a regular file"},
+        {with(decode, file("d") + "/"), "d/': Is a directory"},
+        {{"apply", file("loop.ini")}, "loop.ini': Too many levels of symbolic links"},
+        {{"restore", file("fifo")}, "fifo': not a regular file"},
+        {{"macros", file("fifo")}, "fifo': not a regular file"},
+        {{"reports", file("fifo")}, "fifo': not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args.back());
@@ -286,7 +303,7 @@ TEST_F(CliFaultsTest, NamesWithControlBytesStayOnOneEscapedLine)
     EXPECT_TRUE(read.oneErrorLine()) << read.err;
     EXPECT_TRUE(contains(read.err, "u\\nx")) << read.err;
     const CliRun listed = run({"--user-dir", file("u\nx"), "backups"});
-    EXPECT_EQ(listed.out, "no backups in " + file("u\\nx") + "/backups\n");
+    EXPECT_EQ(listed.out, "no backups in '" + file("u\\nx") + "/backups'\n");
 }
 
 // The report's reproduction: the profile does not fit on a 48 KiB file system, so nothing
