@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "formats/atomic_file.h"
 #include "formats/device_reports.h"
@@ -132,6 +133,36 @@ TEST_F(CliFaultsTest, AVerifyWithoutAMouseLeftSaysTheUploadWorkedButWasNotChecke
                            "complete), but the check could not run: the mouse went away before "
                            "it could be read back\n");
     }
+}
+
+// The report's file: 2057 random bytes with 03 at byte 0 and 04 at byte 8.
+TEST_F(CliFaultsTest, ABackupThatIsNoneIsNeitherRestoredNorDecoded)
+{
+    std::mt19937 random(2057);
+    std::string bytes(2057, '\0');
+    for (char& b : bytes) {
+        b = static_cast<char>(random());
+    }
+    bytes[0] = 3;
+    bytes[8] = 4;
+    writeText(file("random.bin"), bytes);
+    const fs::path state = stateWith("");
+    const std::string before = readText(state);
+    const std::vector<std::string> commands[] = {
+        {"restore", file("random.bin")},
+        {"decode", "--backup", file("random.bin"), "-o", file("out.ini")},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0]);
+        const CliRun ran = runVirtual(state, args);
+        EXPECT_EQ(ran.status, ExitBadInput);
+        EXPECT_TRUE(ran.oneErrorLine()) << ran.err;
+        EXPECT_TRUE(contains(ran.err, "random.bin' is not a backup the mouse could have sent: "
+                                      "report 3 byte "))
+            << ran.err;
+    }
+    EXPECT_EQ(readText(state), before);
+    EXPECT_FALSE(fs::exists(file("out.ini")));
 }
 
 TEST_F(CliFaultsTest, MalformedFaultLinesAreRejectedWithTheirLine)
