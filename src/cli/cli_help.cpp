@@ -46,7 +46,8 @@ constexpr std::string_view kApplyHelp =
 
 Loads the profile and uploads it as the program's Apply button does: the desktop's pointer
 settings first, then report 3 (general settings) and report 4 (button map), each set tried
-up to 5 times 300 ms apart. The report 4 sent is copied to download.bin in the state folder.
+up to 5 times 300 ms apart. The report 4 the mouse took is copied to download.bin in the
+state folder.
 A profile whose button records do not fit into the mouse is not sent at all. Pointer
 settings that the desktop does not take are kept in pointer.ini and named, with why, in a
 warning.
@@ -100,7 +101,9 @@ constexpr std::string_view kRestoreHelp = R"(Usage: bexlanctl restore BACKUP
 
 Writes a kept backup back into the mouse, byte for byte, as an upload does. BACKUP is a
 name from 'bexlanctl backups' (".bin" may be left off) or the path of a backup file. The
-desktop's pointer settings are not touched.
+desktop's pointer settings are not touched. A file that holds no reports the mouse could
+have sent (a field out of range, an address outside the report), or that no longer matches
+the checksum kept beside it, is refused with status 3, and the mouse is not touched.
 )";
 
 constexpr std::string_view kUdevRuleHelp = R"(Usage: bexlanctl udev-rule

@@ -5,12 +5,24 @@
 #include "formats/atomic_file.h"
 #include "formats/macro_file.h"
 #include "formats/profile.h"
+#include "formats/save_recovery.h"
 
 namespace bexlan {
+
+void FinishInterruptedSavesOf(CliSession& session, std::span<const std::filesystem::path> paths)
+{
+    for (const RecoveredSave& recovered : FinishInterruptedSaves(paths)) {
+        session.warn(RecoveredSaveMessage(recovered));
+    }
+}
 
 Result<std::unique_ptr<LoadedProfile>> LoadProfileFile(CliSession& session,
                                                        const std::filesystem::path& path)
 {
+    for (const RecoveredSave& recovered :
+         FinishInterruptedProfileSaves(path, session.profileWriteLanguage())) {
+        session.warn(RecoveredSaveMessage(recovered));
+    }
     // Read like the window reads it: in the language of its keys, --lang on a tie.
     const Result<ProfileDocument> profile = ReadProfile(path, session.profileWriteLanguage());
     if (!profile) {
@@ -33,6 +45,11 @@ Status SaveProfileFiles(CliSession& session, SettingsRecord& record, MacroLibrar
                         const std::filesystem::path& profilePath,
                         const std::optional<std::filesystem::path>& macrosPath)
 {
+    std::vector<std::filesystem::path> paths = {profilePath};
+    if (macrosPath) {
+        paths.push_back(*macrosPath);
+    }
+    FinishInterruptedSavesOf(session, paths);
     std::optional<MacroLibraryFiles> macroFiles;
     if (macrosPath) {
         std::error_code error;

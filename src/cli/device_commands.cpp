@@ -137,7 +137,8 @@ void warnOfDesktopGaps(CliSession& session, PointerMode mode, const ApplyResult&
     }
 }
 
-int reportApply(CliSession& session, const ApplyResult& result)
+// What went wrong beside the transfer; it went on all the same.
+void warnOfSideFailures(CliSession& session, const ApplyResult& result)
 {
     if (result.warning) {
         session.warn(result.warning->message);
@@ -146,6 +147,11 @@ int reportApply(CliSession& session, const ApplyResult& result)
         session.warn("the desktop's pointer settings were not changed: " +
                      result.pointerError->message);
     }
+}
+
+int reportApply(CliSession& session, const ApplyResult& result)
+{
+    warnOfSideFailures(session, result);
     const std::error_code code = result.status.code();
     if (result.ok()) {
         session.out() << session.text(*result.message) << '\n';
@@ -298,7 +304,7 @@ int RunRead(CliSession& session, const CommandArgs& args)
     if (const Status saved = SaveProfileFiles(session, record, *library, *output, macros); !saved) {
         return session.fail(ExitDeviceFailure, saved.message());
     }
-    session.out() << "read the mouse into " << EscapeForMessage(*output);
+    session.out() << "read the mouse into " << QuotePath(*output);
     if (macros) {
         session.out() << " and " << library->MacroCount << " macros into " << QuotePath(*macros);
     }
@@ -330,11 +336,22 @@ int RunApply(CliSession& session, const CommandArgs& args)
         args.has("--no-pointer") ? PointerMode::Leave : PointerMode::Apply;
     const ApplyResult result = ApplySettings(device.context(), (*profile)->record, pointerMode);
     warnOfDesktopGaps(session, pointerMode, result);
-    const int exitCode = reportApply(session, result);
-    if (exitCode != ExitSuccess || !args.has("--verify")) {
-        return exitCode;
+    if (!result.ok() || !args.has("--verify")) {
+        return reportApply(session, result);
     }
     const ReadBackResult check = ReadReports(device.context());
+    const std::error_code checkCode = check.status.code();
+    if (checkCode == Errc::NoMouse || checkCode == Errc::Disconnected) {
+        // One fault, one message: the upload is done, only its check is not.
+        warnOfSideFailures(session, result);
+        return session.fail(ExitDeviceFailure,
+                            "verify: the upload succeeded (" + session.text(*result.message) +
+                                "), but the check could not run: the mouse went away before it "
+                                "could be read back");
+    }
+    if (const int exitCode = reportApply(session, result); exitCode != ExitSuccess) {
+        return exitCode;
+    }
     if (!check.ok()) {
         return reportReadFailure(session, check);
     }
@@ -379,9 +396,12 @@ int RunRestore(CliSession& session, const CommandArgs& args)
     } else if (std::filesystem::symlink_status(path, error).type() ==
                std::filesystem::file_type::not_found) {
         // Anything that is there (a FIFO, a folder, a link loop) is named and refused below.
-        return session.fail(ExitBadInput, "no backup named '" + EscapeForMessage(wanted) +
-                                              "' (see 'bexlanctl backups')");
+        return session.fail(ExitBadInput, "no backup named " + QuoteForMessage(wanted) +
+                                              " (see 'bexlanctl backups')");
     }
+    const std::filesystem::path paths[] = {path};
+    FinishInterruptedSavesOf(session, paths);
+    // Checked before the mouse is touched: what cannot be a backup is never written to it.
     const Result<DeviceBackup> loaded = BackupStore::load(path);
     if (!loaded) {
         return session.fail(ExitBadInput, loaded.message());

@@ -57,6 +57,8 @@ int RunReports(CliSession& session, const CommandArgs& args)
     }
     session.out() << "report3: " << FormatHexBytes(BuildSettingsReport((*profile)->record)) << '\n';
     if (const auto output = args.value("--report4")) {
+        const std::filesystem::path paths[] = {*output};
+        FinishInterruptedSavesOf(session, paths);
         if (const Status written = WriteFileAtomically(*output, buttonMap.report); !written) {
             return session.fail(ExitDeviceFailure, written.message());
         }
@@ -80,13 +82,14 @@ int RunDecode(CliSession& session, const CommandArgs& args)
         const std::string wanted = *args.value("--backup");
         const BackupStore store(session.paths().stateDirectory() / "backups");
         const auto entry = store.find(wanted);
-        const Result<DeviceBackup> loaded =
-            BackupStore::load(entry ? entry->path : std::filesystem::path(wanted));
+        const std::filesystem::path paths[] = {entry ? entry->path : std::filesystem::path(wanted)};
+        FinishInterruptedSavesOf(session, paths);
+        const Result<DeviceBackup> loaded = BackupStore::load(paths[0]);
         if (!loaded) {
             const bool missing = loaded.code() == std::errc::no_such_file_or_directory;
             return session.fail(ExitBadInput, missing && !entry
-                                                  ? "no backup named '" + EscapeForMessage(wanted) +
-                                                        "' (see 'bexlanctl backups')"
+                                                  ? "no backup named " + QuoteForMessage(wanted) +
+                                                        " (see 'bexlanctl backups')"
                                                   : loaded.message());
         }
         reports = *loaded;
@@ -98,7 +101,9 @@ int RunDecode(CliSession& session, const CommandArgs& args)
                                  "starting with 03");
         }
         std::copy(bytes->begin(), bytes->end(), reports.report3.begin());
-        const Result<ButtonMapReport> report4 = readButtonMapFile(*args.value("--report4"));
+        const std::filesystem::path paths[] = {*args.value("--report4")};
+        FinishInterruptedSavesOf(session, paths);
+        const Result<ButtonMapReport> report4 = readButtonMapFile(paths[0]);
         if (!report4) {
             return session.fail(ExitBadInput, report4.message());
         }
@@ -124,6 +129,8 @@ int RunMacros(CliSession& session, const CommandArgs& args)
         return session.usage("macros", "needs exactly one FILE.mac");
     }
     const std::string& path = args.positionals[0];
+    const std::filesystem::path paths[] = {path};
+    FinishInterruptedSavesOf(session, paths);
     const auto owned = std::make_unique<MacroLibrary>();
     MacroLibrary& library = *owned;
     // A name file in a code page is read in the language's, as the window reads it.

@@ -206,6 +206,7 @@ void ClickDispatcher::openMacroFile()
         return;
     }
     MainWindowState& state = m_controller.state();
+    ShowRecoveredSaves(m_controller, FinishInterruptedSaves(std::span(&*path, 1)));
     if (const Status opened = OpenMacroFile(state.library, state.settings, path->string(),
                                             CodePageForLanguage(state.LanguageIndex));
         !opened) {
@@ -252,13 +253,14 @@ void ClickDispatcher::saveMacroFileAs()
 Status ClickDispatcher::loadProfile(const std::filesystem::path& path)
 {
     MainWindowState& state = m_controller.state();
+    ShowRecoveredSaves(m_controller, FinishInterruptedProfileSaves(path, state.LanguageIndex));
     const Result<ProfileLoad> loaded =
         LoadProfile(path, state.LanguageIndex, static_cast<int>(state.CurrentPage), state.settings,
                     state.library);
     if (!loaded) {
         // Not a profile: named by the file; unreadable: the reason names the file itself.
         if (loaded.code() == Errc::NotAProfile) {
-            ShowDispatchMessage(m_controller, AppTextId::NotAProfile, path.filename().string(),
+            ShowDispatchMessage(m_controller, AppTextId::NotAProfile, QuotePath(path.filename()),
                                 MessageError, MessageIcon::None);
         } else {
             ShowDispatchMessage(m_controller, AppTextId::ProfileUnreadable, loaded.message(),

@@ -71,6 +71,21 @@ void ShowPointerWarningOnce(MainController& controller, const Error& error)
                         AppTextId::WarningCaption, MessageIcon::Warning);
 }
 
+void ShowRecoveredSaves(MainController& controller, const std::vector<RecoveredSave>& recovered)
+{
+    for (const RecoveredSave& save : recovered) {
+        if (save.outcome == RecoveredSave::Outcome::Finished) {
+            ShowDispatchMessage(controller, AppTextId::InterruptedSaveFinished,
+                                ListOfPaths(save.files), AppTextId::WarningCaption,
+                                MessageIcon::Information);
+        } else {
+            ShowDispatchMessage(controller, AppTextId::InterruptedSaveNotFinished,
+                                RecoveredSaveDetail(save), AppTextId::WarningCaption,
+                                MessageIcon::Warning);
+        }
+    }
+}
+
 Status SaveProfileAt(MainController& controller, const std::filesystem::path& path)
 {
     const MainWindowState& state = controller.state();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/result.h"
+#include "formats/save_recovery.h"
 #include "text/app_texts.h"
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace bexlan {
 
@@ -34,6 +36,9 @@ void ShowFileWarningOnce(MainController& controller, const Error& error);
 // The desktop did not take the pointer settings: says so the first time in the window's
 // life, and is quiet afterwards.
 void ShowPointerWarningOnce(MainController& controller, const Error& error);
+
+// Tells what became of the interrupted saves found before a file was loaded, one box each.
+void ShowRecoveredSaves(MainController& controller, const std::vector<RecoveredSave>& recovered);
 
 // Writes the window's settings as a profile at `path` in the current language; a failed
 // write says so ("The file save failed") and leaves any old file whole.

@@ -75,12 +75,17 @@ void MainController::initialise(std::optional<Language> language)
     }
     if (result.ok()) {
         state.macroList = ListAfterReadBack(state.library);
-    } else if (const Result<ProfileLoad> factory =
-                   LoadProfile(m_services.paths.factoryProfile(), state.LanguageIndex,
-                               static_cast<int>(state.CurrentPage), state.settings, state.library);
-               factory && factory->macros == ProfileMacros::Loaded) {
+    } else {
+        const std::filesystem::path factoryProfile = m_services.paths.factoryProfile();
+        ShowRecoveredSaves(*this,
+                           FinishInterruptedProfileSaves(factoryProfile, state.LanguageIndex));
         // A factory profile that cannot be read leaves the built-in defaults in place.
-        state.macroList = MacroListView{};
+        if (const Result<ProfileLoad> factory =
+                LoadProfile(factoryProfile, state.LanguageIndex,
+                            static_cast<int>(state.CurrentPage), state.settings, state.library);
+            factory && factory->macros == ProfileMacros::Loaded) {
+            state.macroList = MacroListView{};
+        }
     }
     TakePointerValues(state.settings, m_services.pointer.read());
     settingsSent();

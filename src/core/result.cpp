@@ -40,6 +40,8 @@ public:
             return "the mouse offers no interface for report 4";
         case Errc::NotCreated:
             return "could not be created";
+        case Errc::NotSynced:
+            return "written, but perhaps not on disk yet";
         }
         return "unknown error";
     }

@@ -25,6 +25,7 @@ enum class Errc {
     NotRegularFile,       // a FIFO, device or socket where a file was wanted
     NoButtonMapInterface, // the mouse took report 3 but offers no interface for report 4
     NotCreated,           // a missing file or folder could not be created
+    NotSynced,            // the files were written, but their folder could not be synced
 };
 
 const std::error_category& BexlanCategory();

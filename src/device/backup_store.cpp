@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "formats/atomic_file.h"
+#include "formats/report_check.h"
+#include "formats/sha256.h"
 
 namespace bexlan {
 namespace {
@@ -19,6 +21,35 @@ constexpr std::string_view kSuffix = ".bin";
 constexpr std::size_t kNumberDigits = 8;
 // Past 99999999 the number takes more digits; 19 of them always fit 64 bits.
 constexpr std::size_t kMaxNumberDigits = 19;
+constexpr uint64_t kMaxNumber = 9'999'999'999'999'999'999ULL;
+
+// "<64 hex digits>  <file name>\n", as sha256sum writes and checks it.
+constexpr std::size_t kMaxChecksumFileBytes = 1024;
+
+fs::path checksumPath(const fs::path& backup)
+{
+    fs::path path = backup;
+    path += kChecksumSuffix;
+    return path;
+}
+
+std::vector<uint8_t> checksumFile(const std::vector<uint8_t>& bytes, const std::string& name)
+{
+    const std::string text = Sha256Hex(Sha256(bytes)) + "  " + name + "\n";
+    return {text.begin(), text.end()};
+}
+
+// The digest a checksum file gives: its first 64 characters, then white space.
+std::optional<Sha256Digest> readChecksum(std::span<const uint8_t> file)
+{
+    const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
+    Sha256Digest digest{};
+    if (text.size() < 65 || !ParseSha256Hex(text.substr(0, 64), digest) ||
+        (text[64] != ' ' && text[64] != '\t' && text[64] != '\n')) {
+        return std::nullopt;
+    }
+    return digest;
+}
 
 struct ParsedName {
     system_clock::time_point time;
@@ -137,17 +168,29 @@ Result<BackupEntry> BackupStore::save(const DeviceBackup& backup, system_clock::
                                  ec.message());
     }
     // Numbered after the newest, so the order of saving survives a clock that goes back.
+    // The numbers stop at the largest the names hold (only a hand-made file gets near it):
+    // backups with that number are ordered by their time, so every name given is one that
+    // list(), find() and prune() read.
     uint64_t number = 1;
     if (const auto entries = list(); !entries.empty()) {
-        number = entries.front().number + 1;
+        number = entries.front().number < kMaxNumber ? entries.front().number + 1 : kMaxNumber;
     }
     std::string name = formatName(when, number);
     while (fs::exists(m_folder / name, ec)) {
+        if (number == kMaxNumber) {
+            return MakeError(std::errc::file_exists,
+                             "cannot name a new backup: " + QuotePath(m_folder / name) +
+                                 " is there already");
+        }
         name = formatName(when, ++number);
     }
     const std::vector<uint8_t> bytes = SerializeBackup(backup);
     const fs::path path = m_folder / name;
-    if (Status written = WriteFileAtomically(path, bytes); !written) {
+    // The checksum beside it tells a backup changed since from one the mouse sent; the
+    // backup itself stays the raw reports that other tools read.
+    const std::vector<uint8_t> checksum = checksumFile(bytes, name);
+    const FileToWrite files[] = {{path, bytes}, {checksumPath(path), checksum}};
+    if (Status written = WriteFilesAtomically(files); !written) {
         return written.error();
     }
     prune(name);
@@ -210,6 +253,7 @@ void BackupStore::prune(std::string_view spare) const
         }
         std::error_code ec;
         fs::remove(entries[i].path, ec);
+        fs::remove(checksumPath(entries[i].path), ec);
     }
 }
 
@@ -229,6 +273,31 @@ Result<DeviceBackup> BackupStore::load(const std::filesystem::path& path)
     const auto backup = ParseBackup(*bytes);
     if (!backup) {
         return notABackup();
+    }
+    if (const Status valid = CheckDeviceReports(backup->report3, backup->report4); !valid) {
+        return MakeError(Errc::Malformed,
+                         QuotePath(path) +
+                             " is not a backup the mouse could have sent: " + valid.message());
+    }
+    const fs::path checksum = checksumPath(path);
+    std::error_code ec;
+    if (fs::symlink_status(checksum, ec).type() == fs::file_type::not_found) {
+        return *backup; // kept before backups had checksums, or copied without one
+    }
+    const auto sum = ReadFileBytes(checksum, kMaxChecksumFileBytes);
+    if (!sum) {
+        return sum.error();
+    }
+    const std::optional<Sha256Digest> digest = readChecksum(*sum);
+    if (!digest) {
+        return MakeError(Errc::Malformed,
+                         QuotePath(checksum) + " is not the checksum of " + QuotePath(path));
+    }
+    if (*digest != Sha256(*bytes)) {
+        return MakeError(Errc::Malformed, QuotePath(path) +
+                                              " has changed since it was kept: it does not "
+                                              "match its checksum in " +
+                                              QuotePath(checksum));
     }
     return *backup;
 }

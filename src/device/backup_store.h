@@ -26,6 +26,8 @@ struct DeviceBackup {
 // A backup file is report 3 (8 bytes, starting with 3) followed by report 4 (2049 bytes,
 // starting with 4): 2057 bytes, nothing else.
 inline constexpr std::size_t kBackupFileSize = kSettingsReportSize + kButtonMapReportSize;
+// Beside each backup "<name>.sha256" holds its SHA-256 as `sha256sum` writes it.
+inline constexpr std::string_view kChecksumSuffix = ".sha256";
 inline constexpr int kBackupsKept = 20;
 
 struct BackupEntry {
@@ -49,8 +51,10 @@ public:
 
     const std::filesystem::path& folder() const { return m_folder; }
 
-    // Writes a new backup atomically (creating the folder), then deletes the oldest beyond
-    // the kept number; the new one is never among them. The error names the file and why.
+    // Writes a new backup and its checksum file atomically (creating the folder), then
+    // deletes the oldest beyond the kept number; the new one is never among them. Its number
+    // is one more than the highest in the folder, but never more than 19 digits hold. The
+    // error names the file and why.
     Result<BackupEntry> save(const DeviceBackup& backup,
                              std::chrono::system_clock::time_point when);
 
@@ -60,11 +64,14 @@ public:
     // The backup whose file name is `name`, with or without ".bin".
     std::optional<BackupEntry> find(std::string_view name) const;
 
-    // Deletes all but the newest `keep` backups, and never the one named `spare`.
+    // Deletes all but the newest `keep` backups (with their checksum files), and never the
+    // one named `spare`.
     void prune(std::string_view spare = {}) const;
 
     // Reads and checks one backup file: the reading's error (std::errc::no_such_file_or_directory
-    // when it is missing), or Errc::Malformed when it holds no two reports, naming the file.
+    // when it is missing), or Errc::Malformed, naming the file and what is wrong, when it holds
+    // no two reports, when they are not what the mouse could have sent (CheckDeviceReports),
+    // or when a checksum file lies beside it that it does not match or that is no checksum.
     static Result<DeviceBackup> load(const std::filesystem::path& path);
 
 private:

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <tuple>
+#include <set>
+#include <utility>
 
 namespace bexlan {
 
@@ -51,8 +52,9 @@ struct LocalState {
     uint32_t firstUsage = 0;
 };
 
-// Bits declared so far per report, keyed by collection, kind and report ID.
-using ReportKey = std::tuple<std::size_t, ReportKind, uint8_t>;
+// One report on the wire: its kind and report ID. Fields of one ID declared in several
+// top-level collections all travel in that one report, as the kernel counts them.
+using ReportKey = std::pair<ReportKind, uint8_t>;
 
 class Parser {
 public:
@@ -70,7 +72,10 @@ private:
     LocalState m_local;
     std::size_t m_depth = 0;
     std::vector<TopLevelCollection> m_collections;
+    // Bits declared so far per report.
     std::map<ReportKey, uint64_t> m_reports;
+    // The reports each top-level collection declares fields of.
+    std::set<std::pair<std::size_t, ReportKey>> m_uses;
 };
 
 DescriptorError Parser::run(std::span<const uint8_t> bytes)
@@ -79,6 +84,12 @@ DescriptorError Parser::run(std::span<const uint8_t> bytes)
         return DescriptorError::Empty;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
+        // Zeros after the last End Collection are padding some devices send; the kernel
+        // skips them, so a mouse that sends them is found.
+        if (m_depth == 0 && !m_collections.empty() &&
+            std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(pos), bytes.end(),
+                        [](uint8_t b) { return b == 0; }))
+            break;
         // Short item prefix: bits 1-0 size code (0, 1, 2 or 4 data bytes), bits 3-2 type,
         // bits 7-4 tag; the data follows little-endian.
         const uint8_t prefix = bytes[pos];
@@ -218,8 +229,10 @@ DescriptorError Parser::addReport(ReportKind kind)
     const uint64_t bits = uint64_t{m_global.reportSize} * m_global.reportCount;
     if (bits > kMaxReportBits)
         return DescriptorError::ReportTooLarge;
-    uint64_t& total = m_reports[{m_collections.size() - 1, kind, m_global.reportId}];
+    const ReportKey report{kind, m_global.reportId};
+    uint64_t& total = m_reports[report];
     total += bits;
+    m_uses.insert({m_collections.size() - 1, report});
     if (total > kMaxReportBits)
         return DescriptorError::ReportTooLarge;
     return DescriptorError::None;
@@ -228,9 +241,9 @@ DescriptorError Parser::addReport(ReportKind kind)
 std::vector<TopLevelCollection> Parser::collections() const
 {
     std::vector<TopLevelCollection> result = m_collections;
-    for (const auto& [key, bits] : m_reports) {
-        const std::size_t collection = std::get<0>(key);
-        const ReportKind kind = std::get<1>(key);
+    for (const auto& [collection, report] : m_uses) {
+        const ReportKind kind = report.first;
+        const uint64_t bits = m_reports.at(report);
         // Whole bytes of data, plus the report ID byte.
         const std::size_t length = static_cast<std::size_t>((bits + 7) / 8) + 1;
         TopLevelCollection& c = result[collection];

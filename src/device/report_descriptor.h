@@ -46,8 +46,11 @@ std::string_view DescriptorErrorText(DescriptorError error);
 inline constexpr std::size_t kMaxReportByteLength = 16384;
 
 // Parses a HID report descriptor (HID 1.11, section 6.2.2) into its top-level collections,
-// in descriptor order. Never reads outside `bytes`; any malformed input fails with
-// Errc::Malformed and the DescriptorErrorText of what is wrong.
+// in descriptor order. As the kernel does, zeros after the last End Collection are skipped,
+// and a report ID whose fields several top-level collections declare is one report on the
+// wire, whose length counts them all, in each of those collections. Never reads outside
+// `bytes`; any malformed input fails with Errc::Malformed and the DescriptorErrorText of
+// what is wrong.
 Result<std::vector<TopLevelCollection>> ParseReportDescriptor(std::span<const uint8_t> bytes);
 
 } // namespace bexlan

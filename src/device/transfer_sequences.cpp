@@ -157,15 +157,16 @@ ApplyResult UploadReports(TransferContext& context, const SettingsReport& report
         noButtonMapInterface(result, device, TransferStep::SetReport4, opened.error());
         return result;
     }
-    if (!context.downloadBin.empty()) {
-        // Only a copy for the curious; a failed write must not stop the upload.
-        if (Status copied = WriteFileAtomically(context.downloadBin, report4); !copied) {
-            result.warning = copied.error();
-        }
-    }
     if (Status sent = sendWithRetries(context, report4); !sent) {
         fail(result, device, TransferStep::SetReport4, MessageDownloadFailure, sent.error());
         return result;
+    }
+    if (!context.downloadBin.empty()) {
+        // Written once the mouse took the report, so the copy is always what it holds. Only
+        // a copy for the curious: a failed write is a warning.
+        if (Status copied = WriteFileAtomically(context.downloadBin, report4); !copied) {
+            result.warning = copied.error();
+        }
     }
     result.status = {};
     result.message = TableMessage(MessageDownloadComplete, MessageSucceed, MessageIcon::None);

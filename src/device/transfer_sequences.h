@@ -31,7 +31,7 @@ struct TransferContext {
     HidMouseDevice& device;
     PointerSettings& pointer;
     Clock& clock;
-    // Where each report 4 about to be sent is copied; empty: not written.
+    // Where each report 4 the mouse took is copied; empty: not written.
     std::filesystem::path downloadBin;
     // Where each successful read-back is kept; null: not kept.
     BackupStore* backups = nullptr;
@@ -70,7 +70,8 @@ struct [[nodiscard]] ApplyResult {
 // Applies the pointer settings of `settings` (with PointerMode::Apply, whether or not a
 // mouse is there), then sends report 3 and report 4 built from it: each set is tried up to
 // five times with 300 ms after every refusal; report 3 is read back 300 ms after it was
-// taken; report 4 is copied to downloadBin before it is sent (a failed copy is a warning).
+// taken; report 4 is copied to downloadBin once the mouse took it (a failed copy is a
+// warning; a refused report leaves the copy of the last one taken).
 // Settings whose button records do not fit are not sent at all. A failure after which the
 // mouse is no longer listed is Errc::Disconnected.
 ApplyResult ApplySettings(TransferContext& context, const SettingsRecord& settings,

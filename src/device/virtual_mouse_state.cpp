@@ -185,8 +185,7 @@ Result<VirtualMouseState> ParseVirtualMouseState(std::span<const uint8_t> bytes)
             parsedFaults.noButtonMapInterface = true;
             continue;
         } else {
-            return malformed(lineNumber,
-                             "unknown entry \"" + EscapeForMessage(keyword.substr(0, 32)) + "\"");
+            return malformed(lineNumber, "unknown entry " + QuoteForMessage(keyword.substr(0, 32)));
         }
         if (*seen)
             return malformed(lineNumber, std::string(keyword) + " appears twice");

@@ -10,9 +10,12 @@
 #include <atomic>
 #include <cerrno>
 #include <optional>
-#include <set>
 #include <string_view>
 
+#include "formats/folder_lock.h"
+#include "formats/save_journal.h"
+#include "formats/save_recovery.h"
+#include "formats/sha256.h"
 #include "text/text_codec.h"
 
 namespace bexlan {
@@ -107,28 +110,17 @@ Result<ResolvedTarget> resolveTarget(const fs::path& target)
     return resolved;
 }
 
-std::string temporaryPrefix(const fs::path& real)
-{
-    std::string name = ".";
-    name += real.filename().string();
-    name += '.';
-    return name;
-}
-
-// Opens a new file beside `real` that nobody else uses, named
-// ".<name>.<pid>.<counter>.tmp" so that a later save can tell whose it was. Created with
-// 0666 so the umask decides the permissions of a new file, as for any file the user creates.
+// Opens a new file beside `real` that nobody else uses, named by TemporaryName
+// (".<name>.bexlan-<pid>-<counter>.tmp") so that a later save can tell whose it was. Created
+// with 0666 so the umask decides the permissions of a new file, as for any file the user
+// creates.
 int createTemporary(FileOps& ops, const fs::path& real, fs::path& temporary)
 {
     static std::atomic<unsigned> counter{0};
     const fs::path folder = real.parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // Built by appending: GCC 12 warns falsely about chained std::string additions.
-        std::string name = temporaryPrefix(real);
-        name += std::to_string(::getpid());
-        name += '.';
-        name += std::to_string(counter.fetch_add(1));
-        name += ".tmp";
+        const std::string name =
+            TemporaryName(real.filename().native(), ::getpid(), counter.fetch_add(1));
         temporary = folder.empty() ? fs::path(name) : folder / name;
         const int fd = ops.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
@@ -185,65 +177,57 @@ Result<fs::path> writeTemporary(FileOps& ops, const fs::path& target, const Reso
     return temporary;
 }
 
-void syncFolder(const fs::path& folder)
-{
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// "a, b and c"
-std::string listOfPaths(const std::vector<fs::path>& paths)
-{
-    std::string text;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (i > 0) {
-            text += i + 1 == paths.size() ? " and " : ", ";
-        }
-        text += QuotePath(paths[i]);
-    }
-    return text;
-}
-
-// The process id in a temporary's name ".<name>.<pid>.<counter>.tmp", if it is one of ours.
-std::optional<pid_t> writerOfTemporary(std::string_view name)
-{
-    constexpr std::string_view suffix = ".tmp";
-    if (name.size() < 2 || name[0] != '.' || !name.ends_with(suffix)) {
-        return std::nullopt;
-    }
-    name.remove_suffix(suffix.size());
-    const auto takeNumber = [&name]() -> std::optional<long long> {
-        const std::size_t dot = name.rfind('.');
-        if (dot == std::string_view::npos || dot + 1 == name.size() || name.size() - dot > 11) {
-            return std::nullopt;
-        }
-        long long value = 0;
-        for (const char c : name.substr(dot + 1)) {
-            if (c < '0' || c > '9') {
-                return std::nullopt;
-            }
-            value = value * 10 + (c - '0');
-        }
-        name = name.substr(0, dot);
-        return value;
-    };
-    const auto counter = takeNumber();
-    const auto pid = takeNumber();
-    // What is left is "." and the target's name, which is never empty.
-    if (!counter || !pid || *pid <= 0 || name.size() < 2) {
-        return std::nullopt;
-    }
-    return static_cast<pid_t>(*pid);
-}
-
 bool processGone(pid_t pid)
 {
     // EPERM means someone else's process: it lives, and so does its temporary.
     return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporaries that interrupted saves of `targets` left beside them (ours, and
+// those of the pattern earlier versions used), and those of a journal, once the process
+// that wrote them is gone. Other files, whatever their names, are not touched.
+void removeStaleTemporaries(std::span<const fs::path> targets)
+{
+    std::vector<std::pair<fs::path, std::vector<std::string>>> folders;
+    for (const fs::path& target : targets) {
+        const fs::path folder = FolderOf(target);
+        auto known = std::find_if(folders.begin(), folders.end(),
+                                  [&](const auto& f) { return SameFolder(f.first, folder); });
+        if (known == folders.end()) {
+            folders.push_back({folder, {std::string(kJournalName)}});
+            known = folders.end() - 1;
+        }
+        known->second.push_back(target.filename().native());
+    }
+    const pid_t self = ::getpid();
+    for (const auto& [folder, names] : folders) {
+        DIR* dir = ::opendir(folder.c_str());
+        if (dir == nullptr) {
+            continue;
+        }
+        while (const dirent* entry = ::readdir(dir)) {
+            pid_t writer = 0;
+            for (const std::string& name : names) {
+                if ((writer = WriterOfTemporary(entry->d_name, name)) != 0) {
+                    break;
+                }
+            }
+            if (writer == 0 || writer == self || !processGone(writer)) {
+                continue;
+            }
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode)) {
+                ::unlinkat(::dirfd(dir), entry->d_name, 0);
+            }
+        }
+        ::closedir(dir);
+    }
+}
+
+std::string systemMessage(int value)
+{
+    return systemCode(value).message();
 }
 
 } // namespace
@@ -291,30 +275,19 @@ FileOps& SystemFileOps()
 
 std::string QuotePath(const fs::path& path)
 {
-    return EscapeForMessage(path.native());
+    return QuoteForMessage(path.native());
 }
 
-int RemoveStaleTemporaries(const fs::path& folder)
+std::string ListOfPaths(std::span<const fs::path> paths)
 {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) {
-        return 0;
-    }
-    int removed = 0;
-    const pid_t self = ::getpid();
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::optional<pid_t> writer = writerOfTemporary(entry->d_name);
-        if (!writer || *writer == self || !processGone(*writer)) {
-            continue;
+    std::string text;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == paths.size() ? " and " : ", ";
         }
-        struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode) && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
-            ++removed;
-        }
+        text += QuotePath(paths[i]);
     }
-    ::closedir(dir);
-    return removed;
+    return text;
 }
 
 Status WriteFileAtomically(const fs::path& target, std::span<const uint8_t> bytes, FileOps& ops)
@@ -352,28 +325,74 @@ Status WriteFilesAtomically(std::span<const FileToWrite> files, FileOps& ops)
         places.push_back(std::move(place));
     }
 
-    std::set<fs::path> folders;
-    for (const ResolvedTarget& target : targets) {
-        folders.insert(target.real.parent_path());
+    std::vector<fs::path> folders;
+    for (const fs::path& place : places) {
+        folders.push_back(FolderOf(place));
     }
-    for (const fs::path& folder : folders) {
-        RemoveStaleTemporaries(folder);
+    // Several files need a journal to be finished after a crash; one rename needs none.
+    const bool journalled = files.size() > 1;
+    Result<FolderLocks> locks = LockFoldersForSave(folders, places, journalled, ops);
+    if (!locks) {
+        return MakeError(locks.code(),
+                         "cannot write " + QuotePath(files[0].target) + ": " + locks.message());
     }
+    // One spelling per folder, for journals and syncs.
+    const std::vector<fs::path>& distinctFolders = locks->folders();
+    removeStaleTemporaries(places);
 
     std::vector<fs::path> temporaries;
-    const auto discardFrom = [&](std::size_t first) {
-        for (std::size_t i = first; i < temporaries.size(); ++i) {
+    std::vector<fs::path> journals;
+    const auto discard = [&](std::size_t firstTemporary) {
+        for (std::size_t i = firstTemporary; i < temporaries.size(); ++i) {
             ops.unlink(temporaries[i].c_str());
+        }
+        for (const fs::path& journal : journals) {
+            ops.unlink(journal.c_str());
         }
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
         Result<fs::path> temporary =
             writeTemporary(ops, files[i].target, targets[i], files[i].bytes);
         if (!temporary) {
-            discardFrom(0);
+            discard(0);
             return temporary.error();
         }
         temporaries.push_back(std::move(*temporary));
+    }
+
+    if (journalled) {
+        SaveJournal journal{::getpid(), {}};
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            journal.files.push_back({places[i], temporaries[i].filename().native(),
+                                     files[i].bytes.size(), Sha256(files[i].bytes)});
+        }
+        const std::vector<uint8_t> bytes = SerializeJournal(journal);
+        for (const fs::path& folder : distinctFolders) {
+            const fs::path path = folder / kJournalName;
+            Result<fs::path> temporary =
+                writeTemporary(ops, path, ResolvedTarget{path, std::nullopt}, bytes);
+            if (temporary && ops.rename(temporary->c_str(), path.c_str()) != 0) {
+                const int failure = errno;
+                ops.unlink(temporary->c_str());
+                temporary = writeError(path, failure);
+            }
+            if (!temporary) {
+                discard(0);
+                return MakeError(temporary.code(), "cannot write " + QuotePath(files[0].target) +
+                                                       ": " + temporary.message());
+            }
+            journals.push_back(path);
+        }
+        // The journal and the temporaries it names must be on disk before any rename.
+        for (const fs::path& folder : distinctFolders) {
+            if (const int failure = SyncFolder(ops, folder); failure != 0) {
+                discard(0);
+                return MakeError(systemCode(failure), "cannot write " + QuotePath(files[0].target) +
+                                                          ": cannot sync the folder " +
+                                                          QuotePath(folder) + ": " +
+                                                          systemMessage(failure));
+            }
+        }
     }
 
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -381,7 +400,7 @@ Status WriteFilesAtomically(std::span<const FileToWrite> files, FileOps& ops)
             continue;
         }
         const int failure = errno;
-        discardFrom(i);
+        discard(i);
         if (i == 0) {
             return writeError(files[0].target, failure);
         }
@@ -390,17 +409,31 @@ Status WriteFilesAtomically(std::span<const FileToWrite> files, FileOps& ops)
         for (std::size_t k = 0; k < files.size(); ++k) {
             (k < i ? written : kept).push_back(files[k].target);
         }
-        for (const fs::path& folder : folders) {
-            syncFolder(folder);
+        for (const fs::path& folder : distinctFolders) {
+            static_cast<void>(SyncFolder(ops, folder)); // the error says enough already
         }
         return MakeError(Errc::PartlyWritten,
                          "cannot write " + QuotePath(files[i].target) + ": " +
-                             systemCode(failure).message() + "; " + listOfPaths(written) +
-                             (written.size() == 1 ? " is" : " are") + " new, " + listOfPaths(kept) +
+                             systemMessage(failure) + "; " + ListOfPaths(written) +
+                             (written.size() == 1 ? " is" : " are") + " new, " + ListOfPaths(kept) +
                              (kept.size() == 1 ? " is" : " are") + " old");
     }
-    for (const fs::path& folder : folders) {
-        syncFolder(folder);
+    for (const fs::path& folder : distinctFolders) {
+        if (const int failure = SyncFolder(ops, folder); failure != 0) {
+            // The journal stays: after a crash it puts back what the disk may have lost.
+            std::vector<fs::path> written;
+            for (const FileToWrite& file : files) {
+                written.push_back(file.target);
+            }
+            return MakeError(Errc::NotSynced,
+                             ListOfPaths(written) + (written.size() == 1 ? " was" : " were") +
+                                 " written, but the folder " + QuotePath(folder) +
+                                 " could not be synced (" + systemMessage(failure) +
+                                 "): the files may not be on disk yet");
+        }
+    }
+    for (const fs::path& journal : journals) {
+        ops.unlink(journal.c_str());
     }
     return {};
 }

@@ -50,6 +50,16 @@ Status WriteFileAtomically(const std::filesystem::path& target, std::span<const 
 // removes every temporary and leaves every old file; a rename that fails after others
 // succeeded gives Errc::PartlyWritten with a message that says which files are new and
 // which old.
+//
+// Around the renames of several files a journal (SaveJournal) lies in each of their folders,
+// so that a save cut short by a crash is finished by whoever next opens or saves one of the
+// files (FinishInterruptedSaves). A save holds a lock on the folders it writes in from
+// start to end, so a second save of the same files waits for the first; it finishes, without
+// telling, an interrupted save it finds there (a caller that wants to tell calls
+// FinishInterruptedSaves first). It removes the temporaries that earlier saves of the same
+// files left, once their process is gone, and nothing else. When the folder cannot be
+// synced after the renames the files are in place but may not be on disk: Errc::NotSynced,
+// and the journal stays until someone sees the files whole.
 Status WriteFilesAtomically(std::span<const FileToWrite> files, FileOps& ops = SystemFileOps());
 
 // The whole content of a regular file of at most `maxBytes`. A FIFO or device is refused
@@ -61,12 +71,11 @@ Result<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, st
 // refusals and messages as ReadFileBytes.
 Result<std::vector<uint8_t>> ReadFileStart(const std::filesystem::path& path, std::size_t maxBytes);
 
-// Removes the temporaries that interrupted saves of ours left in `folder`: files named
-// ".<name>.<pid>.<n>.tmp" whose writing process no longer runs. Saves do this on their own;
-// returns how many were removed.
-int RemoveStaleTemporaries(const std::filesystem::path& folder);
-
-// `path` as messages quote it: control characters and bytes that are not UTF-8 escaped.
+// `path` as messages quote it: in single quotes, with control characters, bytes that are
+// not UTF-8 and quotes escaped (QuoteForMessage).
 std::string QuotePath(const std::filesystem::path& path);
+
+// "'a', 'b' and 'c'"
+std::string ListOfPaths(std::span<const std::filesystem::path> paths);
 
 } // namespace bexlan

@@ -276,6 +276,25 @@ Result<ProfileDocument> ReadProfile(const std::filesystem::path& path, Language 
     return profile;
 }
 
+std::vector<RecoveredSave> FinishInterruptedProfileSaves(const std::filesystem::path& path,
+                                                         Language preferred)
+{
+    const std::filesystem::path paths[] = {path};
+    std::vector<RecoveredSave> told = FinishInterruptedSaves(paths);
+    const Result<ProfileDocument> profile = ReadProfile(path, preferred);
+    if (!profile) {
+        return told; // the load says why
+    }
+    const std::filesystem::path macros[] = {profile->document.GetString(
+        kProfileSection, label(kMacroFileLabel, profile->language), "")};
+    if (!macros[0].empty() && !SameFolder(FolderOf(macros[0]), FolderOf(path))) {
+        std::vector<RecoveredSave> more = FinishInterruptedSaves(macros);
+        told.insert(told.end(), std::make_move_iterator(more.begin()),
+                    std::make_move_iterator(more.end()));
+    }
+    return told;
+}
+
 Result<ProfileLoad> LoadProfile(const std::filesystem::path& path, Language windowLanguage,
                                 int currentPage, SettingsRecord& record, MacroLibrary& library)
 {

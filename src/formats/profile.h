@@ -12,6 +12,7 @@
 #include "core/result.h"
 #include "core/settings_record.h"
 #include "formats/ini_file.h"
+#include "formats/save_recovery.h"
 #include "text/language_tables.h"
 
 namespace bexlan {
@@ -104,6 +105,12 @@ Result<ProfileLoad> LoadProfile(const std::filesystem::path& path, Language wind
 // not exist is no error: the button's macros travel in the profile itself.
 Result<ProfileMacros> ApplyProfile(const IniFile& profile, Language language, int currentPage,
                                    SettingsRecord& record, MacroLibrary& library);
+
+// Before a profile is loaded: finishes the interrupted saves (FinishInterruptedSaves) in the
+// profile's folder, then in the folder of the macro file the profile names, so the two are
+// read as one save left them. What there is to tell, in that order.
+std::vector<RecoveredSave> FinishInterruptedProfileSaves(const std::filesystem::path& path,
+                                                         Language preferred);
 
 // "000," per byte.
 std::string EncodeByteList(std::span<const uint8_t> bytes);

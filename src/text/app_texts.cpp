@@ -107,6 +107,14 @@ constexpr AppTextRow kAppTexts[] = {
       "設定已載入，但無法讀取配置文件所指的巨集文件；巨集列表保持不變：%1",
       "The settings were loaded, but the macro file the profile names could not be read; the "
       "macro list stays as it was: %1"}},
+    {AppTextId::InterruptedSaveFinished,
+     {"Yarıda kalmış bir kaydetme tamamlandı; şu dosyalar yeniden aynı kayda ait: %1",
+      "已完成先前中斷的保存，以下文件再次屬於同一次保存：%1",
+      "A save that was interrupted has been finished; these files belong to one save again: "
+      "%1"}},
+    {AppTextId::InterruptedSaveNotFinished,
+     {"Yarıda kalmış bir kaydetme tamamlanamadı: %1", "無法完成先前中斷的保存：%1",
+      "A save that was interrupted could not be finished: %1"}},
 };
 
 } // namespace

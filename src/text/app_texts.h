@@ -46,6 +46,9 @@ enum class AppTextId {
     KeepWindowOpen,
     LanguageNotRemembered,  // %1: the file and the reason
     ProfileMacrosNotLoaded, // %1: the macro file and the reason
+    // A save of several files that was cut short, found when one of them is loaded.
+    InterruptedSaveFinished,    // %1: the files, all from that save now
+    InterruptedSaveNotFinished, // %1: which files are from which save, and why
 };
 
 // UTF-8 text of `id` in `language`; "" for a value outside the enums.

@@ -316,6 +316,19 @@ std::string EscapeForMessage(std::string_view text)
     return out;
 }
 
+std::string QuoteForMessage(std::string_view text)
+{
+    std::string quoted = "'";
+    for (const char c : EscapeForMessage(text)) {
+        if (c == '\'') {
+            quoted += '\\';
+        }
+        quoted += c;
+    }
+    quoted += '\'';
+    return quoted;
+}
+
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
     const auto lower = [](char c) {

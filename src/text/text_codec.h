@@ -46,6 +46,10 @@ std::optional<std::string> EncodeCodePage(std::string_view utf8, CodePage codePa
 // Letters of every script stay as they are.
 std::string EscapeForMessage(std::string_view text);
 
+// `text` as a message quotes a name or an argument: EscapeForMessage, with "'" as "\'",
+// between single quotes, so where it starts and ends is never in doubt.
+std::string QuoteForMessage(std::string_view text);
+
 // Compares two names the way INI keys and language codes are matched: ASCII letters without
 // regard to case, every other byte as it is.
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "formats/atomic_file.h"
 #include "formats/device_reports.h"
@@ -117,6 +118,53 @@ TEST_F(CliFaultsTest, StateFileFaultsReachEveryFailureOfApplyAndRead)
     }
 }
 
+// The mouse went away after it took both reports, before --verify could read them back:
+// one fault, one message, with or without the first report read.
+TEST_F(CliFaultsTest, AVerifyWithoutAMouseLeftSaysTheUploadWorkedButWasNotChecked)
+{
+    const std::string profilePath = profile();
+    for (const char* faults : {"disconnect-after 3\n", "disconnect-after 4\n"}) {
+        SCOPED_TRACE(faults);
+        const CliRun ran =
+            runVirtual(stateWith(faults), {"apply", profilePath, "--no-pointer", "--verify"});
+        EXPECT_EQ(ran.status, ExitDeviceFailure);
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(ran.err, "bexlanctl: verify: the upload succeeded (Download the program to "
+                           "complete), but the check could not run: the mouse went away before "
+                           "it could be read back\n");
+    }
+}
+
+// The report's file: 2057 random bytes with 03 at byte 0 and 04 at byte 8.
+TEST_F(CliFaultsTest, ABackupThatIsNoneIsNeitherRestoredNorDecoded)
+{
+    std::mt19937 random(2057);
+    std::string bytes(2057, '\0');
+    for (char& b : bytes) {
+        b = static_cast<char>(random());
+    }
+    bytes[0] = 3;
+    bytes[8] = 4;
+    writeText(file("random.bin"), bytes);
+    const fs::path state = stateWith("");
+    const std::string before = readText(state);
+    const std::vector<std::string> commands[] = {
+        {"restore", file("random.bin")},
+        {"decode", "--backup", file("random.bin"), "-o", file("out.ini")},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0]);
+        const CliRun ran = runVirtual(state, args);
+        EXPECT_EQ(ran.status, ExitBadInput);
+        EXPECT_TRUE(ran.oneErrorLine()) << ran.err;
+        EXPECT_TRUE(contains(ran.err, "random.bin' is not a backup the mouse could have sent: "
+                                      "report 3 byte "))
+            << ran.err;
+    }
+    EXPECT_EQ(readText(state), before);
+    EXPECT_FALSE(fs::exists(file("out.ini")));
+}
+
 TEST_F(CliFaultsTest, MalformedFaultLinesAreRejectedWithTheirLine)
 {
     // The factory state takes five lines; the faults follow.
@@ -126,7 +174,7 @@ TEST_F(CliFaultsTest, MalformedFaultLinesAreRejectedWithTheirLine)
         {"disconnect-after x\n", "line 6: disconnect-after takes a number"},
         {"no-button-map-interface now\n", "line 6: no-button-map-interface takes nothing"},
         {"refuse-sets 3 1\nrefuse-sets 3 2\n", "line 7: refuse-sets 3 appears twice"},
-        {"fail\x1b[2J 1\n", "line 6: unknown entry \"fail\\x1b[2J\""},
+        {"fail\x1b[2J 1\n", "line 6: unknown entry 'fail\\x1b[2J'"},
     };
     for (const auto& [lines, says] : cases) {
         SCOPED_TRACE(lines);
@@ -155,7 +203,7 @@ TEST_F(CliFaultsTest, ApplyWhoseDownloadCopyCannotBeWrittenWarnsAndSucceeds)
     const CliRun applied = run({"apply", profile(), "--no-pointer"});
     EXPECT_EQ(applied.status, ExitSuccess) << applied.err;
     EXPECT_TRUE(contains(applied.err, "warning: cannot write")) << applied.err;
-    EXPECT_TRUE(contains(applied.err, "download.bin: Is a directory")) << applied.err;
+    EXPECT_TRUE(contains(applied.err, "download.bin': Is a directory")) << applied.err;
 }
 
 TEST_F(CliFaultsTest, AProfileWhoseMacroFileCannotBeReadIsAppliedWithAWarning)
@@ -238,13 +286,13 @@ TEST_F(CliFaultsTest, MessagesGiveTheRealReason)
         std::vector<std::string> args;
         const char* says;
     } cases[] = {
-        {with(decode, file("fifo")), "fifo: not a regular file"},
-        {with(decode, "/dev/null"), "/dev/null: not a regular file"},
-        {with(decode, file("d") + "/"), "d/: Is a directory"},
-        {{"apply", file("loop.ini")}, "loop.ini: Too many levels of symbolic links"},
-        {{"restore", file("fifo")}, "fifo: not a regular file"},
-        {{"macros", file("fifo")}, "fifo: not a regular file"},
-        {{"reports", file("fifo")}, "fifo: not a regular file"},
+        {with(decode, file("fifo")), "fifo': not a regular file"},
+        {with(decode, "/dev/null"), "'/dev/null': not a regular file"},
+        {with(decode, file("d") + "/"), "d/': Is a directory"},
+        {{"apply", file("loop.ini")}, "loop.ini': Too many levels of symbolic links"},
+        {{"restore", file("fifo")}, "fifo': not a regular file"},
+        {{"macros", file("fifo")}, "fifo': not a regular file"},
+        {{"reports", file("fifo")}, "fifo': not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args.back());
@@ -286,7 +334,7 @@ TEST_F(CliFaultsTest, NamesWithControlBytesStayOnOneEscapedLine)
     EXPECT_TRUE(read.oneErrorLine()) << read.err;
     EXPECT_TRUE(contains(read.err, "u\\nx")) << read.err;
     const CliRun listed = run({"--user-dir", file("u\nx"), "backups"});
-    EXPECT_EQ(listed.out, "no backups in " + file("u\\nx") + "/backups\n");
+    EXPECT_EQ(listed.out, "no backups in '" + file("u\\nx") + "/backups'\n");
 }
 
 // The report's reproduction: the profile does not fit on a 48 KiB file system, so nothing

@@ -8,8 +8,10 @@
 #include "formats/device_reports.h"
 #include "formats/macro_file.h"
 #include "formats/profile.h"
+#include "formats/save_journal.h"
 #include "launch/launch_options.h"
 #include "support/cli_fixture.h"
+#include "support/interrupted_save.h"
 #include "text/language_tables.h"
 
 namespace bexlan {
@@ -180,6 +182,52 @@ TEST_F(CliTest, DecodeTurnsReportsIntoAProfile)
     EXPECT_EQ(loaded[YLED], 5);
     EXPECT_EQ(loaded[Button7], FunctionCode(ButtonFunction::DoubleClick));
     EXPECT_EQ(loaded[Button10], FunctionCode(ButtonFunction::CloseWindow));
+}
+
+TEST_F(CliTest, CommandsFinishAnInterruptedSaveOfTheirFilesFirst)
+{
+    fs::create_directories(file("set"));
+    fs::create_directories(file("macros"));
+    writeBytes(file("r4.bin"), FactoryMemory().buttonMap);
+    const std::vector<std::string> decode = {"decode",    "--report3",    "03 01 02 00 04 01 01 01",
+                                             "--report4", file("r4.bin"), "-o"};
+    const auto with = [&decode](std::initializer_list<std::string> more) {
+        std::vector<std::string> args = decode;
+        args.insert(args.end(), more);
+        return args;
+    };
+
+    // Killed after its first rename: the next command that opens one of the files finishes it.
+    ASSERT_EQ(run(with({file("set/P.ini"), "--macros", file("set/M.mac")})).status, 0);
+    std::vector<std::string> saved;
+    for (const char* name : {"set/M.mac", "set/M.name", "set/P.ini"}) {
+        std::ifstream in(file(name), std::ios::binary);
+        saved.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    InterruptSave({file("set/M.mac"), file("set/M.name"), file("set/P.ini")}, 1);
+    const fs::path set = fs::weakly_canonical(file("set"));
+    const CliRun listed = run({"macros", file("set/M.mac")});
+    EXPECT_EQ(listed.status, ExitSuccess) << listed.err;
+    EXPECT_EQ(listed.err, "bexlanctl: warning: finished an interrupted save: '" +
+                              (set / "M.mac").string() + "', '" + (set / "M.name").string() +
+                              "' and '" + (set / "P.ini").string() + "' are from one save again\n");
+    std::size_t i = 0;
+    for (const char* name : {"set/M.mac", "set/M.name", "set/P.ini"}) {
+        std::ifstream in(file(name), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved[i++]) << name;
+    }
+    EXPECT_FALSE(fs::exists(set / kJournalName));
+
+    // A profile's macros elsewhere are looked at too before they are loaded.
+    ASSERT_EQ(run(with({file("P2.ini"), "--macros", file("macros/M2.mac")})).status, 0);
+    InterruptSave({file("macros/M2.mac"), file("macros/M2.name")}, 1);
+    const CliRun applied = run({"apply", file("P2.ini"), "--no-pointer"});
+    EXPECT_EQ(applied.status, ExitSuccess) << applied.err;
+    EXPECT_NE(applied.err.find("warning: finished an interrupted save: '"), std::string::npos)
+        << applied.err;
+    EXPECT_NE(applied.err.find("M2.name' are from one save again\n"), std::string::npos)
+        << applied.err;
+    EXPECT_FALSE(fs::exists(file("macros") + "/" + std::string(kJournalName)));
 }
 
 TEST_F(CliTest, DecodeRefusesAReport4FileThatIsNone)

@@ -8,6 +8,7 @@
 #include "formats/macro_file.h"
 #include "formats/profile.h"
 #include "support/controller_fixture.h"
+#include "support/interrupted_save.h"
 #include "support/macro_libraries.h"
 
 #include <gtest/gtest.h>
@@ -258,7 +259,7 @@ TEST_F(DispatcherTest, FailedSavesSayTheFileSaveFailed)
     dispatch(SaveMacroAsButton);
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_TRUE(startsWith(messages()[1].text, "The file save failed\n"));
-    EXPECT_TRUE(contains(messages()[1].text, "b.name: Is a directory"));
+    EXPECT_TRUE(contains(messages()[1].text, "b.name': Is a directory"));
     EXPECT_FALSE(std::filesystem::exists(scratch() / "b.mac"));
 }
 
@@ -299,8 +300,8 @@ TEST_F(DispatcherTest, AFileThatIsNoMacroFileChangesNothing)
     EXPECT_EQ(library().MacroFilePath, (scratch() / "mine.mac").string())
         << "Save must not overwrite the file that failed to open";
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, "The file could not be opened as a macro file: " + text.string() +
-                                      " is not a macro file");
+    EXPECT_EQ(messages()[0].text, "The file could not be opened as a macro file: '" +
+                                      text.string() + "' is not a macro file");
 
     // Cancelling the dialog changes nothing either, silently.
     dispatch(OpenMacroButton);
@@ -377,7 +378,7 @@ TEST_F(DispatcherTest, AFileThatIsNoProfileIsRefusedByNameAndChangesNothing)
     const auto before = settings().RegionValues;
     m_prompts.answerNextDialog(scratch() / "x.ini");
     dispatch(LoadProfileButton);
-    EXPECT_EQ(lastMessage(), "x.ini is not a settings file. The current settings are kept.");
+    EXPECT_EQ(lastMessage(), "'x.ini' is not a settings file. The current settings are kept.");
     EXPECT_EQ(settings().RegionValues, before);
 }
 
@@ -436,6 +437,32 @@ TEST_F(DispatcherTest, ProfileWithItsMacroFileStartsTheListAtTheTop)
     EXPECT_EQ(m_view.name, "m1") << "the name entry shows the new selection, as Rename takes it";
 }
 
+// A save of the profile's macro file and name file was cut short between the two: the window
+// finishes it before it loads them, and says so.
+TEST_F(DispatcherTest, AnInterruptedSaveOfAProfilesMacrosIsFinishedBeforeTheyLoad)
+{
+    controller().setLanguage(Language::English);
+    auto macros = std::make_unique<MacroLibrary>();
+    FillLibrary(*macros, 4);
+    macros->MacroFilePath = (scratch() / "p.mac").string();
+    macros->MacroNameFilePath = (scratch() / "p.name").string();
+    ASSERT_TRUE(SaveMacroLibrary(*macros));
+    auto saved = std::make_unique<SettingsRecord>(settings());
+    saved->MacroFilePath = macros->MacroFilePath;
+    ASSERT_TRUE(SaveProfile(paths().profile(1), *saved, Language::English));
+    InterruptSave({scratch() / "p.mac", scratch() / "p.name"}, 1);
+
+    dispatch(Settings1);
+    EXPECT_EQ(library().MacroCount, 4u);
+    EXPECT_EQ(library().MacroNames[3], "m4");
+    ASSERT_EQ(messages().size(), 1u);
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(scratch());
+    EXPECT_EQ(messages()[0].text, "A save that was interrupted has been finished; these files "
+                                  "belong to one save again: '" +
+                                      (folder / "p.mac").string() + "' and '" +
+                                      (folder / "p.name").string() + "'");
+}
+
 // The settings of a profile whose macro file is there but unreadable load; the library, and
 // the file it is saved to, stay, and the user is told why.
 TEST_F(DispatcherTest, ProfileWhoseMacroFileCannotBeReadKeepsTheLibraryAndSaysSo)
@@ -460,8 +487,8 @@ TEST_F(DispatcherTest, ProfileWhoseMacroFileCannotBeReadKeepsTheLibraryAndSaysSo
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text,
               "The settings were loaded, but the macro file the profile names could not be "
-              "read; the macro list stays as it was: " +
-                  broken.string() + " is not a macro file");
+              "read; the macro list stays as it was: '" +
+                  broken.string() + "' is not a macro file");
     EXPECT_EQ(messages()[0].caption, "Warning");
 }
 
@@ -495,7 +522,8 @@ TEST_F(DispatcherTest, AnUnwritableDownloadCopyIsReportedOnce)
     ASSERT_EQ(messages().size(), 3u);
     EXPECT_EQ(messages()[0].text, "Download the program to complete");
     EXPECT_EQ(messages()[1].caption, "Warning");
-    EXPECT_TRUE(contains(messages()[1].text, "download.bin: Is a directory")) << messages()[1].text;
+    EXPECT_TRUE(contains(messages()[1].text, "download.bin': Is a directory"))
+        << messages()[1].text;
     EXPECT_EQ(messages()[2].text, "Download the program to complete");
     EXPECT_EQ(m_mouse.memory().settings, BuildSettingsReport(settings()));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 
 #include "support/scratch_dir.h"
 
@@ -12,12 +13,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
+// Reports the mouse could have sent, told apart by `marker` (0..16): the level of light 1,
+// and a byte past the records.
 DeviceBackup sampleBackup(uint8_t marker)
 {
     DeviceBackup backup;
-    backup.report3 = {3, marker, 2, 0, 4, 1, 1, 1};
+    backup.report3 = {3, 1, 2, 0, 4, marker, 1, 1};
     backup.report4[0] = 4;
-    backup.report4[1] = marker;
+    for (std::size_t button = 1; button < 10; ++button) {
+        backup.report4[2 * button + 1] = 0xFF;
+        backup.report4[2 * button + 2] = 0xFF;
+    }
     backup.report4[2048] = static_cast<uint8_t>(~marker);
     return backup;
 }
@@ -148,6 +154,16 @@ TEST(BackupStore, LoadRejectsFilesThatAreNoBackup)
     longFile.push_back(0);
     std::vector<uint8_t> wrongId = whole;
     wrongId[kSettingsReportSize] = 3;
+    std::vector<uint8_t> badLevel = whole;
+    badLevel[5] = 200;
+    // Random bytes with both report IDs in place, as a damaged file may hold.
+    std::vector<uint8_t> random(kBackupFileSize);
+    std::mt19937 generator(2057);
+    for (uint8_t& b : random) {
+        b = static_cast<uint8_t>(generator());
+    }
+    random[0] = kSettingsReportId;
+    random[kSettingsReportSize] = kButtonMapReportId;
 
     const struct {
         const char* name;
@@ -159,17 +175,107 @@ TEST(BackupStore, LoadRejectsFilesThatAreNoBackup)
         {"long", longFile, Errc::Malformed},
         {"empty", {}, Errc::Malformed},
         {"wrong-id", wrongId, Errc::Malformed},
+        {"bad-level", badLevel, Errc::Malformed},
+        {"random", random, Errc::Malformed},
     };
     for (const auto& c : cases) {
         const fs::path path = dir.path() / c.name;
         writeBytes(path, c.bytes);
         EXPECT_EQ(BackupStore::load(path).code(), c.expected) << c.name;
     }
+    EXPECT_NE(BackupStore::load(dir.path() / "bad-level")
+                  .message()
+                  .find("bad-level' is not a backup the mouse could have sent: report 3 byte 5 "
+                        "(level of light 1) is 200, not 0 to 16"),
+              std::string::npos);
     EXPECT_EQ(BackupStore::load(dir.path() / "missing").code(),
               std::errc::no_such_file_or_directory);
     const Result<DeviceBackup> folder = BackupStore::load(dir.path());
     EXPECT_EQ(folder.code(), std::errc::is_a_directory);
     EXPECT_NE(folder.message().find("Is a directory"), std::string::npos) << folder.message();
+}
+
+TEST(BackupStore, EachBackupHasAChecksumThatLoadingChecks)
+{
+    ScratchDir dir;
+    BackupStore store(dir.path(), 1);
+    const auto saved = store.save(sampleBackup(5), at(9, 0, 0));
+    ASSERT_TRUE(saved) << saved.message();
+    fs::path checksum = saved->path;
+    checksum += ".sha256";
+    // As sha256sum writes it, so `sha256sum -c` checks it too; the backup stays raw.
+    std::ifstream in(checksum);
+    std::string digest;
+    std::string name;
+    in >> digest >> name;
+    EXPECT_EQ(digest.size(), 64u);
+    EXPECT_EQ(name, saved->name);
+    EXPECT_EQ(fs::file_size(saved->path), kBackupFileSize);
+
+    // A byte changed that still reads as reports the mouse could send.
+    std::vector<uint8_t> changed = SerializeBackup(sampleBackup(6));
+    writeBytes(saved->path, changed);
+    const Result<DeviceBackup> loaded = BackupStore::load(saved->path);
+    EXPECT_EQ(loaded.code(), Errc::Malformed);
+    EXPECT_NE(loaded.message().find("has changed since it was kept"), std::string::npos)
+        << loaded.message();
+    writeBytes(checksum, {'x', '\n'});
+    EXPECT_NE(BackupStore::load(saved->path).message().find("is not the checksum of"),
+              std::string::npos);
+    // Without a checksum (kept by an earlier version, or copied alone) the reports decide.
+    fs::remove(checksum);
+    EXPECT_EQ(BackupStore::load(saved->path).value(), sampleBackup(6));
+
+    // Pruning takes the checksum with its backup.
+    const auto next = store.save(sampleBackup(7), at(10, 0, 0));
+    ASSERT_TRUE(next);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{next->name, next->name + ".sha256"}));
+}
+
+// A number at the end of what names can hold (only a hand-made file has one) must not lead
+// to names that the store itself no longer reads.
+TEST(BackupStore, NumbersStayWithinWhatTheNamesHold)
+{
+    constexpr uint64_t kLargest = 9999999999999999999u;
+    const struct {
+        std::vector<std::string> present;
+        uint64_t next;
+    } cases[] = {
+        // The largest number is given again; the time orders backups that share it.
+        {{"reports-20261212-235959000-9999999999999999999.bin"}, kLargest},
+        {{"reports-20261212-235959000-9999999999999999999.bin",
+          "reports-20240101-000000000-00000041.bin"},
+         kLargest},
+        {{"reports-20261212-235959000-9999999999999999998.bin"}, kLargest},
+        // Twenty digits are no name of ours, and count for nothing.
+        {{"reports-20261212-235959000-18446744073709551615.bin"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.present.front());
+        ScratchDir dir;
+        for (const std::string& name : c.present) {
+            writeBytes(dir.path() / name, SerializeBackup(sampleBackup(1)));
+        }
+        BackupStore store(dir.path(), 1);
+        const auto saved = store.save(sampleBackup(2), at(9, 0, 0));
+        ASSERT_TRUE(saved) << saved.message();
+        EXPECT_EQ(saved->number, c.next);
+        // Listed, found (and so restorable), and pruned once it is not among the newest.
+        const auto listed = store.list();
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                                [&](const BackupEntry& e) { return e.name == saved->name; }));
+        ASSERT_TRUE(store.find(saved->name));
+        EXPECT_EQ(BackupStore::load(store.find(saved->name)->path).value(), sampleBackup(2));
+        for (int i = 0; i < 3 && fs::exists(saved->path); ++i) {
+            ASSERT_TRUE(store.save(sampleBackup(3), at(10, i, 0)));
+        }
+        EXPECT_FALSE(fs::exists(saved->path));
+    }
 }
 
 } // namespace

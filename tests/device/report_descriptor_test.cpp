@@ -132,6 +132,52 @@ TEST(ReportDescriptor, ReportAtTheKernelLimitIsAccepted)
     EXPECT_EQ(parsed.value()[0].featureReportByteLength, kMaxReportByteLength);
 }
 
+// Zeros after the last End Collection are padding: skipped, as the kernel skips them.
+TEST(ReportDescriptor, ZerosAfterTheLastCollectionAreSkipped)
+{
+    for (const std::size_t zeros : {1u, 3u}) {
+        Bytes padded = kVendorDescriptor;
+        padded.insert(padded.end(), zeros, 0x00);
+        const Result<std::vector<TopLevelCollection>> parsed = ParseReportDescriptor(padded);
+        ASSERT_TRUE(parsed.ok()) << parsed.message();
+        ASSERT_EQ(parsed->size(), 2u);
+        EXPECT_EQ((*parsed)[1].featureReportByteLength, 2049u);
+    }
+}
+
+// Fields of one report ID in two top-level collections travel in one report on the wire,
+// so both collections give its whole length.
+TEST(ReportDescriptor, AReportIdInTwoCollectionsIsOneReport)
+{
+    const Bytes descriptor{
+        0x06, 0x00, 0xFF, // Usage Page (0xFF00)
+        0x09, 0x01,       // Usage (0x01)
+        0xA1, 0x01,       // Collection (Application)
+        0x85, 0x03,       //   Report ID (3)
+        0x75, 0x08,       //   Report Size (8)
+        0x95, 0x04,       //   Report Count (4)
+        0xB1, 0x02,       //   Feature (Data, Variable, Absolute): 4 bytes of report 3
+        0x81, 0x02,       //   Input (Data, Variable, Absolute): 4 bytes of input report 3
+        0xC0,             // End Collection
+        0x09, 0x02,       // Usage (0x02)
+        0xA1, 0x01,       // Collection (Application)
+        0x85, 0x03,       //   Report ID (3)
+        0x95, 0x03,       //   Report Count (3)
+        0xB1, 0x02,       //   Feature (Data, Variable, Absolute): 3 more bytes of report 3
+        0x85, 0x04,       //   Report ID (4)
+        0x95, 0x02,       //   Report Count (2)
+        0xB1, 0x02,       //   Feature (Data, Variable, Absolute): report 4, 2 bytes
+        0xC0,             // End Collection
+    };
+    const Result<std::vector<TopLevelCollection>> parsed = ParseReportDescriptor(descriptor);
+    ASSERT_TRUE(parsed.ok()) << parsed.message();
+    ASSERT_EQ(parsed->size(), 2u);
+    EXPECT_EQ((*parsed)[0].featureReportByteLength, 8u); // ID + 4 + 3
+    EXPECT_EQ((*parsed)[1].featureReportByteLength, 8u);
+    EXPECT_EQ((*parsed)[0].inputReportByteLength, 5u);
+    EXPECT_EQ((*parsed)[1].inputReportByteLength, 0u);
+}
+
 struct MalformedCase {
     std::string name;
     Bytes bytes;
@@ -176,6 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"ReservedType", {0x3C}, DescriptorError::ReservedItem},
         // Main item tag 0 inside a collection.
         MalformedCase{"UndefinedMainTag", {0xA1, 0x01, 0x00, 0xC0}, DescriptorError::ReservedItem},
+        // Zeros are padding only at the end, after a collection.
+        MalformedCase{"ZeroBetweenCollections",
+                      {0xA1, 0x01, 0xC0, 0x00, 0xA1, 0x01, 0xC0},
+                      DescriptorError::ReservedItem},
+        MalformedCase{"OnlyZeros", {0x00, 0x00}, DescriptorError::ReservedItem},
         MalformedCase{"PopWithoutPush", {0xB4}, DescriptorError::PopWithoutPush},
         MalformedCase{"PushTooDeep", repeated({0xA4}, 33), DescriptorError::PushTooDeep},
         MalformedCase{"EndWithoutCollection", {0xC0}, DescriptorError::EndWithoutCollection},

@@ -177,9 +177,10 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
          1,
          0,
          false},
+        // download.bin keeps the report the mouse last took.
         {"report 4 refused five times",
          [](VirtualMouse& m) { m.refuseSets(4, VirtualMouse::kForever); }, Errc::DeviceRefused,
-         error(MessageDownloadFailure), pauseThenFiveRetries, 1, 5, true},
+         error(MessageDownloadFailure), pauseThenFiveRetries, 1, 5, false},
         {"report 4 taken at the fifth attempt", [](VirtualMouse& m) { m.refuseSets(4, 4); },
          std::error_code(), done, pauseThenFourRetries, 1, 5, true},
     };
@@ -195,6 +196,8 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
         TransferContext ctx{faultyDevice, faultyPointer, faultyClock,
                             folder.path() / "download.bin", nullptr};
         c.fault(faulty);
+        const std::vector<uint8_t> previous = {4, 1, 2, 3};
+        ASSERT_TRUE(WriteFileAtomically(ctx.downloadBin, previous));
 
         const ApplyResult result = ApplySettings(ctx, settings, PointerMode::Apply);
 
@@ -210,11 +213,11 @@ TEST_F(TransferTest, ApplyFailuresStopWhereTheyHappen)
         EXPECT_EQ(sets3, c.report3Sets);
         EXPECT_EQ(sets4, c.report4Sets);
         const auto copy = ReadFileBytes(folder.path() / "download.bin", 1 << 20);
-        EXPECT_EQ(copy.ok(), c.downloadBinWritten);
-        if (copy) {
-            // Even a refused report 4 leaves the copy of what was attempted.
-            EXPECT_EQ(*copy, std::vector<uint8_t>(result.report4.begin(), result.report4.end()));
-        }
+        ASSERT_TRUE(copy) << copy.message();
+        // Replaced only by a report the mouse took.
+        EXPECT_EQ(*copy, c.downloadBinWritten
+                             ? std::vector<uint8_t>(result.report4.begin(), result.report4.end())
+                             : previous);
         if (c.status) {
             EXPECT_EQ(faulty.memory().buttonMap, factory.buttonMap);
         }

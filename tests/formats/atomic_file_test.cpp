@@ -246,11 +246,16 @@ TEST_F(AtomicFileTest, NamesInMessagesAreEscaped)
     ASSERT_FALSE(written);
     EXPECT_EQ(written.message().find('\n'), std::string::npos);
     EXPECT_EQ(written.message().find('\x1b'), std::string::npos);
-    EXPECT_NE(written.message().find("a\\nb\\x1b[31m\\xff-çğ-設定.ini"), std::string::npos)
+    EXPECT_NE(written.message().find("/a\\nb\\x1b[31m\\xff-çğ-設定.ini': No such file"),
+              std::string::npos)
         << written.message();
+    // Quoted, so a name that reads like a reason is not taken for one.
+    const Status quoted = WriteFileAtomically(m_dir / "it's: Permission denied" / "P.ini", {});
+    EXPECT_EQ(quoted.message(), "cannot write '" + m_dir.string() +
+                                    "/it\\'s: Permission denied/P.ini': No such file or directory");
 }
 
-TEST_F(AtomicFileTest, StaleTemporariesOfDeadWritersAreRemovedByTheNextSave)
+TEST_F(AtomicFileTest, ASaveRemovesOnlyTheStaleTemporariesOfItsOwnFiles)
 {
     // A child that exits at once leaves a process id that is free again.
     const pid_t child = ::fork();
@@ -262,15 +267,28 @@ TEST_F(AtomicFileTest, StaleTemporariesOfDeadWritersAreRemovedByTheNextSave)
     ::waitpid(child, &status, 0);
     const std::string dead = std::to_string(child);
     const std::string alive = std::to_string(::getppid());
-    writePlain(m_dir / (".P.ini." + dead + ".0.tmp"), "stale");
-    writePlain(m_dir / (".M.mac." + dead + ".7.tmp"), "stale");
-    writePlain(m_dir / (".P.ini." + alive + ".0.tmp"), "someone is writing");
-    writePlain(m_dir / ".notes.tmp", "not ours");
-    writePlain(m_dir / ("x.P.ini." + dead + ".0.tmp"), "not ours");
+    const std::vector<std::string> stale = {
+        ".P.ini.bexlan-" + dead + "-0.tmp",
+        ".P.ini." + dead + ".3.tmp", // named as earlier versions named them
+    };
+    const std::vector<std::string> kept = {
+        ".P.ini.bexlan-" + alive + "-0.tmp", // someone is writing it
+        ".budget.xlsx." + dead + ".7.tmp",   // another program's, of another file
+        ".Q.ini.bexlan-" + dead + "-0.tmp",  // ours, but of a file not being written
+        ".P.ini.bexlan-" + dead + "-0.tmp~", "x.P.ini." + dead + ".0.tmp", ".notes.tmp",
+    };
+    for (const std::string& name : stale) {
+        writePlain(m_dir / name, "stale");
+    }
+    for (const std::string& name : kept) {
+        writePlain(m_dir / name, "not ours to remove");
+    }
 
-    ASSERT_TRUE(WriteFileAtomically(m_dir / "other.ini", bytesOf("x")));
-    EXPECT_EQ(entries(), (std::vector<std::string>{".P.ini." + alive + ".0.tmp", ".notes.tmp",
-                                                   "other.ini", "x.P.ini." + dead + ".0.tmp"}));
+    ASSERT_TRUE(WriteFileAtomically(m_dir / "P.ini", bytesOf("x")));
+    std::vector<std::string> expected = kept;
+    expected.push_back("P.ini");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(), expected);
 }
 
 // Fails the call of one kind that comes `failAt` calls of that kind after the start.
@@ -365,17 +383,18 @@ TEST_F(AtomicFileTest, StagedSaveWhoseLaterRenameFailsSaysWhichFilesAreNew)
     const std::vector<uint8_t> fresh = bytesOf("new");
     const FileToWrite files[] = {
         {m_dir / "M.mac", fresh}, {m_dir / "M.name", fresh}, {m_dir / "P.ini", fresh}};
-    const auto at = [this](const char* name) { return (m_dir / name).string(); };
+    const auto at = [this](const char* name) { return "'" + (m_dir / name).string() + "'"; };
     struct Case {
         int failAt;
         Errc code;
         std::string says;
         int renamed;
     };
+    // Rename 0 puts the journal in place.
     const Case cases[] = {
-        {1, Errc::PartlyWritten,
-         at("M.mac") + " is new, " + at("M.name") + " and " + at("P.ini") + " are old", 1},
         {2, Errc::PartlyWritten,
+         at("M.mac") + " is new, " + at("M.name") + " and " + at("P.ini") + " are old", 1},
+        {3, Errc::PartlyWritten,
          at("M.mac") + " and " + at("M.name") + " are new, " + at("P.ini") + " is old", 2},
     };
     for (const Case& c : cases) {
@@ -395,7 +414,7 @@ TEST_F(AtomicFileTest, StagedSaveWhoseLaterRenameFailsSaysWhichFilesAreNew)
         EXPECT_EQ(renamed, c.renamed);
         EXPECT_EQ(entries(), (std::vector<std::string>{"M.mac", "M.name", "P.ini"}));
     }
-    FailingOps first(FailingOps::Step::Rename, 0, EIO);
+    FailingOps first(FailingOps::Step::Rename, 1, EIO);
     EXPECT_EQ(WriteFilesAtomically(files, first).code(), std::errc::io_error);
     EXPECT_EQ(readPlain(m_dir / "M.mac"), "new"); // from the last case; nothing changed
 }

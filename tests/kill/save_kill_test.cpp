@@ -1,9 +1,11 @@
 // `bexlanctl decode ... -o P.ini --macros M.mac` killed with SIGKILL at random moments over
-// existing files: every file must be whole afterwards, old or new. Old and new files may only
-// mix when the kill fell between the final renames, which happen in the order M.mac, M.name,
-// P.ini; the test counts those. The next save that runs to the end leaves no temporary.
+// existing files: every file must be whole afterwards, old or new, and once a later command
+// has opened the set (here `bexlanctl macros M.mac`) all three are from one save: a kill
+// between the final renames is finished from the save's journal. The next save that runs to
+// the end leaves no temporary.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,6 +25,7 @@
 #include "formats/atomic_file.h"
 #include "formats/device_reports.h"
 #include "formats/macro_conversion.h"
+#include "formats/save_journal.h"
 #include "support/scratch_dir.h"
 
 extern char** environ;
@@ -67,23 +70,29 @@ void writeReport4(const fs::path& path, int buttons, int keys)
     ASSERT_TRUE(WriteFileAtomically(path, report));
 }
 
-pid_t startDecode(const fs::path& folder, const std::string& report3, const fs::path& report4)
+// bexlanctl with `args`, its output thrown away.
+pid_t startBexlanctl(std::vector<std::string> args)
 {
-    std::vector<std::string> args = {BEXLANCTL_PATH, "decode",
-                                     "--report3",    report3,
-                                     "--report4",    report4.string(),
-                                     "-o",           (folder / "P.ini").string(),
-                                     "--macros",     (folder / "M.mac").string()};
+    args.insert(args.begin(), BEXLANCTL_PATH);
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawn(&pid, BEXLANCTL_PATH, nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    return pid;
+    const int started = posix_spawn(&pid, BEXLANCTL_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return started == 0 ? pid : -1;
+}
+
+pid_t startDecode(const fs::path& folder, const std::string& report3, const fs::path& report4)
+{
+    return startBexlanctl({"decode", "--report3", report3, "--report4", report4.string(), "-o",
+                           (folder / "P.ini").string(), "--macros", (folder / "M.mac").string()});
 }
 
 int waitFor(pid_t pid)
@@ -167,33 +176,32 @@ TEST(SaveKill, KilledSavesLeaveWholeFilesAndTheNextSaveCleansUp)
         const int status = waitFor(pid);
         finished += WIFEXITED(status);
 
-        // Whole files only; new ones form a prefix of the rename order.
-        bool newSoFar = true;
+        leftTemporaries += !temporariesIn(folder).empty();
+        // The next command that opens a file of the set finds all of it from one save.
+        ASSERT_EQ(waitFor(startBexlanctl({"macros", (folder / "M.mac").string()})), 0);
         int newCount = 0;
         for (std::size_t k = 0; k < std::size(kNames); ++k) {
             const std::string now = readText(folder / kNames[k]);
             const bool isNew = now == newFiles[k];
             ASSERT_TRUE(isNew || now == oldFiles[k]) << kNames[k] << " is torn";
-            ASSERT_TRUE(!isNew || newSoFar) << kNames[k] << " is new after an old file";
-            newSoFar = isNew;
             newCount += isNew;
         }
         (newCount == 0 ? allOld : newCount == 3 ? allNew : mixed) += 1;
-        leftTemporaries += !temporariesIn(folder).empty();
     }
+    EXPECT_EQ(mixed, 0);
 
     // The next save that runs to the end removes what the killed ones left.
     ASSERT_EQ(waitFor(startDecode(folder, newReport3, newReport4)), 0);
     EXPECT_EQ(temporariesIn(folder), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(folder / kJournalName));
     for (std::size_t k = 0; k < std::size(kNames); ++k) {
         EXPECT_EQ(readText(folder / kNames[k]), newFiles[k]);
     }
 
     std::cout << kTrials << " kills within " << span.count() << " us: " << allOld
               << " left the old files, " << allNew << " the new ones, " << mixed
-              << " a mix between the final renames; " << finished
-              << " saves ended before the kill; " << leftTemporaries
-              << " kills left temporaries behind\n";
+              << " a mix after the next open; " << finished << " saves ended before the kill; "
+              << leftTemporaries << " kills left temporaries behind\n";
     RecordProperty("mixed", mixed);
 }
 

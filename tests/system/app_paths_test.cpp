@@ -101,8 +101,8 @@ TEST(AppPaths, EnsureWritableDirectoriesCreatesUserAndStateOnly)
                                        {"XDG_STATE_HOME", (dir.path() / "blocked").string()}}));
     const Status refused = blocked.ensureWritableDirectories();
     EXPECT_EQ(refused.code(), std::errc::not_a_directory);
-    EXPECT_EQ(refused.message(), "cannot create " + (dir.path() / "blocked" / "bexlan").string() +
-                                     ": Not a directory");
+    EXPECT_EQ(refused.message(), "cannot create '" + (dir.path() / "blocked" / "bexlan").string() +
+                                     "': Not a directory");
 
     // A line break in the folder's name stays on the message's one line.
     std::ofstream(dir.path() / "new\nline");
@@ -110,7 +110,7 @@ TEST(AppPaths, EnsureWritableDirectoriesCreatesUserAndStateOnly)
         AppPaths::Resolve(dir.path() / "bin", {},
                           environment({{"XDG_DATA_HOME", (dir.path() / "new\nline").string()}}));
     EXPECT_EQ(broken.ensureWritableDirectories().message(),
-              "cannot create " + dir.path().string() + "/new\\nline/bexlan: Not a directory");
+              "cannot create '" + dir.path().string() + "/new\\nline/bexlan': Not a directory");
 }
 
 TEST(AppPaths, DetectFindsThisTestProgram)
