@@ -40,7 +40,8 @@ QRectF TextBounds(const QRect& rect, int flags, const QString& text, const QFont
 // than half a pixel paints nothing outside.
 bool InsideToTheNearestPixel(const QRectF& bounds, const QRect& rect);
 
-// The narrow face of `font`'s family at the same size, when one is installed.
+// The narrow face of `font`'s family at the same size, when one is installed, with the same
+// faces for Chinese glyphs.
 std::optional<QFont> NarrowFaceOf(const QFont& font);
 
 // The process-wide cache of fits, for measuring what fitting costs.

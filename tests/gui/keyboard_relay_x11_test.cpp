@@ -12,6 +12,7 @@
 #include "gui/keyboard_relay.h"
 #include "gui/single_key_window.h"
 #include "gui/skin_images.h"
+#include "support/test_fonts.h"
 #include "support/x11_clients.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,9 @@ void runCaptureRole()
 TEST(KeyboardRelayX11, CaptureWindowTakesKeysFromTheWholeDesktop)
 {
     if (qgetenv(kX11RoleVariable) == "capture") {
+        const Status fonts = UseTestFontsFromEnvironment();
+        if (!fonts)
+            GTEST_SKIP() << fonts.message();
         int argc = 1;
         char name[] = "gui_keyboard_relay_x11_test";
         char* argv[] = {name, nullptr};

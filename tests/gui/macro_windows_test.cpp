@@ -7,6 +7,7 @@
 #include "gui/macro_window.h"
 #include "gui/single_key_window.h"
 #include "gui/skin_images.h"
+#include "support/test_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ class QtEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
+        if (const Status fonts = UseTestFontsFromEnvironment(); !fonts)
+            GTEST_SKIP() << fonts.message();
         static int argc = 1;
         static char name[] = "gui_macro_windows_test";
         static char* argv[] = {name, nullptr};

@@ -1,6 +1,7 @@
 #include "support/qt_environment.h"
 
 #include "gui/fonts.h"
+#include "support/test_fonts.h"
 
 #include <QTest>
 
@@ -8,6 +9,8 @@ namespace bexlan {
 
 void QtEnvironment::SetUp()
 {
+    if (const Status fonts = UseTestFontsFromEnvironment(); !fonts)
+        GTEST_SKIP() << fonts.message();
     static int argc = 1;
     static char name[] = "bexlan_gui_test";
     static char* argv[] = {name, nullptr};
