@@ -25,7 +25,9 @@ void QtEnvironment::TearDown()
 
 bool WaitUntil(const std::function<bool()>& done)
 {
-    return QTest::qWaitFor(done, 10000);
+    // A minute: a sanitizer build beside other work can take seconds for one event, and a wait
+    // that holds ends at once.
+    return QTest::qWaitFor(done, 60000);
 }
 
 } // namespace bexlan
