@@ -12,11 +12,11 @@ struct Fonts {
     QFont SmallFont;
 };
 
-// The faces the windows draw Chinese glyphs with, named after the Latin faces of every font so
-// that Qt takes them ahead of the desktop's own fallback: the skins' rows are laid out for a
-// Ming face's height, as the original drew through MingLiU, and a taller fallback such as Noto
-// Sans CJK (lines of 1.45 em) would not fit them. Where none is installed the fallback draws,
-// and the text fitting measures it as it is.
+// The faces the windows draw Chinese glyphs with, listed after the Latin faces of every font
+// so that Qt takes them ahead of the desktop's own fallback: the skins' rows are laid out for
+// the height of a Ming face (MingLiU where they were first drawn), and a taller fallback such
+// as Noto Sans CJK (lines of 1.45 em) does not fit them. Where none is installed the fallback
+// draws, and the text fitting measures it as it is.
 QStringList ChineseFamilies();
 
 // Maps the Windows faces the skins were designed for onto the fonts of this system:
