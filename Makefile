@@ -14,8 +14,8 @@ export UBSAN_OPTIONS := halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS  := suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps configure build test asan-configure test-asan bench fuzz-build fuzz format \
-        format-check run install clean
+.PHONY: all deps configure build test asan-configure test-asan test-repeat bench fuzz-build \
+        fuzz format format-check run install clean
 
 all: build
 
@@ -50,6 +50,15 @@ asan-configure: deps
 test-asan: asan-configure
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The tests on a real X server, under a window manager and on the hidraw stand-in, N times over
+# in the sanitizer tree, two at a time beside BURNERS busy loops: what a change to those tests
+# passes before it lands.
+N       ?= 20
+BURNERS ?= 1
+test-repeat: asan-configure
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	scripts/test-repeat $(ASAN_BUILD) $(N) $(BURNERS)
 
 bench: build
 	@set -e; for b in $$(ls $(BUILD)/bin/*_bench 2>/dev/null); do echo "== $$b"; $$b --benchmark_min_time=0.2; done

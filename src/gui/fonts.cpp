@@ -9,7 +9,13 @@ namespace {
 
 QFont arial(int pixelHeight)
 {
-    QFont font(QStringLiteral("Arial"));
+    // Qt tries a font's families in order for each glyph, and the substitutes of "Arial" only
+    // after all of them: its stand-ins come first by name, then Debian's default sans for
+    // systems without them, and only then the Chinese faces, which also carry Latin glyphs.
+    QFont font;
+    font.setFamilies(QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                                 QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")} +
+                     ChineseFamilies());
     // A negative Windows height is the character height without internal leading: the
     // pixel size of the em square.
     font.setPixelSize(pixelHeight);
@@ -19,6 +25,11 @@ QFont arial(int pixelHeight)
 }
 
 } // namespace
+
+QStringList ChineseFamilies()
+{
+    return {QStringLiteral("AR PL UMing TW")};
+}
 
 void InstallFontSubstitutions()
 {

@@ -1,14 +1,23 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 
 namespace bexlan {
 
-// The two faces every window draws its texts with: "Arial", thin, 17 and 11 pixels high.
+// The two faces every window draws its texts with: "Arial", thin, 17 and 11 pixels high, its
+// Chinese glyphs from ChineseFamilies().
 struct Fonts {
     QFont LargeFont;
     QFont SmallFont;
 };
+
+// The faces the windows draw Chinese glyphs with, listed after the Latin faces of every font
+// so that Qt takes them ahead of the desktop's own fallback: the skins' rows are laid out for
+// the height of a Ming face (MingLiU where they were first drawn), and a taller fallback such
+// as Noto Sans CJK (lines of 1.45 em) does not fit them. Where none is installed the fallback
+// draws, and the text fitting measures it as it is.
+QStringList ChineseFamilies();
 
 // Maps the Windows faces the skins were designed for onto the fonts of this system:
 // "Arial" to Liberation Sans (metric-compatible), "Arial Narrow" to Liberation Sans Narrow,

@@ -1,5 +1,6 @@
 #include "gui/text_fitting.h"
 
+#include "gui/fonts.h"
 #include "gui/qt_strings.h"
 
 #include <QFontInfo>
@@ -50,13 +51,15 @@ QString shownText(const QString& text, int flags)
     return line;
 }
 
+// The installed family of the narrow face of `family`, by its real name: a name Qt only
+// finds through a substitution is tried after all of a font's families, the Chinese ones too.
 std::optional<QString> narrowFamilyOf(const QString& family)
 {
     static const std::map<QString, QString> narrowFaces = {
         {QStringLiteral("Arial"), QStringLiteral("Arial Narrow")},
         {QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Sans Narrow")},
     };
-    static std::map<QString, bool> installed;
+    static std::map<QString, std::optional<QString>> installed;
     const auto narrow = narrowFaces.find(family);
     if (narrow == narrowFaces.end()) {
         return std::nullopt;
@@ -66,9 +69,13 @@ std::optional<QString> narrowFamilyOf(const QString& family)
         // Only a face that really resolves to a narrow one counts; otherwise the font
         // database would hand back the regular face under the narrow name.
         const QString resolved = QFontInfo(QFont(narrow->second)).family();
-        known = installed.emplace(narrow->second, resolved.contains(QLatin1String("Narrow"))).first;
+        known = installed
+                    .emplace(narrow->second, resolved.contains(QLatin1String("Narrow"))
+                                                 ? std::optional<QString>(resolved)
+                                                 : std::nullopt)
+                    .first;
     }
-    return known->second ? std::optional<QString>(narrow->second) : std::nullopt;
+    return known->second;
 }
 
 QFont faceAt(const QFont& font, const std::optional<QFont>& narrow, FontFace face, int pixelSize)
@@ -135,7 +142,8 @@ private:
 
 std::string fontKey(const QFont& font, int flags)
 {
-    std::string key = font.key().toStdString();
+    // The key names only the first family; the glyphs of the others are measured too.
+    std::string key = font.key().toStdString() + '|' + font.families().join(u',').toStdString();
     if ((flags & Qt::TextExpandTabs) != 0) {
         key += "|tabs";
     }
@@ -157,7 +165,7 @@ std::optional<QFont> NarrowFaceOf(const QFont& font)
         return std::nullopt;
     }
     QFont narrow = font;
-    narrow.setFamilies({*family});
+    narrow.setFamilies(QStringList{*family} + ChineseFamilies());
     return narrow;
 }
 

@@ -37,7 +37,8 @@ void DrawFittedText(QPainter& painter, const QRect& rect, int flags, const QStri
 // How DrawFittedText lays a fitted text out for `flags`: alignment, wrapping and tab stops.
 QTextOption FittedTextOption(int flags, const QFont& font);
 
-// The narrow face of `font`'s family at the same size, when one is installed.
+// The narrow face of `font`'s family at the same size, when one is installed, with the same
+// faces for Chinese glyphs.
 std::optional<QFont> NarrowFaceOf(const QFont& font);
 
 // The process-wide cache of fits, for measuring what fitting costs.

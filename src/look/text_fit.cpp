@@ -194,33 +194,63 @@ TextFit FitText(TextMeasure& measure, std::string_view utf8, int width, int heig
             return fit;
         }
     }
-    fit.pixelSize = floor;
-    fit.elided = true;
+    // A line taller than the rectangle even at the floor would run into what lies around it
+    // (a glyph from a taller fallback face does that): smaller still, until one line fits.
+    const auto tallestLine = [&](int size) {
+        if (layout == TextLayout::SingleLine) {
+            return measure.extent(utf8, fit.face, size, layout, width).height;
+        }
+        int tallest = 0;
+        for (const std::string& line : measure.wrappedLines(utf8, fit.face, size, width)) {
+            tallest = std::max(
+                tallest,
+                measure.extent(trimRight(line), fit.face, size, TextLayout::SingleLine, width)
+                    .height);
+        }
+        return tallest;
+    };
+    int size = floor;
+    while (size > std::min(floor, kSmallestPixels) && tallestLine(size) > height) {
+        --size;
+    }
+    fit.pixelSize = size;
+    if (size < floor && fitsAt(fit.face, size)) {
+        return fit;
+    }
     if (layout == TextLayout::SingleLine) {
-        fit.text = ElideKeepingEnd(measure, utf8, fit.face, floor, width);
+        fit.text = ElideKeepingEnd(measure, utf8, fit.face, size, width);
+        fit.elided = fit.text != utf8;
         return fit;
     }
-    // Wrapped: the lines that fit, the last of them carrying the elided rest.
-    const std::vector<std::string> lines = measure.wrappedLines(utf8, fit.face, floor, width);
-    const int lineHeight =
-        std::max(1, measure.extent("X", fit.face, floor, TextLayout::SingleLine, width).height);
-    const size_t shown = static_cast<size_t>(std::max(1, height / lineHeight));
-    if (lines.size() <= shown) {
-        fit.elided = false; // too wide in some glyph, not too long: nothing to cut
-        return fit;
+    // Wrapped: the lines that fit, measured as drawn (a line with a taller glyph is taller),
+    // the last of them carrying the elided rest.
+    const std::vector<std::string> lines = measure.wrappedLines(utf8, fit.face, size, width);
+    const auto shownText = [&](size_t shown) {
+        std::string text;
+        for (size_t i = 0; i + 1 < shown; ++i) {
+            text += trimRight(lines[i]);
+            text += '\n';
+        }
+        std::string rest;
+        for (size_t i = shown - 1; i < lines.size(); ++i) {
+            rest += lines[i];
+        }
+        std::replace(rest.begin(), rest.end(), '\n', ' ');
+        text += ElideKeepingEnd(measure, rest, fit.face, size, width);
+        return text;
+    };
+    const auto tallEnough = [&](const std::string& text) {
+        return measure.extent(text, fit.face, size, TextLayout::WordWrap, width).height <= height;
+    };
+    size_t shown = lines.size();
+    while (shown > 1 && !tallEnough(shownText(shown))) {
+        --shown;
     }
-    std::string text;
-    for (size_t i = 0; i + 1 < shown; ++i) {
-        text += trimRight(lines[i]);
-        text += '\n';
+    if (shown == lines.size()) {
+        return fit; // too wide in some glyph, not too long: nothing to cut
     }
-    std::string rest;
-    for (size_t i = shown - 1; i < lines.size(); ++i) {
-        rest += lines[i];
-    }
-    std::replace(rest.begin(), rest.end(), '\n', ' ');
-    text += ElideKeepingEnd(measure, rest, fit.face, floor, width);
-    fit.text = std::move(text);
+    fit.text = shownText(shown);
+    fit.elided = true;
     return fit;
 }
 

@@ -11,8 +11,10 @@ namespace bexlan {
 
 // How a text is made to fit the rectangle it is drawn in, whatever the language: first the
 // narrow face of its family, then the largest size that fits down to a floor, and only below
-// the floor an elided form that keeps the text's end. The measuring is the platform's; the
-// decisions are here so they are checked without a window.
+// the floor an elided form that keeps the text's end. Width and height both count, the height
+// being that of the lines as drawn: a glyph drawn from a taller fallback face makes its line
+// taller. The measuring is the platform's; the decisions are here so they are checked without
+// a window.
 
 enum class FontFace { Regular, Narrow };
 enum class TextLayout { SingleLine, WordWrap };
@@ -20,6 +22,8 @@ enum class TextLayout { SingleLine, WordWrap };
 // The floors: Latin glyphs stay legible down to 9 pixels, Chinese ones to 12.
 inline constexpr int kLatinFloorPixels = 9;
 inline constexpr int kChineseFloorPixels = 12;
+// Below the floor a text only goes for a line taller than its rectangle, and not below this.
+inline constexpr int kSmallestPixels = 6;
 inline constexpr std::string_view kEllipsis = "\u2026";
 
 struct TextExtent {
@@ -68,7 +72,9 @@ std::string_view KeptEnd(std::string_view utf8);
 std::string ElideKeepingEnd(TextMeasure& measure, std::string_view utf8, FontFace face,
                             int pixelSize, int width);
 
-// The fit of `utf8` at `pixelSize` in a rectangle of `width` x `height`.
+// The fit of `utf8` at `pixelSize` in a rectangle of `width` x `height`. When a line is taller
+// than the rectangle even at the floor, the size goes below the floor until one line fits
+// (down to kSmallestPixels), and the text is elided there if it is still too wide or too long.
 TextFit FitText(TextMeasure& measure, std::string_view utf8, int width, int height, int pixelSize,
                 TextLayout layout);
 

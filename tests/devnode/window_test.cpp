@@ -14,6 +14,7 @@
 #include "gui/skin_images.h"
 #include "support/qt_environment.h"
 #include "support/scripted_prompts.h"
+#include "support/test_fonts.h"
 #include "system/app_paths.h"
 #include "system/clock.h"
 #include "system/pointer_settings.h"
@@ -37,7 +38,10 @@ protected:
         DevnodeTest::SetUp();
         if (IsSkipped())
             return;
-        // Made here, inside the namespace, where the platform is offscreen.
+        // Made here, inside the namespace, where the platform is offscreen; the programs the
+        // tests start draw with the same fonts.
+        if (const Status fonts = UseTestFonts(FontSet::Standard); !fonts)
+            GTEST_SKIP() << fonts.message();
         static int argc = 1;
         static char name[] = "devnode_window_test";
         static char* argv[] = {name, nullptr};

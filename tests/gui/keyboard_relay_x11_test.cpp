@@ -4,14 +4,15 @@
 // nobody carries out leaves the window on screen and capturing; while the window is
 // unmapped the keyboard is the desktop's again.
 //
-// The test runs itself three times over: under ctest it starts a private X server with
-// xvfb-run and runs again inside it ("capture"), which in turn starts the program whose
-// window lies below ("listener") as a separate X client.
+// The test runs itself three times over: under ctest it starts a private X server and runs
+// again on it, and that run starts the program whose window lies below ("listener") as a
+// separate X client.
 #include "dispatch/window_regions.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_relay.h"
 #include "gui/single_key_window.h"
 #include "gui/skin_images.h"
+#include "support/test_fonts.h"
 #include "support/x11_clients.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QTest>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -63,9 +63,12 @@ void runCaptureRole()
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return relay.HoldsKeyboard(); }, kX11WaitMs));
 
-    // The other program takes the focus back: only the grab can bring the key to us now.
-    listener.send("activate\n");
-    ASSERT_TRUE(listener.waitFor(QStringLiteral("focused")));
+    // The other program's window has the focus: only the grab can bring the key to us. The
+    // server's focus is what counts, so it is set there and waited for there: the listener's
+    // own idea of being active lags behind, since a grab takes the keyboard without moving
+    // the focus and Qt counts that as losing it.
+    ASSERT_TRUE(
+        Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), *listenerWindow}));
     QString focus;
     ASSERT_TRUE(Xdotool({QStringLiteral("getwindowfocus")}, &focus));
     EXPECT_EQ(focus, *listenerWindow);
@@ -118,26 +121,15 @@ void runCaptureRole()
 
 TEST(KeyboardRelayX11, CaptureWindowTakesKeysFromTheWholeDesktop)
 {
-    if (qgetenv(kX11RoleVariable) == "capture") {
-        int argc = 1;
-        char name[] = "gui_keyboard_relay_x11_test";
-        char* argv[] = {name, nullptr};
-        QApplication app(argc, argv);
-        InstallFontSubstitutions();
-        runCaptureRole();
-        return;
-    }
-    const QString missing = MissingProgram(
-        {QStringLiteral("xvfb-run"), QStringLiteral("Xvfb"), QStringLiteral("xdotool")});
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString()
-                     << " is not installed (scripts/install-deps installs it)";
-    // A private server, so the test neither depends on nor disturbs a desktop.
-    const std::string command = "timeout 300 xvfb-run -a -s '-screen 0 1024x768x24' env " +
-                                std::string(kX11RoleVariable) + "=capture QT_QPA_PLATFORM=xcb '" +
-                                SelfPath().toStdString() +
-                                "' --gtest_filter=KeyboardRelayX11.* --gtest_brief=1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const Status fonts = UseTestFontsFromEnvironment();
+    if (!fonts)
+        GTEST_SKIP() << fonts.message();
+    int argc = 1;
+    char name[] = "gui_keyboard_relay_x11_test";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    InstallFontSubstitutions();
+    runCaptureRole();
 }
 
 } // namespace
@@ -147,6 +139,8 @@ int main(int argc, char** argv)
 {
     if (qgetenv(bexlan::kX11RoleVariable) == "listener")
         return bexlan::RunKeyListener(argc, argv);
+    if (const std::optional<int> exitStatus = bexlan::RerunUnderXvfb(argc, argv))
+        return *exitStatus;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 // The fitting rule on a measure with simple metrics: every character is as wide as 5/8 of the
-// pixel size in the regular face and 4/8 in the narrow one, a line is pixel size + 1 high, and
-// wrapping breaks after spaces.
+// pixel size in the regular face and 4/8 in the narrow one, a line is pixel size + 1 high (or,
+// with tallChinese, 3/2 of the pixel size where a Chinese glyph comes from a taller fallback
+// face), and wrapping breaks after spaces.
 #include "look/text_fit.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,16 @@ public:
     {
         ++calls;
         if (layout == TextLayout::SingleLine) {
-            return {width(text, face, pixelSize), pixelSize + 1};
+            return {width(text, face, pixelSize), lineHeight(text, pixelSize)};
         }
         const std::vector<std::string> lines = wrappedLines(text, face, pixelSize, wrapWidth);
         int widest = 0;
+        int height = 0;
         for (const std::string& line : lines) {
             widest = std::max(widest, width(line, face, pixelSize));
+            height += lineHeight(line, pixelSize);
         }
-        return {widest, static_cast<int>(lines.size()) * (pixelSize + 1)};
+        return {widest, height};
     }
 
     std::vector<std::string> wrappedLines(std::string_view text, FontFace face, int pixelSize,
@@ -70,8 +73,14 @@ public:
     }
 
     int calls = 0;
+    bool tallChinese = false;
 
 private:
+    int lineHeight(std::string_view line, int pixelSize) const
+    {
+        return tallChinese && HasChineseGlyphs(line) ? pixelSize * 3 / 2 : pixelSize + 1;
+    }
+
     static int width(std::string_view text, FontFace face, int pixelSize)
     {
         std::string_view visible = text;
@@ -133,6 +142,44 @@ TEST(TextFit, ChineseStopsAtTwelvePixelsAndNeverGrows)
     EXPECT_EQ(FloorPixelSize("Settings 1"), kLatinFloorPixels);
     EXPECT_EQ(FloorPixelSize("Macro \u5de8\u96c6"), kChineseFloorPixels);
     EXPECT_EQ(FloorPixelSize("I\u015f\u0131\u011f\u0131"), kLatinFloorPixels);
+}
+
+// Noto Sans CJK's lines are 1.45 em: as the fallback of an 11-pixel Latin face its glyphs make
+// a 16-pixel line, which no 12-pixel row holds at the Chinese floor.
+TEST(TextFit, ALineTallerThanItsRectangleAtTheFloorGoesSmallerByHeight)
+{
+    const std::string press = "<\u6309\u4e0b> <\u6ed1\u9f20\u5de6\u9375>"; // 11 characters
+    FakeMeasure measure;
+    measure.tallChinese = true;
+    // 11 px: 16 high; 10: 15; 9: 13; 8: 12. The narrow face came first, as always.
+    EXPECT_EQ(FitText(measure, press, 385, 12, 11, TextLayout::SingleLine),
+              (TextFit{FontFace::Narrow, 8, press, false}));
+    // Narrow enough to need elision too: at 8 px, narrow, 4 pixels a character.
+    const TextFit cut = FitText(measure, press, 30, 12, 11, TextLayout::SingleLine);
+    EXPECT_EQ(cut.pixelSize, 8);
+    EXPECT_TRUE(cut.elided);
+    EXPECT_LE(measure.extent(cut.text, cut.face, 8, TextLayout::SingleLine, 30).width, 30);
+    // Not below the smallest size, however low the rectangle.
+    EXPECT_EQ(FitText(measure, press, 385, 3, 11, TextLayout::SingleLine).pixelSize,
+              kSmallestPixels);
+
+    // The same row with a fallback of the Latin face's height, and a Latin row beside it.
+    FakeMeasure even;
+    EXPECT_EQ(FitText(even, press, 385, 12, 11, TextLayout::SingleLine).pixelSize, 11);
+    EXPECT_EQ(FitText(measure, "Left button", 385, 12, 11, TextLayout::SingleLine).pixelSize, 11);
+
+    // Wrapped: the line with the Chinese glyphs counts at its own height (12 + 16 + 12).
+    const std::string status = "Name: a\n\u5de8\u96c6 b\nFile: c";
+    const TextFit two = FitText(measure, status, 200, 28, 11, TextLayout::WordWrap);
+    EXPECT_EQ(two.pixelSize, 11);
+    EXPECT_TRUE(two.text.starts_with("Name: a\n"));
+    for (int height : {28, 26, 16}) {
+        const TextFit fit = FitText(measure, status, 200, height, 11, TextLayout::WordWrap);
+        EXPECT_LE(
+            measure.extent(fit.text, fit.face, fit.pixelSize, TextLayout::WordWrap, 200).height,
+            height)
+            << fit.text << " at " << fit.pixelSize;
+    }
 }
 
 TEST(TextFit, ElisionKeepsTheNumberThatTellsRowsApart)

@@ -179,7 +179,8 @@ ProgramRun run(std::vector<std::string> argv, std::vector<std::string> environme
     if (child < 0)
         return result;
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Generous for a sanitizer build on a loaded machine; it ends when the program does.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
@@ -260,7 +261,7 @@ FakeSystem::FakeSystem(Options options) : m_options(std::move(options))
     ::close(ready[1]);
     pollfd waiting{ready[0], POLLIN, 0};
     char line[16] = {};
-    const bool started = poll(&waiting, 1, 10000) == 1 && read(ready[0], line, 6) == 6 &&
+    const bool started = poll(&waiting, 1, 60000) == 1 && read(ready[0], line, 6) == 6 &&
                          std::string_view(line, 6) == "ready\n";
     ::close(ready[0]);
     if (!started)

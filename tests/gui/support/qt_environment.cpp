@@ -1,6 +1,7 @@
 #include "support/qt_environment.h"
 
 #include "gui/fonts.h"
+#include "support/test_fonts.h"
 
 #include <QTest>
 
@@ -8,6 +9,8 @@ namespace bexlan {
 
 void QtEnvironment::SetUp()
 {
+    if (const Status fonts = UseTestFontsFromEnvironment(); !fonts)
+        GTEST_SKIP() << fonts.message();
     static int argc = 1;
     static char name[] = "bexlan_gui_test";
     static char* argv[] = {name, nullptr};
@@ -22,7 +25,9 @@ void QtEnvironment::TearDown()
 
 bool WaitUntil(const std::function<bool()>& done)
 {
-    return QTest::qWaitFor(done, 10000);
+    // A minute: a sanitizer build beside other work can take seconds for one event, and a wait
+    // that holds ends at once.
+    return QTest::qWaitFor(done, 60000);
 }
 
 } // namespace bexlan

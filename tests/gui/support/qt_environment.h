@@ -9,7 +9,9 @@
 
 namespace bexlan {
 
-// The QApplication of one test program. Register it once per test file:
+// The QApplication of one test program, drawing with the fonts of the set BEXLAN_TEST_FONTS
+// names (test_fonts.h); every test skips when they are not installed. Register it once per
+// test file:
 //   testing::Environment* const qt = testing::AddGlobalTestEnvironment(new QtEnvironment);
 class QtEnvironment : public testing::Environment {
 public:

@@ -9,10 +9,17 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +54,79 @@ void sayWhenActive(QWidget& window, QByteArray line)
     poll->start(10);
 }
 
+// Runs `args` and waits for it; its exit status, or 1 when it could not run or was killed.
+// It does not outlive this process.
+int RunToEnd(std::vector<char*>& args)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        execv(args[0], args.data());
+        std::perror(args[0]);
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return 1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+// Xvfb on a display number it picks itself and writes to a pipe once it takes clients.
+class PrivateXServer {
+public:
+    PrivateXServer() = default;
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+    ~PrivateXServer()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    // The display number once the server takes clients.
+    std::optional<int> start()
+    {
+        int ready[2];
+        if (pipe(ready) != 0) {
+            m_failure = std::strerror(errno);
+            return std::nullopt;
+        }
+        fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+        m_pid = fork();
+        if (m_pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::close(ready[1]);
+        std::string line;
+        pollfd waiting{ready[0], POLLIN, 0};
+        char c = 0;
+        while (line.find('\n') == std::string::npos && poll(&waiting, 1, kX11WaitMs) == 1 &&
+               ::read(ready[0], &c, 1) == 1)
+            line += c;
+        ::close(ready[0]);
+        if (m_pid < 0 || line.find('\n') == std::string::npos) {
+            m_failure = m_pid < 0 ? "cannot fork" : "it never said which display it took";
+            return std::nullopt;
+        }
+        return std::stoi(line);
+    }
+
+    const std::string& failure() const { return m_failure; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_failure;
+};
+
 } // namespace
 
 QString SelfPath()
@@ -67,27 +147,32 @@ std::optional<int> RerunUnderXvfb(int argc, char** argv, const QStringList& prog
 {
     if (std::getenv(kUnderXvfb) != nullptr)
         return std::nullopt;
-    const QString missing = MissingProgram(
-        QStringList{QStringLiteral("xvfb-run"), QStringLiteral("Xvfb"), QStringLiteral("xdotool")} +
-        programs);
+    const QString missing =
+        MissingProgram(QStringList{QStringLiteral("Xvfb"), QStringLiteral("xdotool")} + programs);
     if (!missing.isEmpty()) {
         std::printf("SKIPPED: %s is not installed (scripts/install-deps installs it)\n",
                     qPrintable(missing));
         return kSkipped;
     }
     // A private server, so the test neither depends on nor disturbs a desktop.
+    PrivateXServer server;
+    const std::optional<int> display = server.start();
+    if (!display) {
+        std::printf("Xvfb did not start: %s\n", server.failure().c_str());
+        return 1;
+    }
+    const std::string name = ":" + std::to_string(*display);
+    setenv("DISPLAY", name.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XAUTHORITY");
     setenv(kUnderXvfb, "1", 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     const std::string self = SelfPath().toStdString();
-    std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                            const_cast<char*>("-s"), const_cast<char*>("-screen 0 1024x768x24"),
-                            const_cast<char*>(self.c_str())};
+    std::vector<char*> args{const_cast<char*>(self.c_str())};
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i]);
     args.push_back(nullptr);
-    execvp("xvfb-run", args.data());
-    std::perror("xvfb-run");
-    return 1;
+    return RunToEnd(args);
 }
 
 QString InstalledWindowManager()
@@ -153,16 +238,8 @@ int RunKeyListener(int argc, char** argv)
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[64];
-        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got <= 0) {
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
             app.quit();
-            return;
-        }
-        window.activateWindow();
-        // Qt may still count the window active from before; the round trip makes sure the
-        // server has the focus request before "focused" is said.
-        QGuiApplication::sync();
-        sayWhenActive(window, "focused\n");
     });
     return app.exec();
 }
@@ -203,11 +280,6 @@ bool KeyListener::receivedKey(int keyCode)
 {
     readLines();
     return m_lines.contains(QStringLiteral("key %1").arg(keyCode));
-}
-
-void KeyListener::send(const char* line)
-{
-    m_process.write(line);
 }
 
 void KeyListener::readLines()

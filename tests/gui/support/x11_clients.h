@@ -9,13 +9,16 @@
 
 namespace bexlan {
 
-// What the tests on a real X server share: xdotool, and another X client that says which
-// keys it gets. A test program plays that client by running itself again with
+// What the tests on a real X server share: a private Xvfb, xdotool, and another X client that
+// says which keys it gets. A test program plays that client by running itself again with
 // kX11RoleVariable set to "listener"; its main() hands over to RunKeyListener then.
+//
+// Every wait ends on what the test waits for (a line from the listener, a property of the
+// window manager, a state of our window); the limit only says when to give up, and is
+// generous because a sanitizer build on a loaded machine answers late.
 
 inline constexpr const char* kX11RoleVariable = "BEXLAN_X11_ROLE";
-// Generous: X servers on a loaded machine answer late, and a wait ends as soon as it holds.
-inline constexpr int kX11WaitMs = 15000;
+inline constexpr int kX11WaitMs = 60000;
 
 // The running program's own path.
 QString SelfPath();
@@ -24,9 +27,10 @@ QString SelfPath();
 QString MissingProgram(const QStringList& programs);
 
 // The start of a test program that needs an X server of its own: the first time through it
-// checks that xvfb-run, xdotool and `programs` are installed (exit status 77, "skipped", with
-// a message when one is not) and runs the program again under `xvfb-run -a` with Qt on xcb;
-// that run gets nullopt and goes on with the tests.
+// checks that Xvfb, xdotool and `programs` are installed (exit status 77, "skipped", with a
+// message when one is not), starts Xvfb on a display it picks itself (so that test programs
+// started at the same moment never race for one, as with `xvfb-run -a`), and runs the
+// program again on it with Qt on xcb; that run gets nullopt and goes on with the tests.
 std::optional<int> RerunUnderXvfb(int argc, char** argv, const QStringList& programs = {});
 
 // The first window manager of those the tests know (icewm, openbox) that is installed;
@@ -56,9 +60,8 @@ private:
 bool Xdotool(const QStringList& arguments, QString* output = nullptr);
 
 // The listener's main: a large window that takes the focus, prints "ready <window id>"
-// once it has it, and "key <X key code>" for every key press it receives. "activate" on
-// its standard input takes the focus back ("focused" once it has it); the end of its input
-// ends it.
+// once it has it, and "key <X key code>" for every key press it receives. The end of its
+// standard input ends it.
 int RunKeyListener(int argc, char** argv);
 
 // The listener, started as a separate process of this program.
@@ -73,7 +76,6 @@ public:
     std::optional<QString> waitFor(const QString& prefix);
     // Whether it printed "key <code>" so far.
     bool receivedKey(int keyCode);
-    void send(const char* line);
 
 private:
     void readLines();

@@ -69,12 +69,12 @@ TEST(ClickThroughTest, OutsideColourLetsClicksThroughAndTheShapeKeepsThem)
     below.setWindowFlags(Qt::FramelessWindowHint);
     below.setGeometry(QGuiApplication::primaryScreen()->geometry());
     below.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&below, kX11WaitMs));
 
     TestWindow test;
     CBexlanDlg& window = test.start();
     window.raise();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kX11WaitMs));
     const QPoint origin = ToQRect(window.state().WindowRect).topLeft();
 
     const QPoint outside = clearOutsidePoint(test.skins().image(MainMask));

@@ -32,7 +32,7 @@ int run(const QString& program, const QStringList& args)
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program, args);
-    if (!process.waitForFinished()) {
+    if (!process.waitForFinished(kX11WaitMs)) {
         return -1;
     }
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -76,7 +76,7 @@ protected:
     CBexlanDlg& open()
     {
         CBexlanDlg& window = m_test.start();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, kX11WaitMs));
         return window;
     }
     void changeASetting()
