@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace bexlan {
@@ -50,5 +51,19 @@ inline constexpr std::array<std::string_view, kSkinSlotCount> SkinFileNames{
     "main_icon_EN.jpg",    "macro_icon_CH.jpg",   "macro_icon_TW.jpg",   "macro_icon_EN.jpg",
     "macro_select_CH.jpg", "macro_select_TW.jpg", "macro_select_EN.jpg",
 };
+
+// The skins are drawn at two pixel scales: the files above at 1, and beside each one the same
+// picture at 2 for screens of twice the density ("main_normal@2x.jpg"; a lossless ".bmp" is
+// "@2x.png" there, which keeps the large pictures small on disk). Only the files of scale 1
+// are required; a window whose scale-2 picture is missing draws the other one enlarged.
+inline constexpr int kSkinScales[] = {1, 2};
+
+// The file name of a slot's picture at `scale` (1 or 2); "" for a slot outside the table.
+std::string SkinFileName(int slot, int scale);
+
+// The drawn scale whose pictures suit a device pixel ratio best: the nearest one on a
+// logarithmic scale (a picture enlarged or reduced by a factor f loses about the same either
+// way), so 1.25 takes the scale-1 pictures and 1.5 and 3 the scale-2 ones.
+int SkinScaleFor(double devicePixelRatio);
 
 } // namespace bexlan
