@@ -3,6 +3,7 @@
 #include "device/backup_store.h"
 #include "device/hidapi_backend.h"
 #include "device/virtual_mouse.h"
+#include "gui/app_icon.h"
 #include "gui/drawing.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_relay.h"
@@ -13,7 +14,9 @@
 #include "system/clock.h"
 #include "system/pointer_settings.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include <cstdio>
 #include <future>
@@ -34,11 +37,11 @@ void reportMissingSkin(Prompts& prompts, const std::filesystem::path& path)
                     MessageIcon::None);
 }
 
-// The window's frame with its controls on it, as grab() would give it, without composing the
-// frame a second time.
-QImage windowPicture(CBexlanDlg& window)
+// The window's frame at `ratio` with its controls on it, as grab() would give it, without
+// composing the frame a second time.
+QImage windowPicture(CBexlanDlg& window, qreal ratio)
 {
-    QImage picture = window.composeFrame();
+    QImage picture = window.takeFrame(ratio);
     QPainter painter(&picture);
     for (QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!control->isHidden()) {
@@ -55,7 +58,7 @@ int saveScreenshot(CBexlanDlg& window, const WindowMask& mask, const LaunchOptio
     // The frame carries the mask's outside colour around the shape: that colour becomes the
     // picture's transparent one, as it is the window's colour key on screen.
     QString error;
-    if (!SaveColourKeyedPng(windowPicture(window), mask.outsideColour(),
+    if (!SaveColourKeyedPng(windowPicture(window, options.scale), mask.outsideColour(),
                             FromFilesystemPath(*options.screenshot), kScreenshotQuality, &error)) {
         std::fprintf(stderr, "bexlan: cannot save %s: %s\n", options.screenshot->c_str(),
                      qUtf8Printable(error));
@@ -75,6 +78,7 @@ int CBexlanApp::InitInstance()
 {
     const AppPaths paths = AppPaths::Detect(PathOverrides{m_options.dataDir, m_options.userDir});
     KeepDialogSettingsIn(paths.configDirectory());
+    QApplication::setWindowIcon(AppIcon(paths.dataDirectory()));
 
     InstallFontSubstitutions();
     const Fonts fonts = CreateFonts();
@@ -94,9 +98,17 @@ int CBexlanApp::InitInstance()
     const Language language = m_options.screenshot
                                   ? m_options.language.value_or(Language::Turkish)
                                   : MainController::StartLanguage(paths, m_options.language);
+    // A window draws at its screen's density; a screenshot at the one asked for.
+    qreal ratio = m_options.scale;
+    if (!m_options.screenshot) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            ratio = screen->devicePixelRatio();
+        }
+    }
     skins.Prefetch({MainMask, advanced ? AdvancedNormal : MainNormal,
                     advanced ? AdvancedOver : MainOver, MainIconFirst + static_cast<int>(language),
-                    ArrowDown});
+                    ArrowDown},
+                   ratio);
 
     if (const Status folders = paths.ensureWritableDirectories(); !folders) {
         std::fprintf(stderr, "bexlan: %s\n", folders.message().c_str());
@@ -138,13 +150,14 @@ int CBexlanApp::InitInstance()
     // The window takes its size and shape from the mask; one that does not decode is as good
     // as missing. Asked only now, so the set-up above runs while the mask decodes; nothing
     // has been shown or read from the mouse yet.
-    if (skins.mask(MainMask) == nullptr) {
+    const WindowMask* mask = skins.mask(MainMask, ratio);
+    if (mask == nullptr) {
         reportMissingSkin(m_prompts, skins.pathOf(MainMask));
         return 1;
     }
-    window->initialise(language);
+    window->initialise(language, ratio);
     if (m_options.screenshot) {
-        return saveScreenshot(*window, *skins.mask(MainMask), m_options);
+        return saveScreenshot(*window, *mask, m_options);
     }
     window->exec();
     // The relay goes before the window does.

@@ -1,6 +1,7 @@
 #include "gui/launch_options.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace bexlan {
 
@@ -31,12 +32,27 @@ std::optional<Page> parsePage(std::string_view text)
     return std::nullopt;
 }
 
+// A device pixel ratio: a plain decimal number from 1 to 4.
+std::optional<double> parseScale(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const double scale = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !(scale >= 1 && scale <= 4)) {
+        return std::nullopt;
+    }
+    return scale;
+}
+
 } // namespace
 
 Result<LaunchOptions> ParseLaunchOptions(std::span<const std::string> args)
 {
     LaunchOptions options;
     bool pageGiven = false;
+    bool scaleGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const Split split = splitOption(args[i]);
         const auto fail = [](std::string message) {
@@ -58,8 +74,8 @@ Result<LaunchOptions> ParseLaunchOptions(std::span<const std::string> args)
             continue;
         }
 
-        static constexpr std::array<std::string_view, 5> valued{"--data-dir", "--user-dir",
-                                                                "--screenshot", "--page", "--lang"};
+        static constexpr std::array<std::string_view, 6> valued{
+            "--data-dir", "--user-dir", "--screenshot", "--page", "--lang", "--scale"};
         bool known = false;
         for (std::string_view name : valued) {
             known = known || split.name == name;
@@ -85,6 +101,13 @@ Result<LaunchOptions> ParseLaunchOptions(std::span<const std::string> args)
             options.userDir = std::filesystem::path(value);
         } else if (split.name == "--screenshot") {
             options.screenshot = std::filesystem::path(value);
+        } else if (split.name == "--scale") {
+            const std::optional<double> scale = parseScale(value);
+            if (!scale) {
+                return fail("--scale takes a number from 1 to 4, not '" + value + "'");
+            }
+            options.scale = *scale;
+            scaleGiven = true;
         } else if (split.name == "--page") {
             const std::optional<Page> page = parsePage(value);
             if (!page) {
@@ -104,6 +127,11 @@ Result<LaunchOptions> ParseLaunchOptions(std::span<const std::string> args)
         return MakeError(std::errc::invalid_argument,
                          "--page chooses what a --screenshot shows; a window always opens on "
                          "the basic page");
+    }
+    if (scaleGiven && !options.screenshot && !options.help) {
+        return MakeError(std::errc::invalid_argument,
+                         "--scale sets the density of a --screenshot; a window takes its "
+                         "screen's");
     }
     return options;
 }
@@ -125,6 +153,8 @@ Options:
   --screenshot FILE.png    compose the window off screen after start-up, save it as a
                            PNG with transparent outside and exit (needs no display)
   --page basic|advanced    the page a --screenshot shows (default basic)
+  --scale N                the device pixel ratio of a --screenshot, 1 to 4 (default 1):
+                           2 gives the picture a screen of twice the density shows
   --lang tr|zh|en          the language to open in, this time only (default: the one
                            last chosen in the window, Turkish at first; a --screenshot
                            shows Turkish)

@@ -25,6 +25,9 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> screenshot;
     // The page a screenshot shows; a normal run always starts on the basic page.
     Page page = Page::Basic;
+    // --scale N: the device pixel ratio a screenshot is composed at (a window takes its
+    // screen's).
+    double scale = 1;
     // --lang: the language of this run, over the one last chosen in the window (a screenshot
     // shows Turkish without it).
     std::optional<Language> language;

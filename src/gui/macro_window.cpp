@@ -256,10 +256,11 @@ void CMacro::drawButtonPictures(QPainter& painter)
         const QImage& frames = skin(isCheck ? CheckFrames : ButtonFrames);
         if (frames.isNull())
             continue;
-        const int height = frames.height() / kLookCount;
+        const QSize size = frames.deviceIndependentSize().toSize();
+        const int height = size.height() / kLookCount;
         const int frame = lookFrame(lookOf(region));
-        painter.drawImage(editorRect(region).topLeft(), frames,
-                          QRect(0, frame * height, frames.width(), height));
+        DrawImageRect(painter, editorRect(region).topLeft(), frames,
+                      QRect(0, frame * height, size.width(), height));
     }
     const EditorRegion hot = HitRegion();
     if (hot >= EditorRegion::DelayUpArrow && hot <= EditorRegion::Cancel)
@@ -346,6 +347,7 @@ std::vector<DrawnText> CMacro::Texts() const
                          fonts().LargeFont, QColor(region == hot ? kWhiteText : kBlueText),
                          EditorTextBackground(region, look)});
     }
+    addKeyReachNotice(texts, kEditorNoticeRect, SkinWindow::MacroEditor);
     return texts;
 }
 

@@ -124,6 +124,7 @@ std::vector<DrawnText> CSingleKey::Texts() const
     };
     label(KeyWindowRegion::Ok, OkText);
     label(KeyWindowRegion::Cancel, CancelText);
+    addKeyReachNotice(texts, kKeyWindowNoticeRect, SkinWindow::KeyWindow);
     return texts;
 }
 

@@ -107,6 +107,10 @@ constexpr AppTextRow kAppTexts[] = {
       "設定已載入，但無法讀取配置文件所指的巨集文件；巨集列表保持不變：%1",
       "The settings were loaded, but the macro file the profile names could not be read; the "
       "macro list stays as it was: %1"}},
+    {AppTextId::KeysOnlyWhileFocused,
+     {"Yalnızca bu pencere odaktayken basılan tuşlar kaydedilir.",
+      "僅記錄此視窗取得焦點時輸入的按鍵。",
+      "Only keys typed while this window has the focus are recorded."}},
 };
 
 } // namespace

@@ -46,6 +46,8 @@ enum class AppTextId {
     KeepWindowOpen,
     LanguageNotRemembered,  // %1: the file and the reason
     ProfileMacrosNotLoaded, // %1: the macro file and the reason
+    // The macro editor and the key window in a session that gives them only their own keys.
+    KeysOnlyWhileFocused,
 };
 
 // UTF-8 text of `id` in `language`; "" for a value outside the enums.
