@@ -78,7 +78,10 @@ int CBexlanApp::InitInstance()
 {
     const AppPaths paths = AppPaths::Detect(PathOverrides{m_options.dataDir, m_options.userDir});
     KeepDialogSettingsIn(paths.configDirectory());
-    QApplication::setWindowIcon(AppIcon(paths.dataDirectory()));
+    // A screenshot opens no window to carry it.
+    if (!m_options.screenshot) {
+        QApplication::setWindowIcon(AppIcon(paths.dataDirectory()));
+    }
 
     InstallFontSubstitutions();
     const Fonts fonts = CreateFonts();
@@ -105,9 +108,11 @@ int CBexlanApp::InitInstance()
             ratio = screen->devicePixelRatio();
         }
     }
-    skins.Prefetch({MainMask, advanced ? AdvancedNormal : MainNormal,
-                    advanced ? AdvancedOver : MainOver, MainIconFirst + static_cast<int>(language),
-                    ArrowDown},
+    // The "on" picture before the background: only its regions are kept, and the whole of it
+    // is gone before the frame is made.
+    skins.Prefetch({MainMask, advanced ? AdvancedOver : MainOver,
+                    advanced ? AdvancedNormal : MainNormal,
+                    MainIconFirst + static_cast<int>(language), ArrowDown},
                    ratio);
 
     if (const Status folders = paths.ensureWritableDirectories(); !folders) {

@@ -128,7 +128,7 @@ void CChoice::drawContents(QPainter& painter)
     painter.drawImage(QPoint(kMacroTitlePosition.x, kMacroTitlePosition.y),
                       skin(MacroSelectFirst + static_cast<int>(language())));
     if (hotRegion() >= RegionIndex(ChooserRegion::MinimiseBox) && hotRegion() < kChooserRegionCount)
-        DrawImagePart(painter, skin(MacroDown), regionRect(hotRegion()));
+        drawSkinPart(painter, MacroDown, regionRect(hotRegion()));
     DrawTexts(painter, Texts());
 }
 

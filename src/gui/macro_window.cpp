@@ -264,7 +264,7 @@ void CMacro::drawButtonPictures(QPainter& painter)
     }
     const EditorRegion hot = HitRegion();
     if (hot >= EditorRegion::DelayUpArrow && hot <= EditorRegion::Cancel)
-        DrawImagePart(painter, skin(MacroDown), editorRect(hot));
+        drawSkinPart(painter, MacroDown, editorRect(hot));
 }
 
 std::vector<DrawnText> CMacro::Texts() const

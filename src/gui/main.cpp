@@ -1,5 +1,6 @@
 #include "gui/bexlan_app.h"
 #include "gui/prompts.h"
+#include "gui/skin_images.h"
 #include "system/session_bus.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
 
     // Qt's and GSettings' D-Bus would start a bus of their own that outlives the program.
     PreventSessionBusAutolaunch();
+    ReturnFreedPicturesToTheSystem();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bexlan"));
     QApplication::setDesktopFileName(QStringLiteral("bexlan"));

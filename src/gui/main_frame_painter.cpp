@@ -113,9 +113,9 @@ void MainFramePainter::drawRegion(QPainter& painter, const MainWindowState& stat
 {
     const PagePictures pictures = picturesOf(state.CurrentPage);
     if (drawing.look == RegionLook::On) {
-        DrawImagePart(painter, skin(pictures.on), drawing.rect);
+        m_skins.drawPart(painter, pictures.on, m_ratio, drawing.rect);
     } else if (drawing.look == RegionLook::Hot) {
-        DrawImagePart(painter, skin(pictures.hot), drawing.rect);
+        m_skins.drawPart(painter, pictures.hot, m_ratio, drawing.rect);
     }
     painter.setFont(drawing.font == RegionFont::Large ? m_fonts.LargeFont : m_fonts.SmallFont);
     painter.setPen(drawing.pen);

@@ -102,7 +102,7 @@ void CSingleKey::drawContents(QPainter& painter)
 {
     const KeyWindowRegion hot = HotButton();
     if (hot != KeyWindowRegion::None)
-        DrawImagePart(painter, skin(SingleKeyDown), keyWindowRect(hot));
+        drawSkinPart(painter, SingleKeyDown, keyWindowRect(hot));
     DrawTexts(painter, Texts());
 }
 

@@ -1,7 +1,11 @@
 #include "gui/skin_images.h"
 
+#include "gui/drawing.h"
+
 #include <QFile>
 #include <QImageReader>
+
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -18,7 +22,20 @@ bool losslessSlot(int slot)
     return SkinFileNames[static_cast<size_t>(slot)].ends_with(".bmp");
 }
 
+bool maskSlot(int slot)
+{
+    return slot == MainMask || slot == SingleKeyMask || slot == MacroMask;
+}
+
 } // namespace
+
+void ReturnFreedPicturesToTheSystem()
+{
+    // glibc raises its mapping threshold to the size of every large block freed, after which
+    // pictures of that size come from the heap and stay resident once freed: a picture decoded
+    // only to keep its parts or its shape would cost as much as one kept.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
 
 SkinImages::SkinImages(std::filesystem::path skinsDirectory)
     : m_directory(std::move(skinsDirectory))
@@ -46,7 +63,7 @@ void SkinImages::Prefetch(std::initializer_list<int> wanted, qreal ratio)
             continue;
         }
         Entry& entry = m_entries[keyOf(slot, ratio)];
-        if (entry.image || entry.mask || entry.pending.valid()) {
+        if (entry.image || entry.parts || entry.mask || entry.pending.valid()) {
             continue;
         }
         promises->emplace_back(slot, std::promise<Decoded>());
@@ -57,7 +74,12 @@ void SkinImages::Prefetch(std::initializer_list<int> wanted, qreal ratio)
     }
     m_prefetches.push_back(std::async(std::launch::async, [this, promises, ratio] {
         for (auto& [slot, promise] : *promises) {
-            promise.set_value(decode(slot, ratio));
+            // Whatever a window needs of the picture is derived here, so that the picture's
+            // pixels go before the next one is decoded.
+            const Keep keep = maskSlot(slot)                   ? Keep::Shape
+                              : SkinPictureParts(slot).empty() ? Keep::Whole
+                                                               : Keep::Parts;
+            promise.set_value(decode(slot, ratio, keep));
         }
     }));
 }
@@ -66,7 +88,7 @@ SkinImages::Decoded SkinImages::decodeFile(int slot, int scale) const
 {
     const QString path = QFile::decodeName(pathOf(slot, scale).native().c_str());
     QImageReader reader(path);
-    Decoded decoded{reader.read(), {}};
+    Decoded decoded{reader.read(), std::nullopt, nullptr, {}};
     if (decoded.image.isNull()) {
         decoded.error = reader.errorString();
     } else if (decoded.image.format() != QImage::Format_RGB32) {
@@ -76,7 +98,7 @@ SkinImages::Decoded SkinImages::decodeFile(int slot, int scale) const
     return decoded;
 }
 
-SkinImages::Decoded SkinImages::decode(int slot, qreal ratio) const
+SkinImages::Decoded SkinImages::decode(int slot, qreal ratio, Keep keep) const
 {
     const int scale = SkinScaleFor(ratio);
     Decoded decoded = decodeFile(slot, scale);
@@ -88,17 +110,37 @@ SkinImages::Decoded SkinImages::decode(int slot, qreal ratio) const
         }
         decoded = decodeFile(slot, 1);
     }
-    if (decoded.image.isNull() || decoded.image.devicePixelRatio() == ratio) {
+    if (decoded.image.isNull()) {
         return decoded;
     }
-    // Resampled once to the pixels the window has, so frames copy it pixel for pixel.
-    const qreal from = decoded.image.devicePixelRatio();
-    const QSize pixels(static_cast<int>(std::lround(decoded.image.width() / from * ratio)),
-                       static_cast<int>(std::lround(decoded.image.height() / from * ratio)));
-    decoded.image = decoded.image.scaled(pixels, Qt::IgnoreAspectRatio,
-                                         losslessSlot(slot) ? Qt::FastTransformation
-                                                            : Qt::SmoothTransformation);
-    decoded.image.setDevicePixelRatio(ratio);
+    if (decoded.image.devicePixelRatio() != ratio) {
+        // Resampled once to the pixels the window has, so frames copy it pixel for pixel.
+        const qreal from = decoded.image.devicePixelRatio();
+        const QSize pixels(static_cast<int>(std::lround(decoded.image.width() / from * ratio)),
+                           static_cast<int>(std::lround(decoded.image.height() / from * ratio)));
+        decoded.image = decoded.image.scaled(pixels, Qt::IgnoreAspectRatio,
+                                             losslessSlot(slot) ? Qt::FastTransformation
+                                                                : Qt::SmoothTransformation);
+        decoded.image.setDevicePixelRatio(ratio);
+    }
+    if (keep == Keep::Shape) {
+        decoded.mask = std::make_unique<WindowMask>(decoded.image);
+        decoded.image = QImage();
+    } else if (keep == Keep::Parts) {
+        std::vector<Part> parts;
+        for (const Rect& rect : SkinPictureParts(slot)) {
+            const QPoint origin(static_cast<int>(std::floor(rect.left * ratio)),
+                                static_cast<int>(std::floor(rect.top * ratio)));
+            const QPoint end(static_cast<int>(std::ceil(rect.right * ratio)),
+                             static_cast<int>(std::ceil(rect.bottom * ratio)));
+            QImage pixels = decoded.image.copy(QRect(origin, end - QPoint(1, 1)));
+            pixels.setDevicePixelRatio(ratio);
+            parts.push_back(Part{QRect(rect.left, rect.top, rect.width(), rect.height()), origin,
+                                 std::move(pixels)});
+        }
+        decoded.parts = std::move(parts);
+        decoded.image = QImage();
+    }
     return decoded;
 }
 
@@ -124,15 +166,31 @@ std::optional<int> SkinImages::firstMissing() const
     return std::nullopt;
 }
 
-SkinImages::Decoded SkinImages::take(int slot, qreal ratio, Entry& entry)
+void SkinImages::reportFailure(int slot, const Decoded& decoded) const
 {
-    // get() moves the picture out, so the promise left with the decoding thread keeps none.
-    Decoded decoded = entry.pending.valid() ? entry.pending.get() : decode(slot, ratio);
-    if (decoded.image.isNull()) {
-        std::fprintf(stderr, "bexlan: cannot decode %s: %s\n", pathOf(slot).c_str(),
-                     qUtf8Printable(decoded.error));
+    std::fprintf(stderr, "bexlan: cannot decode %s: %s\n", pathOf(slot).c_str(),
+                 qUtf8Printable(decoded.error));
+}
+
+void SkinImages::settle(int slot, Entry& entry)
+{
+    if (!entry.pending.valid()) {
+        return;
     }
-    return decoded;
+    // get() moves the picture out, so the promise left with the decoding thread keeps none.
+    Decoded decoded = entry.pending.get();
+    if (decoded.parts) {
+        entry.parts = std::move(decoded.parts);
+        return;
+    }
+    if (decoded.mask) {
+        entry.mask = std::move(decoded.mask);
+        return;
+    }
+    if (decoded.image.isNull()) {
+        reportFailure(slot, decoded);
+    }
+    entry.image = std::move(decoded.image);
 }
 
 const QImage& SkinImages::image(int slot, qreal ratio)
@@ -142,10 +200,48 @@ const QImage& SkinImages::image(int slot, qreal ratio)
         return none;
     }
     Entry& entry = m_entries[keyOf(slot, ratio)];
+    settle(slot, entry);
     if (!entry.image) {
-        entry.image = take(slot, ratio, entry).image;
+        // A picture kept only as parts or a shape is decoded whole again.
+        Decoded decoded = decode(slot, ratio, Keep::Whole);
+        if (decoded.image.isNull()) {
+            reportFailure(slot, decoded);
+        }
+        entry.image = std::move(decoded.image);
     }
     return *entry.image;
+}
+
+void SkinImages::drawPart(QPainter& painter, int slot, qreal ratio, const QRect& rect)
+{
+    if (slot < 0 || slot >= kSkinSlotCount || rect.isEmpty()) {
+        return;
+    }
+    Entry& entry = m_entries[keyOf(slot, ratio)];
+    settle(slot, entry);
+    if (!entry.parts && !entry.image && !SkinPictureParts(slot).empty()) {
+        Decoded decoded = decode(slot, ratio, Keep::Parts);
+        if (decoded.parts) {
+            entry.parts = std::move(decoded.parts);
+        } else {
+            reportFailure(slot, decoded);
+            entry.image = QImage(); // a failure is reported once
+        }
+    }
+    if (entry.parts) {
+        for (const Part& part : *entry.parts) {
+            if (part.rect.contains(rect)) {
+                const qreal r = part.pixels.devicePixelRatio();
+                painter.drawImage(QRectF(rect), part.pixels,
+                                  QRectF(rect.x() * r - part.pixelOrigin.x(),
+                                         rect.y() * r - part.pixelOrigin.y(), rect.width() * r,
+                                         rect.height() * r));
+                return;
+            }
+        }
+    }
+    // A rectangle no part holds, or a picture kept whole.
+    DrawImagePart(painter, image(slot, ratio), rect);
 }
 
 const WindowMask* SkinImages::mask(int slot, qreal ratio)
@@ -154,17 +250,24 @@ const WindowMask* SkinImages::mask(int slot, qreal ratio)
         return nullptr;
     }
     Entry& entry = m_entries[keyOf(slot, ratio)];
-    if (!entry.mask && !entry.image) {
-        // Only the shape is kept: the picture goes, unless something asked for it as such.
-        const QImage picture = take(slot, ratio, entry).image;
-        if (picture.isNull()) {
-            entry.image = picture; // a failure is reported once
-            return nullptr;
-        }
-        entry.mask = std::make_unique<WindowMask>(picture);
-    } else if (!entry.mask && !entry.image->isNull()) {
-        entry.mask = std::make_unique<WindowMask>(*entry.image);
+    settle(slot, entry);
+    if (entry.mask) {
+        return entry.mask.get();
     }
+    if (entry.image) {
+        if (!entry.image->isNull()) {
+            entry.mask = std::make_unique<WindowMask>(*entry.image);
+        }
+        return entry.mask.get();
+    }
+    // Only the shape is kept: the picture goes, unless something asked for it as such.
+    Decoded decoded = decode(slot, ratio, Keep::Shape);
+    if (!decoded.mask) {
+        reportFailure(slot, decoded);
+        entry.image = QImage(); // a failure is reported once
+        return nullptr;
+    }
+    entry.mask = std::move(decoded.mask);
     return entry.mask.get();
 }
 

@@ -5,6 +5,7 @@
 #include "gui/window_mask.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include <filesystem>
@@ -18,6 +19,10 @@
 #include <vector>
 
 namespace bexlan {
+
+// Makes every large allocation (a picture, a frame) a mapping of its own that goes back to the
+// system when it is freed. Call once at the start of the process.
+void ReturnFreedPicturesToTheSystem();
 
 // The 31 skin images of a skins folder. Start-up only checks that every file is there and
 // readable; a picture is decoded the first time a window draws it, at the density that window
@@ -60,9 +65,22 @@ public:
     // picture, whose pixels are not kept. nullptr when the mask does not decode.
     const WindowMask* mask(int slot, qreal ratio = 1);
 
+    // Draws `rect` (window pixels) of a slot's picture for `ratio` to the same place, as
+    // DrawImagePart does with the whole picture. Of a picture that only ever shows elements
+    // in another look (SkinPictureParts), only those elements' rectangles are kept.
+    void drawPart(QPainter& painter, int slot, qreal ratio, const QRect& rect);
+
 private:
+    // A rectangle of a picture: where it lies in window pixels, and where its pixels start.
+    struct Part {
+        QRect rect;
+        QPoint pixelOrigin;
+        QImage pixels;
+    };
     struct Decoded {
         QImage image;
+        std::optional<std::vector<Part>> parts; // instead of the image
+        std::unique_ptr<WindowMask> mask;       // instead of the image
         QString error;
     };
     // A ratio to a hundredth, so that ratios that differ by rounding share their pictures.
@@ -70,13 +88,17 @@ private:
     struct Entry {
         std::future<Decoded> pending;
         std::optional<QImage> image;
+        std::optional<std::vector<Part>> parts;
         std::unique_ptr<WindowMask> mask;
     };
+    // What is kept of a decoded picture: all of it, the parts the windows draw, or the shape.
+    enum class Keep { Whole, Parts, Shape };
     static Key keyOf(int slot, qreal ratio);
-    Decoded decode(int slot, qreal ratio) const;
+    Decoded decode(int slot, qreal ratio, Keep keep) const;
     Decoded decodeFile(int slot, int scale) const;
-    // The decoded picture, waiting for a prefetch of it; reports a failure once.
-    Decoded take(int slot, qreal ratio, Entry& entry);
+    // Waits for a prefetch of the entry and keeps what it decoded.
+    void settle(int slot, Entry& entry);
+    void reportFailure(int slot, const Decoded& decoded) const;
 
     std::filesystem::path m_directory;
     std::map<Key, Entry> m_entries;

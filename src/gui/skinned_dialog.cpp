@@ -237,6 +237,11 @@ void SkinnedMacroWindow::addKeyReachNotice(std::vector<DrawnText>& texts, const 
                      SurfaceAt(window, centre.x, centre.y)});
 }
 
+void SkinnedMacroWindow::drawSkinPart(QPainter& painter, int slot, const QRect& rect) const
+{
+    m_context.skins.drawPart(painter, slot, m_ratio, rect);
+}
+
 const QImage& SkinnedMacroWindow::skin(int slot) const
 {
     return m_context.skins.image(slot, m_ratio);

@@ -155,6 +155,8 @@ protected:
     QString text(TextTable table, int entry) const;
     // A skin picture at the density of the frame being composed.
     const QImage& skin(int slot) const;
+    // Draws `rect` of a skin picture to the same place, as DrawImagePart does.
+    void drawSkinPart(QPainter& painter, int slot, const QRect& rect) const;
     Language language() const { return m_context.language; }
     const Fonts& fonts() const { return m_context.fonts; }
     KeyboardRelay* relay() const { return m_context.relay; }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "dispatch/region_table.h"
+
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bexlan {
 
@@ -57,6 +60,11 @@ inline constexpr std::array<std::string_view, kSkinSlotCount> SkinFileNames{
 // "@2x.png" there, which keeps the large pictures small on disk). Only the files of scale 1
 // are required; a window whose scale-2 picture is missing draws the other one enlarged.
 inline constexpr int kSkinScales[] = {1, 2};
+
+// The rectangles (window pixels) of a picture that the windows ever draw, for a picture that
+// only shows elements in another look (set, or under the pointer) and is drawn region by
+// region: the regions of its window or page. Empty for a picture drawn whole.
+std::vector<Rect> SkinPictureParts(int slot);
 
 // The file name of a slot's picture at `scale` (1 or 2); "" for a slot outside the table.
 std::string SkinFileName(int slot, int scale);
