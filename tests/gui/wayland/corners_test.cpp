@@ -52,7 +52,11 @@ int showWindow(int argc, char** argv, const QByteArray& which)
     QApplication app(argc, argv);
     SkinImages skins(BuiltSkinsDirectory());
     const Fonts fonts = CreateFonts();
-    const MacroWindowContext context{skins, fonts, Language::English};
+    // As the main window opens them in this session: saying which keys they record.
+    const MacroWindowContext context{
+        skins, fonts, Language::English, nullptr,
+        KeyCaptureReachOf(ProcessEnvironment("WAYLAND_DISPLAY"),
+                          ProcessEnvironment("XDG_SESSION_TYPE"))};
     std::unique_ptr<TestWindow> main;
     std::unique_ptr<QWidget> window;
     if (which == "main") {
