@@ -84,14 +84,16 @@ void SkinImages::Prefetch(std::initializer_list<int> wanted, qreal ratio)
     }));
 }
 
-SkinImages::Decoded SkinImages::decodeFile(int slot, int scale) const
+SkinImages::Decoded SkinImages::decodeFile(int slot, int scale, Keep keep) const
 {
     const QString path = QFile::decodeName(pathOf(slot, scale).native().c_str());
     QImageReader reader(path);
     Decoded decoded{reader.read(), std::nullopt, nullptr, {}};
     if (decoded.image.isNull()) {
         decoded.error = reader.errorString();
-    } else if (decoded.image.format() != QImage::Format_RGB32) {
+    } else if (decoded.image.format() != QImage::Format_RGB32 &&
+               !(keep == Keep::Shape && decoded.image.format() == QImage::Format_Indexed8)) {
+        // A mask with a palette is read as it is, a quarter of the size.
         decoded.image.convertTo(QImage::Format_RGB32);
     }
     decoded.image.setDevicePixelRatio(scale);
@@ -101,14 +103,14 @@ SkinImages::Decoded SkinImages::decodeFile(int slot, int scale) const
 SkinImages::Decoded SkinImages::decode(int slot, qreal ratio, Keep keep) const
 {
     const int scale = SkinScaleFor(ratio);
-    Decoded decoded = decodeFile(slot, scale);
+    Decoded decoded = decodeFile(slot, scale, keep);
     if (decoded.image.isNull() && scale != 1) {
         std::error_code error;
         if (std::filesystem::exists(pathOf(slot, scale), error)) {
             std::fprintf(stderr, "bexlan: cannot decode %s: %s\n", pathOf(slot, scale).c_str(),
                          qUtf8Printable(decoded.error));
         }
-        decoded = decodeFile(slot, 1);
+        decoded = decodeFile(slot, 1, keep);
     }
     if (decoded.image.isNull()) {
         return decoded;

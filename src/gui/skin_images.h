@@ -95,7 +95,7 @@ private:
     enum class Keep { Whole, Parts, Shape };
     static Key keyOf(int slot, qreal ratio);
     Decoded decode(int slot, qreal ratio, Keep keep) const;
-    Decoded decodeFile(int slot, int scale) const;
+    Decoded decodeFile(int slot, int scale, Keep keep) const;
     // Waits for a prefetch of the entry and keeps what it decoded.
     void settle(int slot, Entry& entry);
     void reportFailure(int slot, const Decoded& decoded) const;

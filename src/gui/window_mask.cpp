@@ -15,9 +15,44 @@ QRgb opaque(QRgb c)
     return c | 0xFF000000u;
 }
 
+// The rows of a mask picture as 32-bit colours: read in place, or, for a picture with a
+// palette (the denser masks), a row at a time, so that the picture is never converted whole.
+class MaskRows {
+public:
+    explicit MaskRows(const QImage& mask)
+        : m_mask(mask.format() == QImage::Format_Indexed8 ||
+                         mask.format() == QImage::Format_RGB32 ||
+                         mask.format() == QImage::Format_ARGB32
+                     ? mask
+                     : mask.convertToFormat(QImage::Format_RGB32)),
+          m_palette(m_mask.colorTable()), m_row(static_cast<size_t>(m_mask.width()))
+    {
+    }
+
+    int width() const { return m_mask.width(); }
+    int height() const { return m_mask.height(); }
+
+    const QRgb* row(int y)
+    {
+        if (m_mask.format() != QImage::Format_Indexed8) {
+            return reinterpret_cast<const QRgb*>(m_mask.constScanLine(y));
+        }
+        const uchar* indices = m_mask.constScanLine(y);
+        for (size_t x = 0; x < m_row.size(); ++x) {
+            m_row[x] = indices[x] < m_palette.size() ? m_palette[indices[x]] : 0u;
+        }
+        return m_row.data();
+    }
+
+private:
+    QImage m_mask;
+    QList<QRgb> m_palette;
+    std::vector<QRgb> m_row;
+};
+
 // The pixels of colour `outside` as horizontal runs; equal consecutive rows become one band,
 // which keeps the region small enough for the window system.
-QRegion runsOf(const QImage& mask, QRgb outside)
+QRegion runsOf(MaskRows& mask, QRgb outside)
 {
     std::vector<QRect> rects;
     std::vector<std::pair<int, int>> previous;
@@ -25,7 +60,7 @@ QRegion runsOf(const QImage& mask, QRgb outside)
     size_t bandStart = 0;
     for (int y = 0; y < mask.height(); ++y) {
         runs.clear();
-        const auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        const QRgb* line = mask.row(y);
         int x = 0;
         while (x < mask.width()) {
             while (x < mask.width() && opaque(line[x]) != outside) {
@@ -76,16 +111,16 @@ WindowMask::WindowMask(const QImage& mask)
     : m_pixelSize(mask.size()), m_ratio(mask.devicePixelRatio())
 {
     m_size = QSize(qRound(m_pixelSize.width() / m_ratio), qRound(m_pixelSize.height() / m_ratio));
-    const QImage rgb = mask.convertToFormat(QImage::Format_RGB32);
-    m_outside = opaque(rgb.pixel(0, 0));
+    MaskRows rows(mask);
+    m_outside = opaque(rows.row(0)[0]);
     const int insideAt = static_cast<int>(std::lround(50 * m_ratio));
     m_inside = opaque(
-        rgb.pixel(std::min(insideAt, rgb.width() - 1), std::min(insideAt, rgb.height() - 1)));
-    m_outsideRegion = runsOf(rgb, m_outside);
+        rows.row(std::min(insideAt, rows.height() - 1))[std::min(insideAt, rows.width() - 1)]);
+    m_outsideRegion = runsOf(rows, m_outside);
 
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
+    for (int y = 0; y < rows.height(); ++y) {
+        const QRgb* in = rows.row(y);
+        for (int x = 0; x < rows.width(); ++x) {
             const QRgb c = opaque(in[x]);
             if (c == m_inside || c == m_outside) {
                 continue;

@@ -129,7 +129,13 @@ QString writeSkin(const Skin& skin, const QString& directory)
         writer.setQuality(95);
         writer.setOptimizedWrite(true);
     }
-    if (!writer.write(skin.image)) {
+    // A PNG of few colours (the masks) is written with a palette, so that it decodes into a
+    // quarter of the memory.
+    QImage picture = skin.image;
+    if (format == "png" && picture.convertToFormat(QImage::Format_Indexed8).colorCount() <= 16) {
+        picture = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    }
+    if (!writer.write(picture)) {
         file.cancelWriting();
         return QStringLiteral("cannot encode %1: %2").arg(path, writer.errorString());
     }

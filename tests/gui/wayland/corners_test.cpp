@@ -53,10 +53,9 @@ int showWindow(int argc, char** argv, const QByteArray& which)
     SkinImages skins(BuiltSkinsDirectory());
     const Fonts fonts = CreateFonts();
     // As the main window opens them in this session: saying which keys they record.
-    const MacroWindowContext context{
-        skins, fonts, Language::English, nullptr,
-        KeyCaptureReachOf(ProcessEnvironment("WAYLAND_DISPLAY"),
-                          ProcessEnvironment("XDG_SESSION_TYPE"))};
+    const MacroWindowContext context{skins, fonts, Language::English, nullptr,
+                                     KeyCaptureReachOf(ProcessEnvironment("WAYLAND_DISPLAY"),
+                                                       ProcessEnvironment("XDG_SESSION_TYPE"))};
     std::unique_ptr<TestWindow> main;
     std::unique_ptr<QWidget> window;
     if (which == "main") {

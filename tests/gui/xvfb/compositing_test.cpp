@@ -39,7 +39,8 @@ std::unique_ptr<QWidget> colourBelow()
 QRgb onScreen(CBexlanDlg& window, QPoint at)
 {
     const QPoint global = window.mapToGlobal(at);
-    return QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1)
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, global.x(), global.y(), 1, 1)
         .toImage()
         .pixel(0, 0);
 }
