@@ -5,7 +5,6 @@
 #include "gui/window_mask.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QString>
 
 #include <filesystem>
@@ -17,6 +16,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+class QPainter;
 
 namespace bexlan {
 
