@@ -89,14 +89,21 @@ check-package: deps
 	scripts/check-package
 
 # The pictures of both pages in every language in docs/, as a new user sees them (no mouse:
-# the factory profile, virtual mouse memory kept in a scratch folder).
+# the factory profile, virtual mouse memory kept in a scratch folder), and both pages in one
+# language as a screen of twice the density shows them.
 .PHONY: screenshots
 SCREENSHOT_PAGES ?= basic advanced
 SCREENSHOT_LANGS ?= tr zh en
+SCREENSHOT_SCALED_LANG ?= en
 screenshots: build
 	@set -e; mkdir -p docs; scratch=$$(mktemp -d); trap 'rm -rf "$$scratch"' EXIT; \
 	for page in $(SCREENSHOT_PAGES); do for lang in $(SCREENSHOT_LANGS); do \
 	  $(BUILD)/bin/bexlan --virtual-mouse --user-dir "$$scratch" \
 	    --screenshot docs/screenshot-$$page-$$lang.png --page $$page --lang $$lang; \
 	  echo "docs/screenshot-$$page-$$lang.png"; \
-	done; done
+	done; \
+	  $(BUILD)/bin/bexlan --virtual-mouse --user-dir "$$scratch" --scale 2 \
+	    --screenshot docs/screenshot-$$page-$(SCREENSHOT_SCALED_LANG)-2x.png --page $$page \
+	    --lang $(SCREENSHOT_SCALED_LANG); \
+	  echo "docs/screenshot-$$page-$(SCREENSHOT_SCALED_LANG)-2x.png"; \
+	done

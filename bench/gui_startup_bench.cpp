@@ -1,11 +1,15 @@
 // Process start to first composed frame: `bexlan --screenshot` on the virtual mouse (which
 // answers at once, so no mandated wait is included) and with no mouse at all, beside a plain
-// Qt window that loads one skin, paints it and saves it the same way. All are whole processes
-// timed from spawn to exit under the offscreen platform. The share of fitting the texts is in
-// gui_frame_bench (BM_FirstFrameTextFitting).
+// Qt window that loads one skin of the same density, paints it and saves it the same way. All
+// are whole processes timed from spawn to exit under the offscreen platform; their peak
+// resident memory comes from the kernel's accounting of each child. The share of fitting the
+// texts is in gui_frame_bench (BM_FirstFrameTextFitting).
+//
+// BM_StartupBesidePlainQt/<scale x 100> runs bexlan and the plain window in turns in every
+// iteration and reports both and their ratios: time_ratio and rss_ratio (bexlan / plain).
 //
 // Run without arguments. The program is also the plain window: gui_startup_bench
-// --plain-window SKIN OUT.png.
+// --plain-window SKIN OUT.png (at the density QT_SCALE_FACTOR gives it).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,11 +17,15 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -44,36 +52,106 @@ std::filesystem::path scratch()
     return dir;
 }
 
-// Runs a program to its end; false when it could not start or failed.
-bool runProcess(std::vector<std::string> args)
+struct Run {
+    double seconds = 0;
+    double peakMegabytes = 0;
+};
+
+// Runs a program to its end with `extraEnvironment` added; nullopt when it could not start or
+// failed.
+std::optional<Run> runProcess(std::vector<std::string> args,
+                              std::vector<std::string> extraEnvironment = {})
 {
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : extraEnvironment) {
+        envp.push_back(variable.data());
+    }
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        envp.push_back(*variable);
+    }
+    envp.push_back(nullptr);
+
+    const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return false;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        return std::nullopt;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    // ru_maxrss is in kilobytes on Linux.
+    return Run{took.count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
-void BM_BexlanStartToFirstFrame(benchmark::State& run)
+std::string scaleText(double scale)
 {
-    const std::string program = (binDirectory() / "bexlan").string();
-    const std::string user = (scratch() / "user").string();
-    const std::string shot = (scratch() / "bexlan.png").string();
-    for (auto _ : run) {
-        if (!runProcess({program, "--virtual-mouse", "--user-dir", user, "--screenshot", shot})) {
-            run.SkipWithError("bexlan --screenshot failed");
-            break;
-        }
+    std::string text = std::to_string(scale);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') {
+        text.pop_back();
     }
+    return text;
 }
-BENCHMARK(BM_BexlanStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::optional<Run> runBexlan(double scale, const std::string& shot)
+{
+    return runProcess({(binDirectory() / "bexlan").string(), "--virtual-mouse", "--user-dir",
+                       (scratch() / "user").string(), "--screenshot", shot, "--scale",
+                       scaleText(scale)});
+}
+
+// The plain window loads the skin drawn for the density, as bexlan does.
+std::optional<Run> runPlainWindow(double scale, const std::string& shot)
+{
+    const char* skin = scale >= 1.5 ? "main_normal@2x.jpg" : "main_normal.jpg";
+    return runProcess({(binDirectory() / "gui_startup_bench").string(), "--plain-window",
+                       (binDirectory() / "skins" / skin).string(), shot},
+                      {"QT_SCALE_FACTOR=" + scaleText(scale)});
+}
+
+void BM_StartupBesidePlainQt(benchmark::State& state)
+{
+    const double scale = static_cast<double>(state.range(0)) / 100.0;
+    const std::string bexlanShot = (scratch() / "bexlan.png").string();
+    const std::string plainShot = (scratch() / "plain.png").string();
+    double bexlanSeconds = 0;
+    double plainSeconds = 0;
+    double bexlanPeak = 0;
+    double plainPeak = 0;
+    for (auto _ : state) {
+        const std::optional<Run> bexlan = runBexlan(scale, bexlanShot);
+        const std::optional<Run> plain = runPlainWindow(scale, plainShot);
+        if (!bexlan || !plain) {
+            state.SkipWithError(!bexlan ? "bexlan --screenshot failed" : "the plain window failed");
+            return;
+        }
+        state.SetIterationTime(bexlan->seconds);
+        bexlanSeconds += bexlan->seconds;
+        plainSeconds += plain->seconds;
+        bexlanPeak = std::max(bexlanPeak, bexlan->peakMegabytes);
+        plainPeak = std::max(plainPeak, plain->peakMegabytes);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["bexlan_ms"] = 1000 * bexlanSeconds / iterations;
+    state.counters["plain_ms"] = 1000 * plainSeconds / iterations;
+    state.counters["time_ratio"] = bexlanSeconds / plainSeconds;
+    state.counters["bexlan_rss_MB"] = bexlanPeak;
+    state.counters["plain_rss_MB"] = plainPeak;
+    state.counters["rss_ratio"] = bexlanPeak / plainPeak;
+}
+BENCHMARK(BM_StartupBesidePlainQt)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // The same with no mouse at all: the HID search finds nothing and the factory profile loads.
 void BM_BexlanNoMouseStartToFirstFrame(benchmark::State& run)
@@ -90,26 +168,12 @@ void BM_BexlanNoMouseStartToFirstFrame(benchmark::State& run)
 }
 BENCHMARK(BM_BexlanNoMouseStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PlainQtWindowStartToFirstFrame(benchmark::State& run)
-{
-    const std::string self = (binDirectory() / "gui_startup_bench").string();
-    const std::string skin = (binDirectory() / "skins" / "main_normal.jpg").string();
-    const std::string shot = (scratch() / "plain.png").string();
-    for (auto _ : run) {
-        if (!runProcess({self, "--plain-window", skin, shot})) {
-            run.SkipWithError("the plain window failed");
-            break;
-        }
-    }
-}
-BENCHMARK(BM_PlainQtWindowStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // A window that is nothing but one skin.
 class PlainWindow : public QWidget {
 public:
     explicit PlainWindow(const QImage& picture) : m_picture(picture)
     {
-        setFixedSize(picture.size());
+        setFixedSize(picture.deviceIndependentSize().toSize());
     }
 
 protected:
@@ -122,7 +186,11 @@ private:
 int plainWindow(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QImage picture(QString::fromLocal8Bit(argv[2]));
+    QImage picture(QString::fromLocal8Bit(argv[2]));
+    // A picture drawn for twice the density says so in its name, as Qt's own "@2x" files.
+    if (std::strstr(argv[2], "@2x.") != nullptr) {
+        picture.setDevicePixelRatio(2);
+    }
     PlainWindow window(picture);
     // Saved with the same compression as bexlan's screenshots.
     return window.grab().toImage().save(QString::fromLocal8Bit(argv[3]), "png", 50) ? 0 : 1;

@@ -1,6 +1,7 @@
 #include "gui/bexlan_app.h"
 
 #include "device/backup_store.h"
+#include "gui/app_icon.h"
 #include "gui/drawing.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_relay.h"
@@ -13,7 +14,9 @@
 #include "system/clock.h"
 #include "system/pointer_settings.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include <cstdio>
 #include <future>
@@ -34,11 +37,11 @@ void reportMissingSkin(Prompts& prompts, const std::filesystem::path& path)
                     MessageIcon::None);
 }
 
-// The window's frame with its controls on it, as grab() would give it, without composing the
-// frame a second time.
-QImage windowPicture(CBexlanDlg& window)
+// The window's frame at `ratio` with its controls on it, as grab() would give it, without
+// composing the frame a second time.
+QImage windowPicture(CBexlanDlg& window, qreal ratio)
 {
-    QImage picture = window.composeFrame();
+    QImage picture = window.takeFrame(ratio);
     QPainter painter(&picture);
     for (QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!control->isHidden()) {
@@ -55,7 +58,7 @@ int saveScreenshot(CBexlanDlg& window, const WindowMask& mask, const LaunchOptio
     // The frame carries the mask's outside colour around the shape: that colour becomes the
     // picture's transparent one, as it is the window's colour key on screen.
     if (const Status saved =
-            SaveColourKeyedPng(windowPicture(window), mask.outsideColour(),
+            SaveColourKeyedPng(windowPicture(window, options.scale), mask.outsideColour(),
                                FromFilesystemPath(*options.screenshot), kScreenshotQuality);
         !saved) {
         std::fprintf(stderr, "bexlan: cannot save %s: %s\n", options.screenshot->c_str(),
@@ -76,6 +79,10 @@ int CBexlanApp::InitInstance()
 {
     const AppPaths paths = AppPaths::Detect(m_options.paths);
     KeepDialogSettingsIn(paths.configDirectory());
+    // A screenshot opens no window to carry it.
+    if (!m_options.screenshot) {
+        QApplication::setWindowIcon(AppIcon(paths.dataDirectory()));
+    }
 
     InstallFontSubstitutions();
     const Fonts fonts = CreateFonts();
@@ -93,9 +100,19 @@ int CBexlanApp::InitInstance()
     const bool advanced = m_options.screenshot && m_options.page == Page::Advanced;
     const Language desktop = DesktopLanguage(ProcessEnvironment);
     const Language language = WindowLanguage(m_options, paths.configFile(), desktop);
-    skins.Prefetch({MainMask, advanced ? AdvancedNormal : MainNormal,
-                    advanced ? AdvancedOver : MainOver, MainIconFirst + static_cast<int>(language),
-                    ArrowDown});
+    // A window draws at its screen's density; a screenshot at the one asked for.
+    qreal ratio = m_options.scale;
+    if (!m_options.screenshot) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            ratio = screen->devicePixelRatio();
+        }
+    }
+    // The "on" picture before the background: only its regions are kept, and the whole of it
+    // is gone before the frame is made.
+    skins.Prefetch({MainMask, advanced ? AdvancedOver : MainOver,
+                    advanced ? AdvancedNormal : MainNormal,
+                    MainIconFirst + static_cast<int>(language), ArrowDown},
+                   ratio);
 
     if (const Status folders = paths.ensureWritableDirectories(); !folders) {
         std::fprintf(stderr, "bexlan: %s\n", folders.message().c_str());
@@ -127,13 +144,14 @@ int CBexlanApp::InitInstance()
     // The window takes its size and shape from the mask; one that does not decode is as good
     // as missing. Asked only now, so the set-up above runs while the mask decodes; nothing
     // has been shown or read from the mouse yet.
-    if (skins.mask(MainMask) == nullptr) {
+    const WindowMask* mask = skins.mask(MainMask, ratio);
+    if (mask == nullptr) {
         reportMissingSkin(m_prompts, skins.pathOf(MainMask));
         return 1;
     }
-    window->initialise(language);
+    window->initialise(language, ratio);
     if (m_options.screenshot) {
-        return saveScreenshot(*window, *skins.mask(MainMask), m_options);
+        return saveScreenshot(*window, *mask, m_options);
     }
     window->exec();
     // The relay goes before the window does.

@@ -103,7 +103,7 @@ void CChoice::drawContents(QPainter& painter)
                       skin(MacroSelectFirst + static_cast<int>(language())));
     const ChooserRegion pressed = PressedChooserRegion(HitRegion());
     if (pressed != ChooserRegion::None)
-        DrawImagePart(painter, skin(MacroDown), chooserRect(pressed));
+        drawSkinPart(painter, MacroDown, chooserRect(pressed));
     DrawTexts(painter, Texts());
 }
 

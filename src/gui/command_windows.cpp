@@ -4,18 +4,21 @@
 #include "gui/macro_window.h"
 #include "gui/popup_menu.h"
 #include "gui/single_key_window.h"
+#include "system/app_paths.h"
 
 namespace bexlan {
 
 QtCommandWindows::QtCommandWindows(QWidget& owner, SkinImages& skins, const Fonts& fonts,
                                    KeyboardRelay* relay)
-    : m_owner(owner), m_skins(skins), m_fonts(fonts), m_relay(relay)
+    : m_owner(owner), m_skins(skins), m_fonts(fonts), m_relay(relay),
+      m_keyReach(KeyCaptureReachOf(ProcessEnvironment("WAYLAND_DISPLAY"),
+                                   ProcessEnvironment("XDG_SESSION_TYPE")))
 {
 }
 
 MacroWindowContext QtCommandWindows::context(Language language) const
 {
-    return MacroWindowContext{m_skins, m_fonts, language, m_relay};
+    return MacroWindowContext{m_skins, m_fonts, language, m_relay, m_keyReach};
 }
 
 QPoint QtCommandWindows::onScreen(Point at) const

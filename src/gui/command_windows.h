@@ -29,6 +29,7 @@ private:
     SkinImages& m_skins;
     const Fonts& m_fonts;
     KeyboardRelay* m_relay;
+    KeyCaptureReach m_keyReach; // of this session
 };
 
 } // namespace bexlan

@@ -8,8 +8,14 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 namespace bexlan {
 
@@ -113,27 +119,32 @@ QRect ShapeFromMask(QWidget& window, const WindowMask& mask)
 }
 
 void ComposeFrame(QImage& frame, const QImage& base, const WindowMask& mask, const QFont& font,
-                  const std::function<void(QPainter&)>& draw)
+                  const std::function<void(QPainter&)>& draw, Outside outside)
 {
-    if (frame.size() != mask.size() || frame.format() != QImage::Format_RGB32) {
-        frame = QImage(mask.size(), QImage::Format_RGB32);
+    const QImage::Format format = outside == Outside::Transparent
+                                      ? QImage::Format_ARGB32_Premultiplied
+                                      : QImage::Format_RGB32;
+    if (frame.size() != mask.pixelSize() || frame.format() != format) {
+        frame = QImage(mask.pixelSize(), format);
     }
-    QPainter painter(&frame);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (base.isNull()) {
-        painter.fillRect(frame.rect(), kMissingBackground);
-    } else {
-        painter.drawImage(0, 0, base);
+    frame.setDevicePixelRatio(mask.ratio());
+    {
+        QPainter painter(&frame);
+        const QRectF window(QPointF(0, 0), QSizeF(mask.size()));
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        if (base.isNull()) {
+            painter.fillRect(window, kMissingBackground);
+        } else {
+            painter.drawImage(window, base);
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setFont(font);
+        painter.setBackgroundMode(Qt::TransparentMode);
+        if (draw) {
+            draw(painter);
+        }
     }
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setFont(font);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    if (draw) {
-        painter.save();
-        draw(painter);
-        painter.restore();
-    }
-    painter.drawImage(0, 0, mask.overlay());
+    mask.cut(frame, outside);
 }
 
 void DrawImagePart(QPainter& frame, const QImage& image, const QRect& rect)
@@ -141,7 +152,18 @@ void DrawImagePart(QPainter& frame, const QImage& image, const QRect& rect)
     if (image.isNull() || rect.isEmpty()) {
         return;
     }
-    frame.drawImage(rect.topLeft(), image, rect);
+    DrawImageRect(frame, rect.topLeft(), image, rect);
+}
+
+void DrawImageRect(QPainter& painter, QPoint at, const QImage& image, const QRect& source)
+{
+    if (image.isNull() || source.isEmpty()) {
+        return;
+    }
+    const qreal r = image.devicePixelRatio();
+    painter.drawImage(
+        QRectF(at, source.size()), image,
+        QRectF(source.x() * r, source.y() * r, source.width() * r, source.height() * r));
 }
 
 QPalette MessageBoxPalette()
@@ -163,24 +185,60 @@ QPalette MessageBoxPalette()
     return palette;
 }
 
-QImage KeyedImage(const QImage& image, QSize size, QRgb key)
+QImage KeyedImage(const QImage& image, QSize size, QRgb key, qreal ratio)
 {
     if (image.isNull() || size.isEmpty()) {
         return {};
     }
+    const QSize pixels(qRound(size.width() * ratio), qRound(size.height() * ratio));
     QImage scaled = image.convertToFormat(QImage::Format_RGB32)
-                        .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QImage keyed(size, QImage::Format_ARGB32_Premultiplied);
+                        .scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage keyed(pixels, QImage::Format_ARGB32_Premultiplied);
     const QRgb opaqueKey = key | 0xFF000000u;
-    for (int y = 0; y < size.height(); ++y) {
+    for (int y = 0; y < pixels.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(keyed.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
+        for (int x = 0; x < pixels.width(); ++x) {
             const QRgb c = in[x] | 0xFF000000u;
             out[x] = c == opaqueKey ? 0u : c;
         }
     }
+    keyed.setDevicePixelRatio(ratio);
     return keyed;
+}
+
+bool PlatformComposites()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        return true;
+    }
+    if (platform != QLatin1String("xcb")) {
+        return false;
+    }
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return false;
+    }
+    // A compositing manager owns the selection _NET_WM_CM_S<screen> while it runs.
+    const QByteArray display = qgetenv("DISPLAY");
+    const qsizetype dot = display.lastIndexOf('.');
+    const qsizetype colon = display.lastIndexOf(':');
+    const QByteArray screen = dot > colon ? display.mid(dot + 1) : QByteArray("0");
+    const QByteArray name = "_NET_WM_CM_S" + screen;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_intern_atom_cookie_t atomCookie =
+        xcb_intern_atom(connection, 1, static_cast<uint16_t>(name.size()), name.constData());
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, atomCookie, nullptr), &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE) {
+        return false;
+    }
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
+                                      nullptr),
+        &std::free);
+    return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
 } // namespace bexlan

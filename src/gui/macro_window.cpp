@@ -120,13 +120,14 @@ void CMacro::drawButtonPictures(QPainter& painter)
             skin(control == EditorControl::CheckBox ? CheckFrames : ButtonFrames);
         if (frames.isNull())
             continue;
-        const int height = frames.height() / kLookCount;
+        const QSize size = frames.deviceIndependentSize().toSize();
+        const int height = size.height() / kLookCount;
         const int frame = lookFrame(m_editor.Look(region, hot));
-        painter.drawImage(editorRect(region).topLeft(), frames,
-                          QRect(0, frame * height, frames.width(), height));
+        DrawImageRect(painter, editorRect(region).topLeft(), frames,
+                      QRect(0, frame * height, size.width(), height));
     }
     if (EditorControlOf(hot) == EditorControl::PressButton)
-        DrawImagePart(painter, skin(MacroDown), editorRect(hot));
+        drawSkinPart(painter, MacroDown, editorRect(hot));
 }
 
 std::vector<DrawnText> CMacro::Texts() const
@@ -154,6 +155,7 @@ std::vector<DrawnText> CMacro::Texts() const
         texts.push_back(LabelText(label, editorRect(region),
                                   EditorTextBackground(region, label.look), fonts()));
     }
+    addKeyReachNotice(texts, kEditorNoticeRect, SkinWindow::MacroEditor);
     return texts;
 }
 

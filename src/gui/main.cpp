@@ -1,8 +1,9 @@
 #include "gui/bexlan_app.h"
 #include "gui/prompts.h"
+#include "gui/skin_images.h"
+#include "system/session_bus.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <string>
@@ -26,10 +27,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
+    // Qt's and GSettings' D-Bus would start a bus of their own that outlives the program.
+    PreventSessionBusAutolaunch();
+    ReturnFreedPicturesToTheSystem();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bexlan"));
     QApplication::setDesktopFileName(QStringLiteral("bexlan"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("bexlan")));
 
     QtPrompts desktopPrompts;
     ConsolePrompts consolePrompts;

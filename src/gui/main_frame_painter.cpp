@@ -73,19 +73,30 @@ MainFramePainter::MainFramePainter(SkinImages& skins, const Fonts& fonts)
 {
 }
 
-void MainFramePainter::compose(QImage& frame, const MainWindowState& state)
+void MainFramePainter::compose(QImage& frame, const MainWindowState& state, qreal ratio,
+                               Outside outside)
 {
-    const WindowMask* mask = m_skins.mask(MainMask);
+    const WindowMask* mask = m_skins.mask(MainMask, ratio);
     if (mask == nullptr) {
         return;
     }
-    ComposeFrame(frame, m_skins.image(picturesOf(state.CurrentPage).normal), *mask,
-                 m_fonts.SmallFont, [&](QPainter& painter) { drawPage(painter, state); });
+    if (ratio != m_ratio) {
+        m_ratio = ratio;
+        m_thumb = QImage();
+    }
+    ComposeFrame(
+        frame, skin(picturesOf(state.CurrentPage).normal), *mask, m_fonts.SmallFont,
+        [&](QPainter& painter) { drawPage(painter, state); }, outside);
+}
+
+const QImage& MainFramePainter::skin(int slot)
+{
+    return m_skins.image(slot, m_ratio);
 }
 
 void MainFramePainter::drawPage(QPainter& painter, const MainWindowState& state)
 {
-    const QImage& title = m_skins.image(MainIconFirst + static_cast<int>(state.LanguageIndex));
+    const QImage& title = skin(MainIconFirst + static_cast<int>(state.LanguageIndex));
     if (!title.isNull()) {
         painter.drawImage(QPoint(kMainTitlePosition.x, kMainTitlePosition.y), title);
     }
@@ -102,9 +113,9 @@ void MainFramePainter::drawRegion(QPainter& painter, const MainWindowState& stat
 {
     const PagePictures pictures = picturesOf(state.CurrentPage);
     if (drawing.look == RegionLook::On) {
-        DrawImagePart(painter, m_skins.image(pictures.on), drawing.rect);
+        m_skins.drawPart(painter, pictures.on, m_ratio, drawing.rect);
     } else if (drawing.look == RegionLook::Hot) {
-        DrawImagePart(painter, m_skins.image(pictures.hot), drawing.rect);
+        m_skins.drawPart(painter, pictures.hot, m_ratio, drawing.rect);
     }
     painter.setFont(drawing.font == RegionFont::Large ? m_fonts.LargeFont : m_fonts.SmallFont);
     painter.setPen(drawing.pen);
@@ -133,10 +144,9 @@ void MainFramePainter::drawRegion(QPainter& painter, const MainWindowState& stat
 
 const QImage& MainFramePainter::thumb()
 {
-    if (!m_thumbMade) {
+    if (m_thumb.isNull()) {
         // The thumb's black is transparent, as the stretching blit leaves it out.
-        m_thumb = KeyedImage(m_skins.image(ArrowDown), kThumbSize, qRgb(0, 0, 0));
-        m_thumbMade = true;
+        m_thumb = KeyedImage(skin(ArrowDown), kThumbSize, qRgb(0, 0, 0), m_ratio);
     }
     return m_thumb;
 }

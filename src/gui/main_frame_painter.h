@@ -25,18 +25,21 @@ class MainFramePainter {
 public:
     MainFramePainter(SkinImages& skins, const Fonts& fonts);
 
-    // `frame` is reused and takes the mask's size. Without a decodable mask it stays as it was.
-    void compose(QImage& frame, const MainWindowState& state);
+    // `frame` is reused and takes the mask's size at `ratio`, from skin pictures of that
+    // density. Without a decodable mask it stays as it was.
+    void compose(QImage& frame, const MainWindowState& state, qreal ratio = 1,
+                 Outside outside = Outside::KeyColour);
 
 private:
     void drawPage(QPainter& painter, const MainWindowState& state);
     void drawRegion(QPainter& painter, const MainWindowState& state, const RegionDrawing& drawing);
+    const QImage& skin(int slot);
     const QImage& thumb();
 
     SkinImages& m_skins;
     const Fonts& m_fonts;
-    QImage m_thumb;
-    bool m_thumbMade = false;
+    qreal m_ratio = 1;
+    QImage m_thumb; // at m_ratio, once made
 };
 
 } // namespace bexlan

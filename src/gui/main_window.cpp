@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace bexlan {
 
 namespace {
@@ -59,9 +61,10 @@ void CBexlanDlg::createControls()
     connect(m_languageCombo, &QComboBox::currentIndexChanged, this, &CBexlanDlg::onLanguageChosen);
 }
 
-void CBexlanDlg::initialise(std::optional<Language> language)
+void CBexlanDlg::initialise(std::optional<Language> language, std::optional<qreal> ratio)
 {
-    if (const WindowMask* mask = m_services.skins.mask(MainMask)) {
+    if (const WindowMask* mask =
+            m_services.skins.mask(MainMask, ratio.value_or(devicePixelRatioF()))) {
         m_controller.state().WindowRect = FromQRect(ShapeFromMask(*this, *mask));
     }
     m_controller.initialise(language);
@@ -150,10 +153,16 @@ void CBexlanDlg::onLanguageChosen(int index)
     setFocus(Qt::OtherFocusReason);
 }
 
-const QImage& CBexlanDlg::composeFrame()
+const QImage& CBexlanDlg::composeFrameAt(qreal ratio, Outside outside)
 {
-    m_painter.compose(m_frame, m_controller.state());
+    m_painter.compose(m_frame, m_controller.state(), ratio, outside);
     return m_frame;
+}
+
+QImage CBexlanDlg::takeFrame(qreal ratio)
+{
+    composeFrame(ratio, Outside::KeyColour);
+    return std::exchange(m_frame, QImage());
 }
 
 void CBexlanDlg::showEvent(QShowEvent* event)

@@ -45,8 +45,10 @@ public:
 
     // Shapes and centres the window, then lets the controller start in `language` (nullopt:
     // the one last chosen): see MainController::initialise. Messages of the read-back go
-    // through the prompts before the window shows.
-    void initialise(std::optional<Language> language = std::nullopt);
+    // through the prompts before the window shows. The mask is taken at `ratio` (nullopt: the
+    // window's own), the density the first frame is drawn at.
+    void initialise(std::optional<Language> language = std::nullopt,
+                    std::optional<qreal> ratio = std::nullopt);
 
     MainController& controller() { return m_controller; }
     MainWindowState& state() { return m_controller.state(); }
@@ -56,8 +58,9 @@ public:
     QLineEdit* NameEdit() const { return m_nameEdit; }
     QComboBox* LanguageCombo() const { return m_languageCombo; }
 
-    // The frame exactly as the paint handler composes it (without the child controls).
-    const QImage& composeFrame() override;
+    // A frame at `ratio` for the caller to keep (and draw on): composed with the mask's
+    // colour outside, then handed over, so that it is not copied; the next frame is made anew.
+    QImage takeFrame(qreal ratio);
 
     // MainView.
     void invalidateRegion(int region) override { SkinnedDialog::invalidateRegion(region); }
@@ -77,6 +80,8 @@ public:
     void reject() override;
 
 protected:
+    // The frame without the child controls.
+    const QImage& composeFrameAt(qreal ratio, Outside outside) override;
     PointerState& pointer() override { return m_controller.state(); }
     int regionAt(const QPoint& pos) const override;
     QRect regionRect(int region) const override;

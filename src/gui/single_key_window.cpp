@@ -59,7 +59,7 @@ void CSingleKey::drawContents(QPainter& painter)
 {
     const KeyWindowRegion hot = HotButton();
     if (hot != KeyWindowRegion::None)
-        DrawImagePart(painter, skin(SingleKeyDown), keyWindowRect(hot));
+        drawSkinPart(painter, SingleKeyDown, keyWindowRect(hot));
     DrawTexts(painter, Texts());
 }
 
@@ -74,6 +74,7 @@ std::vector<DrawnText> CSingleKey::Texts() const
         texts.push_back(LabelText(label, keyWindowRect(button),
                                   KeyWindowTextBackground(button, label.look), fonts()));
     }
+    addKeyReachNotice(texts, kKeyWindowNoticeRect, SkinWindow::KeyWindow);
     return texts;
 }
 

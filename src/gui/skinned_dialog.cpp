@@ -4,9 +4,11 @@
 #include "gui/qt_strings.h"
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
+#include "text/app_texts.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
@@ -18,12 +20,6 @@ namespace {
 const QColor kMissingBackground(24, 24, 28);
 // Labels of the check boxes start right of the box itself.
 constexpr int kCheckLabelIndent = 18;
-
-bool compositorMovesWindows()
-{
-    // Wayland clients cannot place their own windows; the compositor moves them instead.
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 } // namespace
 
@@ -101,11 +97,16 @@ DrawnText LabelText(const RegionLabel& label, const QRect& rect, const Fill& bac
 
 SkinnedDialog::SkinnedDialog(int noRegion, HoverOnLeave onLeave, Qt::WindowFlags flags,
                              QWidget* parent)
-    : QDialog(parent, flags | Qt::FramelessWindowHint), m_noRegion(noRegion), m_onLeave(onLeave)
+    : QDialog(parent, flags | Qt::FramelessWindowHint), m_noRegion(noRegion), m_onLeave(onLeave),
+      m_outside(PlatformComposites() ? Outside::Transparent : Outside::KeyColour)
 {
     // Every paint recomposes the whole frame, so nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // Where windows are blended, the cut-out pixels show what lies below; the shape set from
+    // the mask still lets the pointer through there.
+    if (m_outside == Outside::Transparent)
+        setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -139,7 +140,10 @@ void SkinnedDialog::paintEvent(QPaintEvent* event)
     const QImage& frame = composeFrame();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(event->rect(), frame, event->rect());
+    const QRect area = event->rect();
+    const qreal r = frame.devicePixelRatio();
+    painter.drawImage(QRectF(area), frame,
+                      QRectF(area.x() * r, area.y() * r, area.width() * r, area.height() * r));
 }
 
 void SkinnedDialog::mousePressEvent(QMouseEvent* event)
@@ -195,9 +199,19 @@ void SkinnedDialog::leaveEvent(QEvent* event)
         hitTest(QPoint(-1, -1));
 }
 
+void SkinnedDialog::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    // Moves by the window manager count as much as the window's own.
+    pointer().WindowRect = FromQRect(QRect(pos(), size()));
+}
+
 void SkinnedDialog::beginDrag(const QPoint& clientPos)
 {
-    if (compositorMovesWindows() && windowHandle() != nullptr && windowHandle()->startSystemMove())
+    // The window manager moves the window where it can: under Wayland and XWayland a client's
+    // own moves are ignored, and elsewhere it snaps and keeps the pointer as the desktop does.
+    // Only where it refuses does the window follow the pointer itself.
+    if (windowHandle() != nullptr && windowHandle()->startSystemMove())
         return;
     PointerState& state = pointer();
     state.Dragging = DragState::Dragging;
@@ -208,31 +222,35 @@ SkinnedMacroWindow::SkinnedMacroWindow(const MacroWindowContext& context, int ma
                                        int baseSlot, const QFont& font, QSize fallbackSize,
                                        int noRegion, QWidget* parent)
     : SkinnedDialog(noRegion, HoverOnLeave::Clear, Qt::Dialog, parent), m_context(context),
-      m_mask(context.skins.mask(maskSlot)), m_baseSlot(baseSlot), m_font(font), m_pointer(noRegion)
+      m_maskSlot(maskSlot), m_shaped(false), m_baseSlot(baseSlot), m_font(font), m_pointer(noRegion)
 {
-    if (m_mask != nullptr) {
-        m_pointer.WindowRect = FromQRect(ShapeFromMask(*this, *m_mask));
+    if (const WindowMask* mask = context.skins.mask(maskSlot, devicePixelRatioF())) {
+        m_shaped = true;
+        m_pointer.WindowRect = FromQRect(ShapeFromMask(*this, *mask));
     } else {
         setFixedSize(fallbackSize);
         m_pointer.WindowRect = FromQRect(QRect(pos(), fallbackSize));
     }
 }
 
-const QImage& SkinnedMacroWindow::composeFrame()
+const QImage& SkinnedMacroWindow::composeFrameAt(qreal ratio, Outside outside)
 {
+    m_ratio = ratio;
     const QImage& base = skin(m_baseSlot);
     const auto draw = [this](QPainter& painter) { drawContents(painter); };
-    if (m_mask != nullptr) {
-        ComposeFrame(m_frame, base, *m_mask, m_font, draw);
+    if (const WindowMask* mask = m_shaped ? m_context.skins.mask(m_maskSlot, ratio) : nullptr) {
+        ComposeFrame(m_frame, base, *mask, m_font, draw, outside);
         return m_frame;
     }
-    if (m_frame.size() != size())
-        m_frame = QImage(size(), QImage::Format_RGB32);
+    const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
+    if (m_frame.size() != pixels || m_frame.format() != QImage::Format_RGB32)
+        m_frame = QImage(pixels, QImage::Format_RGB32);
+    m_frame.setDevicePixelRatio(ratio);
     QPainter painter(&m_frame);
     if (base.isNull())
-        painter.fillRect(m_frame.rect(), kMissingBackground);
+        painter.fillRect(rect(), kMissingBackground);
     else
-        painter.drawImage(0, 0, base);
+        painter.drawImage(QRectF(rect()), base);
     painter.setFont(m_font);
     draw(painter);
     return m_frame;
@@ -268,9 +286,26 @@ QString SkinnedMacroWindow::text(TextTable table, int entry) const
     return FromUtf8(LookupText(table, entry, m_context.language));
 }
 
+void SkinnedMacroWindow::addKeyReachNotice(std::vector<DrawnText>& texts, const Rect& rect,
+                                           SkinWindow window) const
+{
+    if (m_context.keyReach != KeyCaptureReach::FocusedWindow)
+        return;
+    const Point centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    texts.push_back({ToQRect(rect), Qt::AlignCenter | Qt::TextSingleLine,
+                     FromUtf8(AppText(AppTextId::KeysOnlyWhileFocused, m_context.language)),
+                     m_context.fonts.SmallFont, QColor(kGreyText),
+                     SurfaceAt(window, centre.x, centre.y)});
+}
+
+void SkinnedMacroWindow::drawSkinPart(QPainter& painter, int slot, const QRect& rect) const
+{
+    m_context.skins.drawPart(painter, slot, m_ratio, rect);
+}
+
 const QImage& SkinnedMacroWindow::skin(int slot) const
 {
-    return m_context.skins.image(slot);
+    return m_context.skins.image(slot, m_ratio);
 }
 
 } // namespace bexlan

@@ -5,6 +5,8 @@
 #include "dispatch/region_table.h"
 #include "gui/drawing.h"
 #include "gui/fonts.h"
+#include "keyboard/key_capture_reach.h"
+#include "look/skin_surfaces.h"
 #include "text/language_tables.h"
 
 #include <QColor>
@@ -31,6 +33,8 @@ struct MacroWindowContext {
     const Fonts& fonts;
     Language language = Language::Turkish;
     KeyboardRelay* relay = nullptr;
+    // Whether the capture windows get the desktop's keys or only their own.
+    KeyCaptureReach keyReach = KeyCaptureReach::WholeDesktop;
 };
 
 // Text colours shared by the macro windows.
@@ -72,11 +76,24 @@ enum class HoverOnLeave { Keep, Clear };
 // is hit-tested against the window's regions, the region under the pointer and the one before
 // it are drawn again when they differ, and a press outside every region drags the window until
 // the release. The window says what its regions are and what a press or release on one does.
+//
+// Frames are composed at the window's device pixel ratio, from skin pictures of that density;
+// regions stay in window pixels. Where the platform composites, the window is translucent and
+// its frames are transparent outside the shape; elsewhere the outside takes the mask's colour
+// and the shape hides it.
 class SkinnedDialog : public QDialog {
     Q_OBJECT
 public:
     // The frame exactly as the paint handler composes it.
-    virtual const QImage& composeFrame() = 0;
+    const QImage& composeFrame() { return composeFrame(devicePixelRatioF(), m_outside); }
+    // The frame at another density (a screenshot at a scale), or with the outside drawn
+    // another way. The result has the given device pixel ratio.
+    const QImage& composeFrame(qreal ratio, Outside outside = Outside::KeyColour)
+    {
+        return composeFrameAt(ratio, outside);
+    }
+    // How this window's frames draw the outside of the shape on screen.
+    Outside outside() const { return m_outside; }
 
     // Asks for `region` to be drawn again, without erasing; nothing for "no region" or a
     // region without a place on screen.
@@ -86,6 +103,8 @@ protected:
     // `noRegion` is the window's number for "no region": one past its last region.
     SkinnedDialog(int noRegion, HoverOnLeave onLeave, Qt::WindowFlags flags, QWidget* parent);
 
+    // Composes a frame at `ratio`; what composeFrame returns.
+    virtual const QImage& composeFrameAt(qreal ratio, Outside outside) = 0;
     // Where the window keeps the pointer's state.
     virtual PointerState& pointer() = 0;
     // The region under a client point, or noRegion().
@@ -110,12 +129,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void beginDrag(const QPoint& clientPos);
 
     int m_noRegion;
     HoverOnLeave m_onLeave;
+    Outside m_outside;
 };
 
 // The common drawing of the three macro windows: shaped by their mask and centred on the
@@ -123,14 +144,12 @@ private:
 // the language they were opened in.
 class SkinnedMacroWindow : public SkinnedDialog {
     Q_OBJECT
-public:
-    const QImage& composeFrame() override;
-
 protected:
     // `fallbackSize` is used when the mask picture does not decode.
     SkinnedMacroWindow(const MacroWindowContext& context, int maskSlot, int baseSlot,
                        const QFont& font, QSize fallbackSize, int noRegion, QWidget* parent);
 
+    const QImage& composeFrameAt(qreal ratio, Outside outside) override;
     // The window's own drawing step, with the window's font selected.
     virtual void drawContents(QPainter& painter) = 0;
 
@@ -144,15 +163,23 @@ protected:
     virtual void runRepeatTimer(RepeatTimer timer);
 
     QString text(TextTable table, int entry) const;
+    // A skin picture at the density of the frame being composed.
     const QImage& skin(int slot) const;
+    // Draws `rect` of a skin picture to the same place, as DrawImagePart does.
+    void drawSkinPart(QPainter& painter, int slot, const QRect& rect) const;
     Language language() const { return m_context.language; }
     const Fonts& fonts() const { return m_context.fonts; }
     KeyboardRelay* relay() const { return m_context.relay; }
+    // Where only the keys typed into the window reach it, one line in `rect` says so.
+    void addKeyReachNotice(std::vector<DrawnText>& texts, const Rect& rect,
+                           SkinWindow window) const;
 
 private:
     MacroWindowContext m_context;
-    const WindowMask* m_mask;
+    int m_maskSlot;
+    bool m_shaped;
     int m_baseSlot;
+    qreal m_ratio = 1;
     QFont m_font;
     QImage m_frame;
     PointerState m_pointer;

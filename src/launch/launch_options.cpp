@@ -1,8 +1,10 @@
 #include "launch/launch_options.h"
 
 #include "launch/start_language.h"
+#include "text/text_codec.h"
 
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace bexlan {
@@ -12,6 +14,7 @@ namespace {
 constexpr std::array kOwnOptions{
     OptionSpec{"--screenshot", OptionValue::Required, "a file name", OptionRepeat::LastWins},
     OptionSpec{"--page", OptionValue::Required, "a page", OptionRepeat::LastWins},
+    OptionSpec{"--scale", OptionValue::Required, "a number", OptionRepeat::LastWins},
 };
 
 constexpr std::array<std::string_view, 2> kPageChoices{"basic", "advanced"};
@@ -25,6 +28,20 @@ std::optional<Page> parsePage(std::string_view text)
         return Page::Advanced;
     }
     return std::nullopt;
+}
+
+// A device pixel ratio: a plain decimal number from 1 to 4.
+std::optional<double> parseScale(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const double scale = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !(scale >= 1 && scale <= 4)) {
+        return std::nullopt;
+    }
+    return scale;
 }
 
 } // namespace
@@ -63,6 +80,20 @@ Result<LaunchOptions> ParseLaunchOptions(std::span<const std::string> args)
                              "on the basic page");
         }
     }
+    if (const std::optional<std::string> scale = parsed->value("--scale")) {
+        const std::optional<double> ratio = parseScale(*scale);
+        if (!ratio) {
+            return MakeError(std::errc::invalid_argument,
+                             "--scale takes a number from 1 to 4, not '" +
+                                 EscapeForMessage(*scale) + "'");
+        }
+        options.scale = *ratio;
+        if (!options.screenshot && !options.help) {
+            return MakeError(std::errc::invalid_argument,
+                             "--scale sets the density of a --screenshot; a window takes its "
+                             "screen's");
+        }
+    }
     return options;
 }
 
@@ -83,6 +114,8 @@ Options:
   --screenshot FILE.png    compose the window off screen after start-up, save it as a
                            PNG with transparent outside and exit (needs no display)
   --page basic|advanced    the page a --screenshot shows (default basic)
+  --scale N                the device pixel ratio of a --screenshot, 1 to 4 (default 1):
+                           2 gives the picture a screen of twice the density shows
   --lang tr|zh|en|auto     the language to open in, this time only. auto (the default):
                            the one last chosen in the window, at the first start the
                            desktop's (LC_ALL, LC_MESSAGES or LANG: Turkish for tr,

@@ -20,6 +20,9 @@ struct LaunchOptions : CommonOptions {
     std::optional<std::filesystem::path> screenshot;
     // The page a screenshot shows; a normal run always starts on the basic page.
     Page page = Page::Basic;
+    // --scale N: the device pixel ratio a screenshot is composed at (a window takes its
+    // screen's).
+    double scale = 1;
     bool help = false;
 };
 

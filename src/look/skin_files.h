@@ -1,7 +1,11 @@
 #pragma once
 
+#include "dispatch/region_table.h"
+
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace bexlan {
 
@@ -50,5 +54,24 @@ inline constexpr std::array<std::string_view, kSkinSlotCount> SkinFileNames{
     "main_icon_EN.jpg",    "macro_icon_CH.jpg",   "macro_icon_TW.jpg",   "macro_icon_EN.jpg",
     "macro_select_CH.jpg", "macro_select_TW.jpg", "macro_select_EN.jpg",
 };
+
+// The skins are drawn at two pixel scales: the files above at 1, and beside each one the same
+// picture at 2 for screens of twice the density ("main_normal@2x.jpg"; a lossless ".bmp" is
+// "@2x.png" there, which keeps the large pictures small on disk). Only the files of scale 1
+// are required; a window whose scale-2 picture is missing draws the other one enlarged.
+inline constexpr int kSkinScales[] = {1, 2};
+
+// The rectangles (window pixels) of a picture that the windows ever draw, for a picture that
+// only shows elements in another look (set, or under the pointer) and is drawn region by
+// region: the regions of its window or page. Empty for a picture drawn whole.
+std::vector<Rect> SkinPictureParts(int slot);
+
+// The file name of a slot's picture at `scale` (1 or 2); "" for a slot outside the table.
+std::string SkinFileName(int slot, int scale);
+
+// The drawn scale whose pictures suit a device pixel ratio best: the nearest one on a
+// logarithmic scale (a picture enlarged or reduced by a factor f loses about the same either
+// way), so 1.25 takes the scale-1 pictures and 1.5 and 3 the scale-2 ones.
+int SkinScaleFor(double devicePixelRatio);
 
 } // namespace bexlan

@@ -41,6 +41,8 @@ public:
     const std::filesystem::path& exeDirectory() const { return m_exe; }
     const std::filesystem::path& stateDirectory() const { return m_state; }
 
+    // Skins, the factory profile and, in a portable copy or build tree, the icons.
+    const std::filesystem::path& dataDirectory() const { return m_data; }
     std::filesystem::path skinsDirectory() const { return m_data / "skins"; }
     std::filesystem::path factoryProfile() const { return m_data / "DefSet.ini"; }
     // "Setting<slot>.ini", slot 1..5.

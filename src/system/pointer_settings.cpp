@@ -1,5 +1,7 @@
 #include "system/pointer_settings.h"
 
+#include "system/session_bus.h"
+
 #include "formats/atomic_file.h"
 #include "system/gnome_pointer_settings.h"
 #include "text/app_texts.h"
@@ -155,13 +157,10 @@ PointerEnvironment DetectPointerEnvironment()
         const char* value = std::getenv(name);
         return std::string(value == nullptr ? "" : value);
     };
-    const std::string runtime = variable("XDG_RUNTIME_DIR");
-    std::error_code error;
-    const bool busSocket = !runtime.empty() && std::filesystem::is_socket(
-                                                   std::filesystem::path(runtime) / "bus", error);
+    // GSettings would start a session bus of its own where none is there: the store instead.
     const std::string backend = variable("GSETTINGS_BACKEND");
-    environment.settingsReachable = !variable("DBUS_SESSION_BUS_ADDRESS").empty() || busSocket ||
-                                    (!backend.empty() && backend != "dconf");
+    environment.settingsReachable =
+        SessionBusReachable(ProcessEnvironment) || (!backend.empty() && backend != "dconf");
     // "ubuntu:GNOME", "GNOME-Flashback:GNOME", "Budgie:GNOME", ...: any part naming GNOME.
     environment.gnomeDesktop = variable("XDG_CURRENT_DESKTOP").find("GNOME") != std::string::npos;
     return environment;

@@ -115,6 +115,10 @@ constexpr AppTextRow kAppTexts[] = {
     {AppTextId::InterruptedSaveNotFinished,
      {"Yarıda kalmış bir kaydetme tamamlanamadı: %1", "無法完成先前中斷的保存：%1",
       "A save that was interrupted could not be finished: %1"}},
+    {AppTextId::KeysOnlyWhileFocused,
+     {"Yalnızca bu pencere odaktayken basılan tuşlar kaydedilir.",
+      "僅記錄此視窗取得焦點時輸入的按鍵。",
+      "Only keys typed while this window has the focus are recorded."}},
 };
 
 } // namespace

@@ -49,6 +49,8 @@ enum class AppTextId {
     // A save of several files that was cut short, found when one of them is loaded.
     InterruptedSaveFinished,    // %1: the files, all from that save now
     InterruptedSaveNotFinished, // %1: which files are from which save, and why
+    // The macro editor and the key window in a session that gives them only their own keys.
+    KeysOnlyWhileFocused,
 };
 
 // UTF-8 text of `id` in `language`; "" for a value outside the enums.

@@ -72,6 +72,30 @@ TEST_F(BexlanAppTest, OnlyTheFirstMissingFileIsReported)
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
+TEST_F(BexlanAppTest, AFileThatCannotBeReadIsReportedAsMissing)
+{
+    copySkinsExcept("macro_normal.jpg");
+    std::filesystem::create_directory(skins() / "macro_normal.jpg");
+    EXPECT_NE(run(), 0);
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_EQ(m_prompts.messages()[0].text, missingText("macro_normal.jpg"));
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+// Start-up only checks the files; a picture is decoded when a window first draws it, so one
+// the first frame does not show is never read.
+TEST_F(BexlanAppTest, PicturesTheFirstFrameDoesNotShowAreNotDecoded)
+{
+    copySkinsExcept("macro_normal.jpg");
+    std::ofstream(skins() / "macro_normal.jpg") << "not a picture";
+    LaunchOptions options;
+    options.screenshot = data() / "shot.png";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(options), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("cannot decode"), std::string::npos);
+    EXPECT_TRUE(m_prompts.messages().empty());
+}
+
 TEST_F(BexlanAppTest, UndecodableMaskIsTreatedAsMissing)
 {
     copySkinsExcept("main_mask.bmp");

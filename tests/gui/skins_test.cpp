@@ -1,6 +1,6 @@
-// Checks the skins folder that the build draws: every file the program loads is there,
-// decodes, has its window's size, and the masks, frames and titles keep the rules the
-// windows rely on.
+// Checks the skins folder that the build draws: every file the program loads is there, at
+// scale 1 and at scale 2, decodes, has its window's size times its scale, and the masks,
+// frames and titles keep the rules the windows rely on at both scales.
 #include "dispatch/region_table.h"
 #include "dispatch/window_regions.h"
 #include "gui/skin_images.h"
@@ -18,16 +18,15 @@
 namespace bexlan {
 namespace {
 
-QString skinPath(int slot)
+QString skinPath(int slot, int scale = 1)
 {
     return QDir(QStringLiteral(BEXLAN_BINARY_DIR "/bin/skins"))
-        .filePath(QString::fromUtf8(SkinFileNames[slot].data(),
-                                    static_cast<qsizetype>(SkinFileNames[slot].size())));
+        .filePath(QString::fromStdString(SkinFileName(slot, scale)));
 }
 
-QImage load(int slot)
+QImage load(int slot, int scale = 1)
 {
-    return QImage(skinPath(slot)).convertToFormat(QImage::Format_RGB32);
+    return QImage(skinPath(slot, scale)).convertToFormat(QImage::Format_RGB32);
 }
 
 QRect toQRect(const Rect& r)
@@ -74,29 +73,46 @@ std::vector<WindowSkins> windows()
     };
 }
 
-TEST(Skins, EveryFileExistsAndDecodes)
+TEST(Skins, EveryFileExistsAndDecodesAtEachScale)
 {
     for (int slot = 0; slot < kSkinSlotCount; ++slot) {
         const QImage image = load(slot);
         EXPECT_FALSE(image.isNull()) << skinPath(slot).toStdString();
+        const QImage twice = load(slot, 2);
+        EXPECT_EQ(twice.size(), image.size() * 2) << skinPath(slot, 2).toStdString();
     }
 }
 
-TEST(Skins, MasksHaveExactlyTwoColours)
+TEST(Skins, MasksHaveExactlyTwoColoursAndOneShapeAtBothScales)
 {
     for (const WindowSkins& window : windows()) {
         SCOPED_TRACE(window.name);
-        const QImage mask = load(window.maskSlot);
-        ASSERT_FALSE(mask.isNull());
-        EXPECT_EQ(mask.size(), toQSize(window.size));
-        std::set<QRgb> colours;
-        for (int y = 0; y < mask.height(); ++y) {
-            for (int x = 0; x < mask.width(); ++x) {
-                colours.insert(mask.pixel(x, y));
+        const QImage one = load(window.maskSlot);
+        for (const int scale : kSkinScales) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale);
+            const QImage mask = load(window.maskSlot, scale);
+            ASSERT_FALSE(mask.isNull());
+            EXPECT_EQ(mask.size(), toQSize(window.size) * scale);
+            std::set<QRgb> colours;
+            for (int y = 0; y < mask.height(); ++y) {
+                for (int x = 0; x < mask.width(); ++x) {
+                    colours.insert(mask.pixel(x, y));
+                }
+            }
+            EXPECT_EQ(colours, (std::set<QRgb>{one.pixel(0, 0), one.pixel(50, 50)}));
+            EXPECT_NE(mask.pixel(0, 0), mask.pixel(50 * scale, 50 * scale));
+        }
+        // The finer mask cuts the same outline: its pixels differ from the enlarged coarse
+        // one's only along the slanted edges.
+        const QImage enlarged = one.scaled(one.size() * 2);
+        const QImage twice = load(window.maskSlot, 2);
+        int differing = 0;
+        for (int y = 0; y < twice.height(); ++y) {
+            for (int x = 0; x < twice.width(); ++x) {
+                differing += twice.pixel(x, y) != enlarged.pixel(x, y);
             }
         }
-        EXPECT_EQ(colours.size(), 2u);
-        EXPECT_NE(mask.pixel(0, 0), mask.pixel(50, 50));
+        EXPECT_LT(differing, 2 * (one.width() + one.height()));
     }
 }
 
@@ -104,28 +120,31 @@ TEST(Skins, FullWindowPicturesMatchTheirMask)
 {
     for (const WindowSkins& window : windows()) {
         SCOPED_TRACE(window.name);
-        const QImage mask = load(window.maskSlot);
-        ASSERT_FALSE(mask.isNull());
-        const QRgb outside = mask.pixel(0, 0);
-        const QRgb inside = mask.pixel(50, 50);
+        const QImage one = load(window.maskSlot);
+        ASSERT_FALSE(one.isNull());
+        const QRgb outside = one.pixel(0, 0);
+        const QRgb inside = one.pixel(50, 50);
         for (const QRect& region : window.regions) {
             for (const QPoint corner :
                  {region.topLeft(), region.topRight(), region.bottomLeft(), region.bottomRight()}) {
-                EXPECT_EQ(mask.pixel(corner), inside)
+                EXPECT_EQ(one.pixel(corner), inside)
                     << "region corner " << corner.x() << "," << corner.y() << " is cut off";
             }
         }
-        for (const int slot : window.fullSlots) {
-            const QImage image = load(slot);
-            ASSERT_EQ(image.size(), mask.size()) << "slot " << slot;
-            // A pixel of the colour key inside the shape would turn transparent.
-            int keyed = 0;
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    keyed += mask.pixel(x, y) == inside && image.pixel(x, y) == outside;
+        for (const int scale : kSkinScales) {
+            const QImage mask = load(window.maskSlot, scale);
+            for (const int slot : window.fullSlots) {
+                const QImage image = load(slot, scale);
+                ASSERT_EQ(image.size(), mask.size()) << "slot " << slot << " scale " << scale;
+                // A pixel of the colour key inside the shape would turn transparent.
+                int keyed = 0;
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = 0; x < image.width(); ++x) {
+                        keyed += mask.pixel(x, y) == inside && image.pixel(x, y) == outside;
+                    }
                 }
+                EXPECT_EQ(keyed, 0) << "slot " << slot << " scale " << scale;
             }
-            EXPECT_EQ(keyed, 0) << "slot " << slot;
         }
     }
 }
@@ -172,21 +191,25 @@ TEST(Skins, TitlePicturesFitBesideTheRegions)
 
 TEST(Skins, StackedFramesFitTheEditorControls)
 {
-    const QImage buttons = load(ButtonFrames);
-    const QImage checks = load(CheckFrames);
     const QRect button = toQRect(EditorRegionTable[4]);
     const QRect check = toQRect(EditorRegionTable[2]);
-    EXPECT_EQ(buttons.size(), QSize(button.width(), button.height() * 3));
-    EXPECT_EQ(checks.size(), QSize(check.width(), check.height() * 3));
+    for (const int scale : kSkinScales) {
+        const QImage buttons = load(ButtonFrames, scale);
+        const QImage checks = load(CheckFrames, scale);
+        EXPECT_EQ(buttons.size(), QSize(button.width(), button.height() * 3) * scale);
+        EXPECT_EQ(checks.size(), QSize(check.width(), check.height() * 3) * scale);
+    }
 }
 
 TEST(Skins, ThumbIsKeyedOnBlack)
 {
-    for (const int slot : {ArrowUp, ArrowDown}) {
-        const QImage thumb = load(slot);
-        ASSERT_EQ(thumb.size(), QSize(8, 16)) << "slot " << slot;
-        EXPECT_EQ(qRgb(0, 0, 0), thumb.pixel(0, slot == ArrowDown ? 15 : 0));
-        EXPECT_NE(qRgb(0, 0, 0), thumb.pixel(4, 8));
+    for (const int scale : kSkinScales) {
+        for (const int slot : {ArrowUp, ArrowDown}) {
+            const QImage thumb = load(slot, scale);
+            ASSERT_EQ(thumb.size(), QSize(8, 16) * scale) << "slot " << slot;
+            EXPECT_EQ(qRgb(0, 0, 0), thumb.pixel(0, slot == ArrowDown ? thumb.height() - 1 : 0));
+            EXPECT_NE(qRgb(0, 0, 0), thumb.pixel(4 * scale, 8 * scale));
+        }
     }
 }
 

@@ -62,6 +62,38 @@ TEST(WindowMaskTest, OverlayPaintsAllButTheInside)
     EXPECT_EQ(frame.pixel(60, 40), qRgb(1, 2, 3));
 }
 
+TEST(WindowMaskTest, ATranslucentWindowsFrameIsClearOutsideTheShape)
+{
+    const WindowMask mask(sampleMask());
+    QImage frame;
+    ComposeFrame(
+        frame, QImage(), mask, QFont(),
+        [](QPainter& painter) { painter.fillRect(0, 0, 120, 80, QColor(1, 2, 3)); },
+        Outside::Transparent);
+    ASSERT_EQ(frame.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(frame.pixel(0, 0), 0u) << "no colour, no alpha";
+    EXPECT_EQ(frame.pixel(10, 40), kOutline);
+    EXPECT_EQ(frame.pixel(60, 40), qRgb(1, 2, 3));
+}
+
+TEST(WindowMaskTest, AMaskOfTwiceTheDensityCutsTheSameWindow)
+{
+    QImage twice = sampleMask().scaled(QSize(240, 160));
+    twice.setDevicePixelRatio(2);
+    const WindowMask mask(twice);
+    EXPECT_EQ(mask.size(), QSize(120, 80));
+    EXPECT_EQ(mask.pixelSize(), QSize(240, 160));
+    EXPECT_EQ(mask.insideColour(), kInside) << "taken at (50,50) of the window";
+    EXPECT_EQ(mask.shape(), WindowMask(sampleMask()).shape());
+
+    QImage frame;
+    ComposeFrame(frame, QImage(), mask, QFont(), nullptr);
+    EXPECT_EQ(frame.size(), QSize(240, 160));
+    EXPECT_EQ(frame.devicePixelRatio(), 2);
+    EXPECT_EQ(frame.pixel(19, 80), kOutside);
+    EXPECT_EQ(frame.pixel(20, 80), kOutline);
+}
+
 TEST(WindowMaskTest, CutOutMakesTheOutsideTransparent)
 {
     const WindowMask mask(sampleMask());
@@ -150,8 +182,68 @@ TEST(SkinImagesTest, MissingAndUndecodableFiles)
 
     std::filesystem::remove(dir / "single_key_over.jpg");
     EXPECT_EQ(SkinImages(dir).firstMissing(), SingleKeyOver);
+    // A folder of the file's name cannot be read as a picture either.
+    std::filesystem::create_directory(dir / "single_key_over.jpg");
+    EXPECT_EQ(SkinImages(dir).firstMissing(), SingleKeyOver);
     SkinImages abandoned(dir);
     abandoned.Prefetch({MainNormal, MainOver}); // going away before anyone asks
+}
+
+TEST(SkinImagesTest, EachDensityHasItsOwnPicturesOfTheWindowsSize)
+{
+    SkinImages skins(BuiltSkinsDirectory());
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        const QImage& picture = skins.image(MainNormal, ratio);
+        EXPECT_EQ(picture.size(), QSize(qRound(800 * ratio), qRound(600 * ratio)));
+        EXPECT_EQ(picture.devicePixelRatio(), ratio);
+        EXPECT_EQ(&skins.image(MainNormal, ratio), &picture) << "decoded once and kept";
+        const WindowMask* mask = skins.mask(MainMask, ratio);
+        ASSERT_NE(mask, nullptr);
+        EXPECT_EQ(mask->size(), QSize(800, 600));
+        EXPECT_EQ(mask->pixelSize(), picture.size());
+    }
+    // Ratio 2 is the "@2x" file itself, not the scale-1 one enlarged.
+    const QImage twice(FromFilesystemPath(BuiltSkinsDirectory() / "main_normal@2x.jpg"));
+    EXPECT_EQ(skins.image(MainNormal, 2), twice.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(SkinImagesTest, WithoutItsDenserFileAPictureIsTheOtherOneEnlarged)
+{
+    QTemporaryDir folder;
+    const std::filesystem::path dir = ToFilesystemPath(folder.path());
+    std::filesystem::copy_file(BuiltSkinsDirectory() / "main_normal.jpg", dir / "main_normal.jpg");
+    SkinImages skins(dir);
+    const QImage& picture = skins.image(MainNormal, 2);
+    EXPECT_EQ(picture.size(), QSize(1600, 1200));
+    EXPECT_EQ(picture.devicePixelRatio(), 2);
+}
+
+TEST(SkinImagesTest, PicturesKeptInPartsDrawAsTheWholeOnes)
+{
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        SkinImages parts(BuiltSkinsDirectory());
+        SkinImages whole(BuiltSkinsDirectory());
+        // Decoded ahead, as the program does, and on first use.
+        parts.Prefetch({MainOver}, ratio);
+        for (const int slot : {MainOver, MainDown, MacroDown, SingleKeyDown}) {
+            for (const Rect& rect : SkinPictureParts(slot)) {
+                const QRect place(rect.left, rect.top, rect.width(), rect.height());
+                QImage a(QSize(qRound(800 * ratio), qRound(600 * ratio)), QImage::Format_RGB32);
+                a.setDevicePixelRatio(ratio);
+                a.fill(Qt::black);
+                QImage b = a.copy();
+                QPainter pa(&a);
+                parts.drawPart(pa, slot, ratio, place);
+                pa.end();
+                QPainter pb(&b);
+                DrawImagePart(pb, whole.image(slot, ratio), place);
+                pb.end();
+                ASSERT_EQ(a, b) << "slot " << slot << " at " << rect.left << "," << rect.top;
+            }
+        }
+    }
 }
 
 } // namespace

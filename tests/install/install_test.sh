@@ -40,6 +40,10 @@ if [ $gui = yes ]; then
   for skin in "$build"/bin/skins/*; do
     expected+=("usr/share/bexlan/skins/$(basename "$skin")")
   done
+  # The icon as PNGs in the theme's sizes, for desktops without an SVG reader.
+  for size in 16 22 24 32 48 64 128 256; do
+    expected+=("usr/share/icons/hicolor/${size}x${size}/apps/bexlan.png")
+  done
 fi
 layout() { (cd "$root" && find . -mindepth 1 \( -type f -o -type l \) -printf '%P\n' | sort); }
 installed=$(layout)

@@ -30,7 +30,7 @@ TEST(LaunchOptionsTest, OptionsAndTheirValues)
 {
     const Result<LaunchOptions> parsed =
         parse({"--virtual-mouse=/s/mouse.state", "--data-dir", "/d", "--user-dir=/u",
-               "--screenshot", "shot.png", "--page=advanced", "--lang", "en"});
+               "--screenshot", "shot.png", "--page=advanced", "--lang", "en", "--scale", "1.5"});
     ASSERT_TRUE(parsed.ok()) << parsed.message();
     const LaunchOptions& options = *parsed;
     EXPECT_EQ(options.mouse, MouseSource::Virtual);
@@ -40,6 +40,7 @@ TEST(LaunchOptionsTest, OptionsAndTheirValues)
     EXPECT_EQ(options.screenshot, std::filesystem::path("shot.png"));
     EXPECT_EQ(options.page, Page::Advanced);
     EXPECT_EQ(options.language, Language::English);
+    EXPECT_EQ(options.scale, 1.5);
 
     const Result<LaunchOptions> memoryOnly = parse({"--virtual-mouse"});
     ASSERT_TRUE(memoryOnly.ok());
@@ -79,6 +80,10 @@ TEST(LaunchOptionsTest, UsageErrorsSayWhatIsWrong)
         {{"--lang", "d\ne"}, "unknown language 'd\\ne' (use tr, zh, en or auto)"},
         {{"--screenshot", "a.png", "--page", "c\tx"},
          "unknown page 'c\\tx' (use basic or advanced)"},
+        {{"--scale", "2"}, "--screenshot"},
+        {{"--screenshot", "a.png", "--scale", "0.5"}, "0.5"},
+        {{"--screenshot", "a.png", "--scale", "2x"}, "2x"},
+        {{"--screenshot", "a.png", "--scale", "nan"}, "nan"},
     };
     for (const Case& c : cases) {
         const Result<LaunchOptions> parsed = parse(c.args);

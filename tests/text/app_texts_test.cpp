@@ -31,6 +31,7 @@ TEST(AppTexts, EveryTextExistsInEveryLanguageWithItsArgument)
         {AppTextId::KeepWindowOpen, false},
         {AppTextId::LanguageNotRemembered, true},
         {AppTextId::ProfileMacrosNotLoaded, true},
+        {AppTextId::KeysOnlyWhileFocused, false},
     };
     // The mouse status and the pointer settings the desktop does not take.
     const std::pair<AppTextId, bool> statusTexts[] = {

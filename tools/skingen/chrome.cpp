@@ -6,6 +6,9 @@
 #include <QPolygon>
 #include <QRadialGradient>
 
+#include <algorithm>
+#include <vector>
+
 namespace skingen {
 
 namespace pal = palette;
@@ -33,18 +36,37 @@ bool outside(const QImage& mask, int x, int y)
     return mask.pixelColor(x, y) == pal::kMaskOutside;
 }
 
+int g_pixelScale = 1;
+
 } // namespace
+
+void setPixelScale(int scale)
+{
+    g_pixelScale = scale;
+}
+
+int pixelScale()
+{
+    return g_pixelScale;
+}
+
+QImage newImage(QSize size)
+{
+    QImage image(size * g_pixelScale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(g_pixelScale);
+    return image;
+}
 
 QImage newSkin(QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = newImage(size);
     image.fill(pal::kWindow);
     return image;
 }
 
 QImage drawMask(QSize size)
 {
-    QImage mask(size, QImage::Format_RGB32);
+    QImage mask = newImage(size);
     mask.fill(pal::kMaskOutside);
     QPainter p(&mask);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -101,28 +123,59 @@ QImage backgroundPiece(QSize windowSize, int titleHeight, const QRect& area)
     QPainter p(&full);
     drawWindowBackground(p, windowSize, titleHeight);
     p.end();
-    return full.copy(area);
+    const int scale = g_pixelScale;
+    QImage piece = full.copy(QRect(area.topLeft() * scale, area.size() * scale));
+    piece.setDevicePixelRatio(scale);
+    return piece;
 }
 
 void finishEdges(QImage& image, const QImage& mask)
 {
+    // Distances are in the picture's own pixels: the outline is one window pixel wide, the
+    // inner line the next one, so at scale 2 each is two pixels of the picture.
+    const int s = std::max(1, qRound(image.devicePixelRatio()));
+    const int width = mask.width();
+    const int height = mask.height();
+    std::vector<bool> outsideAt(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            outsideAt[static_cast<size_t>(y) * width + x] = outside(mask, x, y);
+        }
+    }
+    const auto out = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= width || y >= height ||
+               outsideAt[static_cast<size_t>(y) * width + x];
+    };
+    const auto outsideWithin = [&](int x, int y, int from, int to) {
+        for (int d = from; d <= to; ++d) {
+            if (out(x - d, y) || out(x + d, y) || out(x, y - d) || out(x, y + d)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto outsideDiagonally = [&](int x, int y) {
+        for (int dy = 1; dy <= s; ++dy) {
+            for (int dx = 1; dx <= s; ++dx) {
+                if (out(x - dx, y - dy) || out(x + dx, y + dy) || out(x + dx, y - dy) ||
+                    out(x - dx, y + dy)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (outside(mask, x, y)) {
+            if (out(x, y)) {
                 image.setPixelColor(x, y, pal::kWindow);
                 continue;
             }
-            const bool edge = outside(mask, x - 1, y) || outside(mask, x + 1, y) ||
-                              outside(mask, x, y - 1) || outside(mask, x, y + 1);
-            if (edge) {
+            if (outsideWithin(x, y, 1, s)) {
                 image.setPixelColor(x, y, pal::kOutline);
                 continue;
             }
-            const bool nearEdge = outside(mask, x - 2, y) || outside(mask, x + 2, y) ||
-                                  outside(mask, x, y - 2) || outside(mask, x, y + 2) ||
-                                  outside(mask, x - 1, y - 1) || outside(mask, x + 1, y + 1) ||
-                                  outside(mask, x + 1, y - 1) || outside(mask, x - 1, y + 1);
-            if (nearEdge) {
+            if (outsideWithin(x, y, s + 1, 2 * s) || outsideDiagonally(x, y)) {
                 image.setPixelColor(x, y, pal::kOutlineInner);
             }
         }

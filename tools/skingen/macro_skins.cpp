@@ -165,7 +165,7 @@ QImage drawChooserBase()
 QImage drawButtonFrames()
 {
     const QSize frame = buttonSize();
-    QImage image(frame.width(), frame.height() * 3, QImage::Format_RGB32);
+    QImage image = newImage(QSize(frame.width(), frame.height() * 3));
     QPainter p(&image);
     const Look looks[] = {Look::Normal, Look::On, Look::Hot};
     for (int i = 0; i < 3; ++i) {
@@ -178,7 +178,7 @@ QImage drawButtonFrames()
 QImage drawCheckFrames()
 {
     const QSize frame = checkSize();
-    QImage image(frame.width(), frame.height() * 3, QImage::Format_RGB32);
+    QImage image = newImage(QSize(frame.width(), frame.height() * 3));
     QPainter p(&image);
     const Look looks[] = {Look::Normal, Look::On, Look::Hot};
     for (int i = 0; i < 3; ++i) {

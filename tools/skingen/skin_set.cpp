@@ -93,44 +93,54 @@ QImage render(int slot)
 
 } // namespace
 
+Skin renderSkin(int slot, int scale)
+{
+    setPixelScale(scale);
+    Skin skin{slot, QString::fromStdString(bexlan::SkinFileName(slot, scale)), render(slot)};
+    setPixelScale(1);
+    return skin;
+}
+
 std::vector<Skin> renderSkins()
 {
     std::vector<Skin> skins;
     skins.reserve(kSkinCount);
     for (int slot = 0; slot < kSkinCount; ++slot) {
-        skins.push_back(
-            Skin{slot,
-                 QString::fromLatin1(bexlan::SkinFileNames[slot].data(),
-                                     static_cast<qsizetype>(bexlan::SkinFileNames[slot].size())),
-                 render(slot)});
+        skins.push_back(renderSkin(slot, 1));
     }
     return skins;
 }
 
-QString writeSkins(const std::vector<Skin>& skins, const QString& directory)
+QString writeSkin(const Skin& skin, const QString& directory)
 {
     if (!QDir().mkpath(directory)) {
         return QStringLiteral("cannot create %1").arg(directory);
     }
-    for (const Skin& skin : skins) {
-        const QString path = QDir(directory).filePath(skin.fileName);
-        const bool lossless = skin.fileName.endsWith(QLatin1String(".bmp"));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        }
-        QImageWriter writer(&file, lossless ? "bmp" : "jpeg");
-        if (!lossless) {
-            writer.setQuality(95);
-            writer.setOptimizedWrite(true);
-        }
-        if (!writer.write(skin.image)) {
-            file.cancelWriting();
-            return QStringLiteral("cannot encode %1: %2").arg(path, writer.errorString());
-        }
-        if (!file.commit()) {
-            return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        }
+    const QString path = QDir(directory).filePath(skin.fileName);
+    const QByteArray format = skin.fileName.endsWith(QLatin1String(".bmp"))   ? "bmp"
+                              : skin.fileName.endsWith(QLatin1String(".png")) ? "png"
+                                                                              : "jpeg";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    }
+    QImageWriter writer(&file, format);
+    if (format == "jpeg") {
+        writer.setQuality(95);
+        writer.setOptimizedWrite(true);
+    }
+    // A PNG of few colours (the masks) is written with a palette, so that it decodes into a
+    // quarter of the memory.
+    QImage picture = skin.image;
+    if (format == "png" && picture.convertToFormat(QImage::Format_Indexed8).colorCount() <= 16) {
+        picture = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    }
+    if (!writer.write(picture)) {
+        file.cancelWriting();
+        return QStringLiteral("cannot encode %1: %2").arg(path, writer.errorString());
+    }
+    if (!file.commit()) {
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
     }
     return QString();
 }

@@ -154,7 +154,7 @@ QImage drawMacroTitle(MacroTitle which, Language language)
 
 QImage drawThumb(Direction direction)
 {
-    QImage image(8, 16, QImage::Format_RGB32);
+    QImage image = newImage(QSize(8, 16));
     image.fill(Qt::black);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
