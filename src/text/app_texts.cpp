@@ -107,6 +107,24 @@ constexpr AppTextRow kAppTexts[] = {
       "設定已載入，但無法讀取配置文件所指的巨集文件；巨集列表保持不變：%1",
       "The settings were loaded, but the macro file the profile names could not be read; the "
       "macro list stays as it was: %1"}},
+    {AppTextId::ButtonRowName, {"Düğme %1", "按鍵 %1", "Button %1"}},
+    {AppTextId::MinimiseName, {"Simge durumuna küçült", "最小化", "Minimise"}},
+    {AppTextId::CloseName, {"Kapat", "關閉", "Close"}},
+    {AppTextId::LanguageChoiceName, {"Dil", "語言", "Language"}},
+    {AppTextId::DpiName, {"DPI", "DPI", "DPI"}},
+    {AppTextId::BreathingLevelName, {"Nefes seviyesi", "呼吸等級", "Breathing level"}},
+    {AppTextId::LightLevelName, {"Işık %1 seviyesi", "燈 %1 亮度", "Light %1 level"}},
+    {AppTextId::WheelLinesName, {"Çentik başına satır", "每格滾動行數", "Lines per notch"}},
+    {AppTextId::MacroNameFieldName, {"Makro adı", "巨集名稱", "Macro name"}},
+    {AppTextId::RecordedEventsName, {"Kaydedilen olaylar", "已錄製的事件", "Recorded events"}},
+    {AppTextId::DelayName, {"Gecikme", "延遲", "Delay"}},
+    {AppTextId::KeyCombinationName, {"Tuş kombinasyonu", "按鍵組合", "Key combination"}},
+    {AppTextId::RecordingHint,
+     {"Her tuş kaydediliyor. Shift+Esc: kaydı durdur", "正在錄製每個按鍵。Shift+Esc：停止錄製",
+      "Every key is recorded. Shift+Esc: stop recording"}},
+    {AppTextId::RecordingStoppedHint,
+     {"Kayıt durdu. Burada Enter: yeniden kaydet", "錄製已停止。在此按 Enter：重新錄製",
+      "Recording stopped. Enter here: record again"}},
 };
 
 } // namespace

@@ -46,6 +46,22 @@ enum class AppTextId {
     KeepWindowOpen,
     LanguageNotRemembered,  // %1: the file and the reason
     ProfileMacrosNotLoaded, // %1: the macro file and the reason
+    // Names that assistive technology reads for controls the skins draw without a label.
+    ButtonRowName, // %1: the button number
+    MinimiseName,
+    CloseName,
+    LanguageChoiceName,
+    DpiName,
+    BreathingLevelName,
+    LightLevelName, // %1: the light's number
+    WheelLinesName,
+    MacroNameFieldName,
+    RecordedEventsName,
+    DelayName,
+    KeyCombinationName,
+    // The capture windows record every key; this is how a keyboard gets out.
+    RecordingHint,
+    RecordingStoppedHint,
 };
 
 // UTF-8 text of `id` in `language`; "" for a value outside the enums.
