@@ -1,10 +1,12 @@
 #include "gui/skinned_dialog.h"
 
+#include "gui/accessibility.h"
 #include "gui/drawing.h"
 #include "gui/qt_strings.h"
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -115,6 +117,19 @@ SkinnedDialog::SkinnedDialog(int noRegion, HoverOnLeave onLeave, Qt::WindowFlags
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    InstallAccessibleWindows();
+}
+
+void SkinnedDialog::performAccessibleAction(int, ControlAction) {}
+
+QWidget* SkinnedDialog::controlWidget(int) const
+{
+    return nullptr;
+}
+
+QRect SkinnedDialog::focusRingRect() const
+{
+    return {};
 }
 
 void SkinnedDialog::invalidateRegion(int region)
@@ -147,6 +162,13 @@ void SkinnedDialog::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(event->rect(), frame, event->rect());
+    DrawFocusRing(painter, focusRingRect());
+    // Every change of state is drawn, so this is where assistive technology hears of it.
+    if (QAccessible::isActive()) {
+        std::vector<AccessibleControl> now = accessibleControls();
+        AnnounceChanges(*this, m_announced, now);
+        m_announced = std::move(now);
+    }
 }
 
 void SkinnedDialog::mousePressEvent(QMouseEvent* event)
