@@ -84,9 +84,9 @@ void MainController::focusControl(int id, bool visible)
 std::vector<AccessibleControl> MainController::accessibleControls() const
 {
     const MainWindowState& state = *m_state;
-    std::vector<AccessibleControl> controls = MainControls(
-        MainFace{state.settings, state.library, state.macroList, state.CurrentPage,
-                 state.LanguageIndex, state.FocusStop});
+    std::vector<AccessibleControl> controls =
+        MainControls(MainFace{state.settings, state.library, state.macroList, state.CurrentPage,
+                              state.LanguageIndex, state.FocusStop});
     AccessibleControl status;
     status.id = kMouseStatusLine;
     status.role = ControlRole::StaticText;
@@ -113,7 +113,8 @@ void MainController::performAction(int id, ControlAction action)
     case ControlAction::Increase:
     case ControlAction::Decrease:
         if (const Stepper* stepper = StepperUnder(id)) {
-            stepTimes(action == ControlAction::Increase ? stepper->upRegion : stepper->downRegion, 1);
+            stepTimes(action == ControlAction::Increase ? stepper->upRegion : stepper->downRegion,
+                      1);
         }
         return;
     }

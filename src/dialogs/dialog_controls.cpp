@@ -66,10 +66,10 @@ std::vector<ControlItem> itemsOf(const std::vector<ListedRow>& rows, int selecte
 
 DialogKeyCommand moveFocus(const std::vector<int>& stops, const DialogFocus& focus, NavKey key)
 {
-    return {DialogKeyKind::Focus,
-            MoveFocus(stops, focus.stop,
-                      key == NavKey::Tab ? FocusMove::Next : FocusMove::Previous),
-            0};
+    return {
+        DialogKeyKind::Focus,
+        MoveFocus(stops, focus.stop, key == NavKey::Tab ? FocusMove::Next : FocusMove::Previous),
+        0};
 }
 
 bool pressKey(NavKey key)
@@ -129,18 +129,17 @@ std::vector<AccessibleControl> EditorControls(const MacroEditor& editor, Languag
     list->items = itemsOf(editor.ListRows(language), editor.SelectedEvent() - editor.FirstRow());
     AccessibleControl* delay = add(EditorRegion::DelayField, ControlRole::SpinButton,
                                    std::string(AppText(AppTextId::DelayName, language)));
-    delay->value = ControlValue{editor.DelayValue(), MacroEditor::kMinDelay,
-                                MacroEditor::kMaxDelay, editor.DelayText()};
+    delay->value = ControlValue{editor.DelayValue(), MacroEditor::kMinDelay, MacroEditor::kMaxDelay,
+                                editor.DelayText()};
     for (const RegionLabel& label : editor.Labels(language, EditorRegion::None)) {
         const auto region = static_cast<EditorRegion>(label.region);
         const bool check = EditorControlOf(region) == EditorControl::CheckBox;
-        AccessibleControl* made =
-            add(region, check ? ControlRole::CheckBox : ControlRole::PushButton, trimmed(label.text));
+        AccessibleControl* made = add(
+            region, check ? ControlRole::CheckBox : ControlRole::PushButton, trimmed(label.text));
         if (check) {
-            made->states.checked =
-                (region == EditorRegion::DelayAfterPressCheck ? editor.DelayAfterPress()
-                                                              : editor.DelayAfterRelease()) ==
-                DelayCheck::On;
+            made->states.checked = (region == EditorRegion::DelayAfterPressCheck
+                                        ? editor.DelayAfterPress()
+                                        : editor.DelayAfterRelease()) == DelayCheck::On;
         }
     }
     return controls;
@@ -220,10 +219,10 @@ std::vector<AccessibleControl> ChooserControls(const MacroChooser& chooser, Lang
             trimmed(LookupText(TextTable::ChooserTextTable, RegionIndex(ChooserRegion::ListHeader),
                                language)));
     list->items = itemsOf(chooser.MacroRows(), chooser.ChosenMacro() - chooser.FirstMacroRow());
-    AccessibleControl* preview = add(
-        ChooserRegion::EventPreview, ControlRole::List,
-        trimmed(LookupText(TextTable::ChooserTextTable, RegionIndex(ChooserRegion::PreviewHeader),
-                           language)));
+    AccessibleControl* preview =
+        add(ChooserRegion::EventPreview, ControlRole::List,
+            trimmed(LookupText(TextTable::ChooserTextTable,
+                               RegionIndex(ChooserRegion::PreviewHeader), language)));
     preview->items = itemsOf(chooser.PreviewRows(language), -1);
     for (const RegionLabel& label : chooser.Labels(language, ChooserRegion::None)) {
         const auto region = static_cast<ChooserRegion>(label.region);

@@ -34,11 +34,11 @@ struct DialogFocus {
 
 enum class DialogKeyKind : uint8_t {
     None,
-    Focus,    // the focus moves to `region`
-    Activate, // `region` acts as if clicked
-    Step,     // the arrow `region` acts `steps` times
+    Focus,      // the focus moves to `region`
+    Activate,   // `region` acts as if clicked
+    Step,       // the arrow `region` acts `steps` times
     MoveInList, // the list's selection moves `steps` rows
-    Record,   // recording runs again
+    Record,     // recording runs again
 };
 
 struct DialogKeyCommand {

@@ -248,8 +248,8 @@ int radioStop(const SettingsRecord& settings, RadioGroup group)
 // A radio group other than the profile slots and the page tabs, which act on their own.
 bool movesAsGroup(int region)
 {
-    const RadioGroup group = region >= 0 && region < kRegionCount ? RadioGroupOf(region)
-                                                                  : RadioGroup::None;
+    const RadioGroup group =
+        region >= 0 && region < kRegionCount ? RadioGroupOf(region) : RadioGroup::None;
     return group != RadioGroup::None && group != RadioGroup::Profile && group != RadioGroup::Page;
 }
 
@@ -293,8 +293,8 @@ std::vector<AccessibleControl> MainControls(const MainFace& face)
         control.states.invisible = !shown;
         control.states.unavailable = row.id == Button1;
         control.states.focusable =
-            shown && (std::find(stops.begin(), stops.end(), row.id) != stops.end() ||
-                      movesAsGroup(row.id));
+            shown &&
+            (std::find(stops.begin(), stops.end(), row.id) != stops.end() || movesAsGroup(row.id));
         control.states.focused = row.id == face.focus;
         control.states.checkable = checkable(row);
         control.states.checked = control.states.checkable && isChecked(row.id, face.settings);
@@ -410,11 +410,12 @@ MainKeyCommand MainKeyCommandOf(const SettingsRecord& settings, Page page, int f
         switch (key) {
         case NavKey::Up:
         case NavKey::Left:
-            return {MainKeyKind::SelectInGroup, members[static_cast<size_t>((index + count - 1) % count)],
-                    0};
+            return {MainKeyKind::SelectInGroup,
+                    members[static_cast<size_t>((index + count - 1) % count)], 0};
         case NavKey::Down:
         case NavKey::Right:
-            return {MainKeyKind::SelectInGroup, members[static_cast<size_t>((index + 1) % count)], 0};
+            return {MainKeyKind::SelectInGroup, members[static_cast<size_t>((index + 1) % count)],
+                    0};
         default:
             return press ? MainKeyCommand{MainKeyKind::Activate, focus, 0} : MainKeyCommand{};
         }

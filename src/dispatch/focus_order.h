@@ -47,13 +47,13 @@ int MainFocusStopOf(const SettingsRecord& settings, Page page, int region);
 
 enum class MainKeyKind : uint8_t {
     None,
-    Focus,      // the focus moves to `region`
-    Activate,   // `region` acts as if clicked
-    Step,       // the arrow `region` acts `steps` times, stopping at its end
+    Focus,         // the focus moves to `region`
+    Activate,      // `region` acts as if clicked
+    Step,          // the arrow `region` acts `steps` times, stopping at its end
     SelectInGroup, // the radio member `region` is chosen and takes the focus
-    SwitchPage, // the tab `region` is clicked and takes the focus
-    MoveInList, // the macro list's selection moves `steps` rows (negative: up)
-    EditMacro,  // the selected macro opens in the editor
+    SwitchPage,    // the tab `region` is clicked and takes the focus
+    MoveInList,    // the macro list's selection moves `steps` rows (negative: up)
+    EditMacro,     // the selected macro opens in the editor
 };
 
 struct MainKeyCommand {

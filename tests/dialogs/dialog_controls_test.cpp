@@ -32,16 +32,16 @@ TEST(RecordingChordTest, OnlyEscapeWithAShiftAloneStopsRecording)
         bool stops;
     };
     const Case cases[] = {
-        {{kLShift}, kEsc, true},  {{kRShift}, kEsc, true},     {{}, kEsc, false},
-        {{kLCtrl}, kEsc, false},  {{kLShift, kLCtrl}, kEsc, false},
-        {{kLShift}, kA, false},   {{kLShift}, kEnter, false},
+        {{kLShift}, kEsc, true},    {{kRShift}, kEsc, true},          {{}, kEsc, false},
+        {{kLCtrl}, kEsc, false},    {{kLShift, kLCtrl}, kEsc, false}, {{kLShift}, kA, false},
+        {{kLShift}, kEnter, false},
     };
     for (const Case& c : cases) {
         HeldCombination held(kKeyCombinationLength);
         for (KeyIndex key : c.held)
             held.Press(key);
-        EXPECT_EQ(StopsRecording(held, c.key), c.stops) << c.held.size() << " held, key "
-                                                        << static_cast<int>(c.key);
+        EXPECT_EQ(StopsRecording(held, c.key), c.stops)
+            << c.held.size() << " held, key " << static_cast<int>(c.key);
     }
 }
 
@@ -88,20 +88,21 @@ TEST(EditorControlsTest, KeysActOnTheFocusedControl)
         {list, NavKey::Enter, {DialogKeyKind::Record, list, 0}},
         {list, NavKey::Space, {DialogKeyKind::Record, list, 0}},
         {list, NavKey::Down, {DialogKeyKind::MoveInList, list, 1}},
-        {list, NavKey::Delete,
+        {list,
+         NavKey::Delete,
          {DialogKeyKind::Activate, RegionIndex(EditorRegion::DeleteButton), 0}},
         {delay, NavKey::Up, {DialogKeyKind::Step, up, 1}},
         {delay, NavKey::PageDown, {DialogKeyKind::Step, down, 10}},
         {delay, NavKey::End, {DialogKeyKind::Step, up, MacroEditor::kMaxDelay}},
         {delay, NavKey::Enter, {}},
         {ok, NavKey::Enter, {DialogKeyKind::Activate, ok, 0}},
-        {RegionIndex(EditorRegion::DelayAfterPressCheck), NavKey::Space,
+        {RegionIndex(EditorRegion::DelayAfterPressCheck),
+         NavKey::Space,
          {DialogKeyKind::Activate, RegionIndex(EditorRegion::DelayAfterPressCheck), 0}},
         {ok, NavKey::Down, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(EditorKeyCommand(DialogFocus{c.focus, true, Capture::Stopped}, c.key),
-                  c.expected)
+        EXPECT_EQ(EditorKeyCommand(DialogFocus{c.focus, true, Capture::Stopped}, c.key), c.expected)
             << "focus " << c.focus << " key " << static_cast<int>(c.key);
     }
 }
@@ -145,8 +146,7 @@ TEST(EditorControlsTest, ControlsAreNamedInTheWindowsLanguageAndShowTheirState)
               (ControlValue{MacroEditor::kInitialDelay, 1, 999, "10 ms"}));
 
     const DialogFocus stopped{RegionIndex(EditorRegion::Ok), true, Capture::Stopped};
-    const std::vector<AccessibleControl> after =
-        EditorControls(editor, Language::English, stopped);
+    const std::vector<AccessibleControl> after = EditorControls(editor, Language::English, stopped);
     EXPECT_EQ(find(after, RegionIndex(EditorRegion::EventList)).description,
               "Recording stopped. Enter here: record again");
     EXPECT_TRUE(find(after, RegionIndex(EditorRegion::Ok)).states.focused);
@@ -169,7 +169,8 @@ TEST(ChooserControlsTest, TheListAndButtonsAreReachable)
     EXPECT_EQ(macros.items, (std::vector<ControlItem>{{"first", false}, {"Macro 2", true}}));
     EXPECT_EQ(find(ChooserControls(chooser, Language::TraditionalChinese, focus), ok).name, "確定");
 
-    EXPECT_EQ(ChooserKeyCommand(focus, NavKey::Tab), (DialogKeyCommand{DialogKeyKind::Focus, ok, 0}));
+    EXPECT_EQ(ChooserKeyCommand(focus, NavKey::Tab),
+              (DialogKeyCommand{DialogKeyKind::Focus, ok, 0}));
     EXPECT_EQ(ChooserKeyCommand(focus, NavKey::Enter),
               (DialogKeyCommand{DialogKeyKind::Activate, ok, 0}));
     EXPECT_EQ(ChooserKeyCommand(focus, NavKey::Down), DialogKeyCommand{})

@@ -38,8 +38,8 @@ TEST(FocusRingTest, StandsOutAroundEveryStopOfEveryWindow)
 {
     SettingsRecord settings;
     ResetToDefaults(settings);
-    for (const auto& [page, window] :
-         {std::pair{Page::Basic, SkinWindow::MainBasic}, {Page::Advanced, SkinWindow::MainAdvanced}}) {
+    for (const auto& [page, window] : {std::pair{Page::Basic, SkinWindow::MainBasic},
+                                       {Page::Advanced, SkinWindow::MainAdvanced}}) {
         for (int stop : MainFocusStops(settings, page)) {
             if (stop < kRegionCount) {
                 expectRingStandsOut(window, RegionRect(stop), "main " + std::to_string(stop));

@@ -15,9 +15,8 @@ class FocusOrderTest : public testing::Test {
 protected:
     FocusOrderTest() { ResetToDefaults(settings); }
 
-    std::vector<AccessibleControl> controls(Page page = Page::Basic,
-                                            Language language = Language::English,
-                                            int focus = kNoRegion)
+    std::vector<AccessibleControl>
+    controls(Page page = Page::Basic, Language language = Language::English, int focus = kNoRegion)
     {
         return MainControls(MainFace{settings, library, list, page, language, focus});
     }
@@ -44,23 +43,52 @@ TEST_F(FocusOrderTest, StopsFollowTheReadingOrderWithOneStopPerRadioGroup)
 {
     SelectRadio(settings, Colorful);
     SelectRadio(settings, Rate1000Hz);
-    const std::vector<int> basic{
-        kLanguageChoice, MinimiseBox, CloseBox,   BasicPage, AdvancedPage, Button2,
-        Button3,         Button4,     Button5,    Button6,   Button7,      Button8,
-        Button9,         Button10,    Colorful,   Breathing, HShine,       AlwaysOn1,
-        RLED,            AlwaysOn2,   YLED,       AlwaysOn3, GLED,         Rate1000Hz,
-        DpiSlider,       XDpi,        Settings1,  Settings2, Settings3,    Settings4,
-        Settings5,       LoadProfileButton,       SaveProfileButton,       FactoryButton,
-        OkButton,        ApplyButton, CancelButton};
+    const std::vector<int> basic{kLanguageChoice,
+                                 MinimiseBox,
+                                 CloseBox,
+                                 BasicPage,
+                                 AdvancedPage,
+                                 Button2,
+                                 Button3,
+                                 Button4,
+                                 Button5,
+                                 Button6,
+                                 Button7,
+                                 Button8,
+                                 Button9,
+                                 Button10,
+                                 Colorful,
+                                 Breathing,
+                                 HShine,
+                                 AlwaysOn1,
+                                 RLED,
+                                 AlwaysOn2,
+                                 YLED,
+                                 AlwaysOn3,
+                                 GLED,
+                                 Rate1000Hz,
+                                 DpiSlider,
+                                 XDpi,
+                                 Settings1,
+                                 Settings2,
+                                 Settings3,
+                                 Settings4,
+                                 Settings5,
+                                 LoadProfileButton,
+                                 SaveProfileButton,
+                                 FactoryButton,
+                                 OkButton,
+                                 ApplyButton,
+                                 CancelButton};
     EXPECT_EQ(MainFocusStops(settings, Page::Basic), basic);
 
     const std::vector<int> advanced = MainFocusStops(settings, Page::Advanced);
     const std::vector<int> middle(advanced.begin() + 5, advanced.begin() + 21);
-    EXPECT_EQ(middle, (std::vector<int>{XSpeedSlider, XSpeed, EnhancedPrecision, WheelLines,
-                                        XScrollSlider, XScroll, XDblClkSlider, XDblClk,
-                                        MacroNameButton, NameEditPlace, OpenMacroButton,
-                                        SaveMacroButton, SaveMacroAsButton, DeleteMacroButton,
-                                        EditMacroButton, MacroList}));
+    EXPECT_EQ(middle,
+              (std::vector<int>{XSpeedSlider, XSpeed, EnhancedPrecision, WheelLines, XScrollSlider,
+                                XScroll, XDblClkSlider, XDblClk, MacroNameButton, NameEditPlace,
+                                OpenMacroButton, SaveMacroButton, SaveMacroAsButton,
+                                DeleteMacroButton, EditMacroButton, MacroList}));
 }
 
 TEST_F(FocusOrderTest, NamesComeInTheWindowsLanguage)
@@ -113,7 +141,8 @@ TEST_F(FocusOrderTest, StatesValuesAndActionsFollowTheSettings)
 
     EXPECT_TRUE(control(Button1).states.unavailable);
     EXPECT_FALSE(control(Button1).states.focusable);
-    EXPECT_EQ(control(Button2).actions, (std::vector{ControlAction::Press, ControlAction::ShowMenu}));
+    EXPECT_EQ(control(Button2).actions,
+              (std::vector{ControlAction::Press, ControlAction::ShowMenu}));
     EXPECT_TRUE(control(Colorful).states.focusable) << "the arrows reach every member";
 
     // The other page's controls are there, but invisible and out of the focus order.
@@ -131,8 +160,9 @@ TEST_F(FocusOrderTest, TheMacroListListsEveryMacroAndTheFreeSlot)
     library.MacroNames[1] = "mine";
     list.SelectedMacro = 1;
     const AccessibleControl macros = control(MacroList, Page::Advanced);
-    EXPECT_EQ(macros.items, (std::vector<ControlItem>{
-                                {"Macro 1", false}, {"mine", true}, {std::string(kNewMacroName), false}}));
+    EXPECT_EQ(macros.items,
+              (std::vector<ControlItem>{
+                  {"Macro 1", false}, {"mine", true}, {std::string(kNewMacroName), false}}));
 }
 
 TEST_F(FocusOrderTest, KeysActOnTheFocusedControl)
