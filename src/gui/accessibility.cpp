@@ -164,8 +164,8 @@ public:
         }
         auto found = m_items.find(index);
         if (found == m_items.end()) {
-            auto* item = new ItemAccessible(const_cast<ControlAccessible*>(this), m_window, m_id,
-                                            index);
+            auto* item =
+                new ItemAccessible(const_cast<ControlAccessible*>(this), m_window, m_id, index);
             found = m_items.emplace(index, QAccessible::registerAccessibleInterface(item)).first;
         }
         return QAccessible::accessibleInterface(found->second);
@@ -228,8 +228,8 @@ public:
         state.invisible = shown->states.invisible;
         state.offscreen = shown->states.invisible;
         state.readOnly = shown->role == ControlRole::StaticText;
-        state.hasPopup = std::count(shown->actions.begin(), shown->actions.end(),
-                                    ControlAction::ShowMenu) > 0;
+        state.hasPopup =
+            std::count(shown->actions.begin(), shown->actions.end(), ControlAction::ShowMenu) > 0;
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -286,7 +286,7 @@ public:
             }
             const int before = shown->value->current;
             m_window->performAccessibleAction(m_id, before < target ? ControlAction::Increase
-                                                                   : ControlAction::Decrease);
+                                                                    : ControlAction::Decrease);
             const std::optional<AccessibleControl> after = control();
             if (!after || !after->value || after->value->current == before) {
                 return;
@@ -388,8 +388,8 @@ private:
         auto found = m_children.find(control.id);
         if (found == m_children.end()) {
             auto* child = new ControlAccessible(dialog(), control.id);
-            found =
-                m_children.emplace(control.id, QAccessible::registerAccessibleInterface(child)).first;
+            found = m_children.emplace(control.id, QAccessible::registerAccessibleInterface(child))
+                        .first;
         }
         return QAccessible::accessibleInterface(found->second);
     }
@@ -437,8 +437,9 @@ void AnnounceChanges(QWidget& window, const std::vector<AccessibleControl>& befo
                      const std::vector<AccessibleControl>& after)
 {
     for (const AccessibleControl& now : after) {
-        const auto was = std::find_if(before.begin(), before.end(),
-                                      [&](const AccessibleControl& old) { return old.id == now.id; });
+        const auto was =
+            std::find_if(before.begin(), before.end(),
+                         [&](const AccessibleControl& old) { return old.id == now.id; });
         if (was == before.end() || *was == now) {
             continue;
         }

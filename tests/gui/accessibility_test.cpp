@@ -23,8 +23,7 @@ namespace {
 
 testing::Environment* const qt = testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-constexpr std::array kLanguages{Language::Turkish, Language::TraditionalChinese,
-                                Language::English};
+constexpr std::array kLanguages{Language::Turkish, Language::TraditionalChinese, Language::English};
 
 // One expected control: its role, its name in Turkish, Chinese and English, the states it must
 // have and its actions.
@@ -125,8 +124,14 @@ TEST_F(AccessibilityTest, MainWindowBasicPage)
          {"Düğme 4: Geri", "按鍵 4: 後退", "Button 4: BACK"},
          {"focusable", "hasPopup"},
          {kPress, kShowMenu}},
-        {QAccessible::ComboBox, {"Düğme 1: Sol tuş", "按鍵 1: 左鍵", "Button 1: LEFT"}, {"disabled"}, {}},
-        {QAccessible::RadioButton, {"Renkli", "七彩", "Colorful"}, {"checkable", "focusable"}, {kPress}},
+        {QAccessible::ComboBox,
+         {"Düğme 1: Sol tuş", "按鍵 1: 左鍵", "Button 1: LEFT"},
+         {"disabled"},
+         {}},
+        {QAccessible::RadioButton,
+         {"Renkli", "七彩", "Colorful"},
+         {"checkable", "focusable"},
+         {kPress}},
         {QAccessible::RadioButton, {"500Hz", "500Hz", "500Hz"}, {"checked", "focusable"}, {kPress}},
         {QAccessible::CheckBox, {"Duraklama", "呼吸", "Breathing"}, {"checkable"}, {kToggle}},
         {QAccessible::SpinBox,
@@ -138,7 +143,10 @@ TEST_F(AccessibilityTest, MainWindowBasicPage)
          {"Gelişmiş ayarlar", "進階配置", "Advanced configuration"},
          {"checkable", "!checked"},
          {kPress}},
-        {QAccessible::PageTab, {"Temel ayarlar", "基本配置", "Basic configuration"}, {"checked"}, {kPress}},
+        {QAccessible::PageTab,
+         {"Temel ayarlar", "基本配置", "Basic configuration"},
+         {"checked"},
+         {kPress}},
         {QAccessible::Button, {"Uygulama", "應用", "Application"}, {"focusable"}, {kPress}},
         {QAccessible::Button, {"Simge durumuna küçült", "最小化", "Minimise"}, {}, {kPress}},
         {QAccessible::StaticText, {"Fare bağlı", "滑鼠已連接", "Mouse connected"}, {}, {}},
@@ -151,7 +159,8 @@ TEST_F(AccessibilityTest, MainWindowBasicPage)
     for (size_t language = 0; language < kLanguages.size(); ++language) {
         m_test.controller().setLanguage(kLanguages[language]);
         expectControls(m_test.window(), language, rows);
-        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(m_test.window().LanguageCombo());
+        QAccessibleInterface* box =
+            QAccessible::queryAccessibleInterface(m_test.window().LanguageCombo());
         const auto labels = box->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1);
         EXPECT_EQ(labels.front().first->text(QAccessible::Name),
@@ -165,17 +174,26 @@ TEST_F(AccessibilityTest, MainWindowAdvancedPage)
     m_test.controller().showPage(Page::Advanced);
     FillLibrary(state().library, 2);
     const std::vector<Expected> rows{
-        {QAccessible::Slider, {"Mouse hızı", "滑鼠速度", "Mouse Speed"}, {"visible"}, {kIncrease, kDecrease}},
+        {QAccessible::Slider,
+         {"Mouse hızı", "滑鼠速度", "Mouse Speed"},
+         {"visible"},
+         {kIncrease, kDecrease}},
         {QAccessible::CheckBox,
          {"Gelişmiş odaklama", "增強指標的準確性", "Enhanced pointer precision"},
          {"focusable"},
          {kToggle}},
-        {QAccessible::List, {"Macro yöneticisi", "巨集列表", "Macros List"}, {"visible", "focusable"}, {}},
+        {QAccessible::List,
+         {"Macro yöneticisi", "巨集列表", "Macros List"},
+         {"visible", "focusable"},
+         {}},
         {QAccessible::EditableText,
          {"Makro adı", "巨集名稱", "Macro name"},
          {},
          {QAccessibleActionInterface::setFocusAction()}},
-        {QAccessible::ComboBox, {"Düğme 4: Geri", "按鍵 4: 後退", "Button 4: BACK"}, {"invisible"}, {kPress, kShowMenu}},
+        {QAccessible::ComboBox,
+         {"Düğme 4: Geri", "按鍵 4: 後退", "Button 4: BACK"},
+         {"invisible"},
+         {kPress, kShowMenu}},
     };
     for (size_t language = 0; language < kLanguages.size(); ++language) {
         m_test.controller().setLanguage(kLanguages[language]);
@@ -200,9 +218,13 @@ TEST_F(AccessibilityTest, ActionsThroughTheInterfacesChangeTheSettings)
     settings[Breathing] = 0;
     SelectRadio(settings, SingleColor);
 
-    child(m_test.window(), QAccessible::RadioButton, "Colorful")->actionInterface()->doAction(kPress);
+    child(m_test.window(), QAccessible::RadioButton, "Colorful")
+        ->actionInterface()
+        ->doAction(kPress);
     EXPECT_EQ(settings[Colorful], 1);
-    child(m_test.window(), QAccessible::CheckBox, "Breathing")->actionInterface()->doAction(kToggle);
+    child(m_test.window(), QAccessible::CheckBox, "Breathing")
+        ->actionInterface()
+        ->doAction(kToggle);
     EXPECT_EQ(settings[Breathing], 1);
 
     QAccessibleInterface* light = child(m_test.window(), QAccessible::SpinBox, "Light 1 level");
@@ -243,7 +265,10 @@ TEST_F(AccessibilityTest, MacroEditor)
           "After pressing the insert time delay"},
          {"checkable", "!checked"},
          {kToggle}},
-        {QAccessible::Button, {"sol tuş", "滑鼠左鍵", "Left mouse button"}, {"focusable"}, {kPress}},
+        {QAccessible::Button,
+         {"sol tuş", "滑鼠左鍵", "Left mouse button"},
+         {"focusable"},
+         {kPress}},
         {QAccessible::Button, {"tamam", "確定", "OK"}, {"focusable"}, {kPress}},
         {QAccessible::Button, {"Kapat", "關閉", "Close"}, {}, {kPress}},
     };
@@ -324,8 +349,9 @@ TEST_F(AccessibilityTest, PopupMenusAndMessageBoxes)
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&box);
     bool textFound = false;
     for (int index = 0; index < face->childCount(); ++index) {
-        textFound |= face->child(index)->text(QAccessible::Name).contains(
-            QStringLiteral("Download the program"));
+        textFound |= face->child(index)
+                         ->text(QAccessible::Name)
+                         .contains(QStringLiteral("Download the program"));
     }
     EXPECT_TRUE(textFound);
 }

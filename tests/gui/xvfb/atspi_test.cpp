@@ -149,7 +149,8 @@ TEST(AtSpiTest, AClientSeesTheNamedControlsAndFollowsTheFocus)
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 60000))
         << "the client did not finish";
     const QByteArray output = client.readAllStandardOutput();
-    ASSERT_EQ(client.exitCode(), 0) << output.toStdString() << client.readAllStandardError().toStdString();
+    ASSERT_EQ(client.exitCode(), 0)
+        << output.toStdString() << client.readAllStandardError().toStdString();
     const QJsonObject answer = QJsonDocument::fromJson(output).object();
 
     QStringList seen;
@@ -158,9 +159,9 @@ TEST(AtSpiTest, AClientSeesTheNamedControlsAndFollowsTheFocus)
         seen << pair.at(0).toString() + QLatin1Char('|') + pair.at(1).toString();
     }
     for (const char* expected :
-         {"combo box|Button 4: BACK", "radio button|Colorful", "check box|Breathing",
-          "slider|DPI", "spin button|Light 1 level", "page tab|Advanced configuration",
-          "push button|Application", "combo box|English", "label|Mouse connected"}) {
+         {"combo box|Button 4: BACK", "radio button|Colorful", "check box|Breathing", "slider|DPI",
+          "spin button|Light 1 level", "page tab|Advanced configuration", "push button|Application",
+          "combo box|English", "label|Mouse connected"}) {
         EXPECT_TRUE(seen.contains(QString::fromUtf8(expected)))
             << expected << " not among " << seen.join(QStringLiteral(", ")).toStdString();
     }
@@ -168,11 +169,12 @@ TEST(AtSpiTest, AClientSeesTheNamedControlsAndFollowsTheFocus)
     QStringList trail;
     for (const QJsonValue& name : answer.value(QStringLiteral("trail")).toArray())
         trail << name.toString();
-    EXPECT_EQ(trail, (QStringList{QStringLiteral("English"), QStringLiteral("Minimise"),
-                                  QStringLiteral("Close"), QStringLiteral("Basic configuration"),
-                                  QStringLiteral("Advanced configuration"),
-                                  QStringLiteral("Button 2: RIGHT"),
-                                  QStringLiteral("Button 3: MID"), QStringLiteral("Button 4: BACK")}));
+    EXPECT_EQ(
+        trail,
+        (QStringList{QStringLiteral("English"), QStringLiteral("Minimise"), QStringLiteral("Close"),
+                     QStringLiteral("Basic configuration"),
+                     QStringLiteral("Advanced configuration"), QStringLiteral("Button 2: RIGHT"),
+                     QStringLiteral("Button 3: MID"), QStringLiteral("Button 4: BACK")}));
 }
 
 } // namespace
