@@ -41,8 +41,9 @@ void ctrlC(QWidget& window)
 
 bool drawsText(const std::vector<DrawnText>& texts, const char* text)
 {
-    return std::any_of(texts.begin(), texts.end(),
-                       [&](const DrawnText& drawn) { return drawn.text == QString::fromUtf8(text); });
+    return std::any_of(texts.begin(), texts.end(), [&](const DrawnText& drawn) {
+        return drawn.text == QString::fromUtf8(text);
+    });
 }
 
 class WindowKeyboardTest : public testing::Test {
