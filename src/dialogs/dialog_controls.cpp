@@ -262,7 +262,6 @@ std::vector<AccessibleControl> KeyWindowControls(const KeyCapture& capture, Lang
     controls.push_back(control(combination, ControlRole::TextField,
                                std::string(AppText(AppTextId::KeyCombinationName, language)),
                                KeyWindowRect(KeyWindowRegion::Combination), focus, true));
-    controls.back().states.unavailable = false;
     controls.back().value = ControlValue{0, 0, 0, capture.CombinationText()};
     controls.back().description = RecordingHint(focus.capture, language);
     for (const RegionLabel& label : capture.Labels(language, KeyWindowRegion::None)) {

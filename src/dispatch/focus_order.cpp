@@ -443,9 +443,9 @@ MainKeyCommand MainKeyCommandOf(const SettingsRecord& settings, Page page, int f
     if (focus == NameEditPlace) {
         return {};
     }
-    if (press || (key == NavKey::Menu && ActionOfRegion(focus) != RegionAction::None &&
-                  (ActionOfRegion(focus) == RegionAction::FunctionMenu ||
-                   ActionOfRegion(focus) == RegionAction::SaveMenu))) {
+    const RegionAction action = ActionOfRegion(focus);
+    const bool opensMenu = action == RegionAction::FunctionMenu || action == RegionAction::SaveMenu;
+    if (press || (key == NavKey::Menu && opensMenu)) {
         if (focus == Button1) {
             return {};
         }
