@@ -39,7 +39,7 @@ struct MainServices {
 // The main window's behaviour, without Qt. It owns the window's state (the settings, the
 // macro library and where its list stands), the device for the whole run and the click
 // dispatcher; it drives the services and tells the window what to show through a MainView.
-// The window hands it the pointer's regions, the wheel, Space, the language choice and the
+// The window hands it the pointer's regions, the wheel, the keys, the language choice and the
 // arrival of a mouse.
 class MainController {
 public:
@@ -66,12 +66,13 @@ public:
     // HotRegion takes the region: the macro list's hot row follows it.
     void pointerAt(int region, Point pos);
     // A left release that ends no drag: a slider takes the release's position, any other
-    // region goes to the dispatcher and is what Space repeats.
+    // region goes to the dispatcher and is what repeatLastClick repeats.
     void release(int region, Point pos);
     // One wheel message over HotRegion: the macro list scrolls one row, a slider or stepper
     // steps one step. False when nothing takes it.
     bool wheel(int delta);
-    // Space on the window's face: the last click again, if there was one.
+    // The last click again, if there was one. (Space on the face acts on the focused control
+    // instead: key.)
     void repeatLastClick();
 
     // The keyboard and assistive technology (main_controller_keys.cpp). A key on the face:
