@@ -139,8 +139,8 @@ void ClickDispatcher::openFunctionMenu(int slotRegion)
 {
     const std::optional<int> command = m_windows.functionMenu(
         FunctionMenuPoint(slotRegion, kWindowOrigin), m_controller.state().LanguageIndex);
-    // The command goes to the slot that opened the menu, wherever the pointer is now (Space
-    // opens the menu of the last click while the pointer may rest on another slot).
+    // The command goes to the slot that opened the menu, wherever the pointer is now (a key
+    // opens the focused row's menu while the pointer may rest on another slot).
     if (command) {
         m_commands.OnMenuCommand(*command, slotRegion);
     }

@@ -11,7 +11,7 @@ class CommandWindows;
 class MainController;
 struct ClickOutcome;
 
-// Turns a click on a region of the main window (or Space, which repeats the last click) into
+// Turns a click on a region of the main window (or a key on the focused control) into
 // the region's action. The controller calls it for every release that is no drag and no
 // slider. Afterwards the clicked region is drawn again, plus whatever the action changed;
 // Close, OK and Cancel end the window instead.

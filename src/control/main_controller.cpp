@@ -313,6 +313,9 @@ void MainController::release(int region, Point pos)
 
 bool MainController::wheel(int delta)
 {
+    if (delta != 0 && stepUnderPointer(delta)) {
+        return true;
+    }
     if (m_state->HotRegion != MacroList || delta == 0) {
         return false;
     }

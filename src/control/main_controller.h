@@ -4,6 +4,7 @@
 #include "core/result.h"
 #include "device/hid_mouse_device.h"
 #include "device/transfer_sequences.h"
+#include "dispatch/accessible_control.h"
 #include "dispatch/unsaved_changes.h"
 
 #include <memory>
@@ -38,7 +39,7 @@ struct MainServices {
 // The main window's behaviour, without Qt. It owns the window's state (the settings, the
 // macro library and where its list stands), the device for the whole run and the click
 // dispatcher; it drives the services and tells the window what to show through a MainView.
-// The window hands it the pointer's regions, the wheel, Space, the language choice and the
+// The window hands it the pointer's regions, the wheel, the keys, the language choice and the
 // arrival of a mouse.
 class MainController {
 public:
@@ -65,13 +66,27 @@ public:
     // HotRegion takes the region: the macro list's hot row follows it.
     void pointerAt(int region, Point pos);
     // A left release that ends no drag: a slider takes the release's position, any other
-    // region goes to the dispatcher and is what Space repeats.
+    // region goes to the dispatcher and is what repeatLastClick repeats.
     void release(int region, Point pos);
-    // One wheel message over HotRegion: the macro list scrolls one row. False when nothing
-    // takes it.
+    // One wheel message over HotRegion: the macro list scrolls one row, a slider or stepper
+    // steps one step. False when nothing takes it.
     bool wheel(int delta);
-    // Space on the window's face: the last click again, if there was one.
+    // The last click again, if there was one. (Space on the face acts on the focused control
+    // instead: key.)
     void repeatLastClick();
+
+    // The keyboard and assistive technology (main_controller_keys.cpp). A key on the face:
+    // false when it means nothing there.
+    bool key(NavKey key);
+    // The focus moves to control `id` (a click, or assistive technology), its ring shown
+    // only for `visible`.
+    void focusControl(int id, bool visible);
+    // The window's controls as assistive technology sees them, the mouse status included.
+    std::vector<AccessibleControl> accessibleControls() const;
+    // An action performed through assistive technology on control `id`.
+    void performAction(int id, ControlAction action);
+    // A double click: on the macro list it opens the selected macro in the editor.
+    void doubleClick(int region);
 
     // Shows `page`: CurrentPage, the page tabs as a radio group, the page's controls, and a
     // repaint of everything.
@@ -119,6 +134,11 @@ private:
     // The read-back with the window busy; a side file not written is reported once.
     ReadBackResult readMouse(SettingsRecord& settings, MacroLibrary& library);
     bool unchangedSinceStart() const;
+    // A wheel over a slider or stepper steps its value one step; false over anything else.
+    bool stepUnderPointer(int delta);
+    // The arrow `arrow` acts up to `times` times, until the value stops changing.
+    void stepTimes(int arrow, int times);
+
     // Probes the mouse again; the title bar is drawn again when the status changed.
     void refreshMouseStatus();
     // Without a mouse or without access to it: says so, and how to get access.

@@ -37,6 +37,10 @@ public:
     // The language choice shows `language`.
     virtual void showLanguage(Language language) = 0;
 
+    // The keyboard focus moved to control `id`: the window's own child controls (the
+    // language choice, the name entry) take it; for others the window keeps it.
+    virtual void focusControl(int id) { (void)id; }
+
     virtual void minimise() = 0;
     // Ends the window's run.
     virtual void end(WindowEnd how) = 0;

@@ -15,8 +15,12 @@ namespace bexlan {
 // pointer's part (WindowRect, the drag, HotRegion) is the one every skinned window keeps.
 struct MainWindowState : PointerState {
     Page CurrentPage = Page::Basic;
-    // The region Space repeats; kNoRegion until the first click.
+    // The region repeatLastClick repeats; kNoRegion until the first click.
     int LastClickedRegion = kNoRegion;
+    // The control with the keyboard focus (a region, kLanguageChoice, or kNoRegion), and
+    // whether its ring shows: the keyboard moved it there, not the pointer.
+    int FocusStop = kNoRegion;
+    bool FocusVisible = false;
     // Swatch region of the colour page, 0 for none.
     int SelectedSwatch = 0;
     // Every text and worded picture is taken in this language when it is drawn.

@@ -22,6 +22,9 @@ public:
     void Press(KeyIndex key);
     Combination Release();
     void Clear();
+    // Forgets the combination being pressed: the keys shown before it come back, and the
+    // keys still held count as released.
+    void Abandon();
 
     const KeyCombination& Keys() const { return m_keys; }
     int Count() const { return m_count; }
@@ -30,6 +33,7 @@ private:
     int m_places;
     KeyCombination m_keys{};
     int m_count = 0;
+    KeyCombination m_before{};
 };
 
 // A window model that takes the keys the keyboard relay captures for its window.
@@ -39,6 +43,10 @@ public:
     virtual DialogResponse KeyDown(KeyIndex key) = 0;
     // Any key came up.
     virtual DialogResponse KeyUp() = 0;
+    // The keys held now: the keyboard's way out of recording is one of them.
+    virtual const HeldCombination& Held() const = 0;
+    // The combination being pressed is not recorded (HeldCombination::Abandon).
+    virtual DialogResponse AbandonHeldKeys() = 0;
 
 protected:
     ~KeyTaker() = default;

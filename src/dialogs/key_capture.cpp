@@ -20,6 +20,12 @@ DialogResponse KeyCapture::KeyDown(KeyIndex key)
     return repaint(KeyWindowRegion::Combination);
 }
 
+DialogResponse KeyCapture::AbandonHeldKeys()
+{
+    m_held.Abandon();
+    return repaint(KeyWindowRegion::Combination);
+}
+
 DialogResponse KeyCapture::KeyUp()
 {
     m_held.Release();

@@ -24,6 +24,8 @@ public:
     // stored (held before the window opened) only count down.
     DialogResponse KeyDown(KeyIndex key) override;
     DialogResponse KeyUp() override;
+    const HeldCombination& Held() const override { return m_held; }
+    DialogResponse AbandonHeldKeys() override;
 
     // The button under the pointer at a hit test: it is drawn again.
     DialogResponse PointerAt(KeyWindowRegion region) const;

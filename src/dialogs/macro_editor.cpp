@@ -68,6 +68,12 @@ DialogResponse MacroEditor::KeyDown(KeyIndex key)
     return repaintList();
 }
 
+DialogResponse MacroEditor::AbandonHeldKeys()
+{
+    m_held.Abandon();
+    return repaintList();
+}
+
 DialogResponse MacroEditor::KeyUp()
 {
     // Any release counts: the combination is complete once as many keys came up as went

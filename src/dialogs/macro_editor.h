@@ -61,6 +61,8 @@ public:
     // draws the list again.
     DialogResponse KeyDown(KeyIndex key) override;
     DialogResponse KeyUp() override;
+    const HeldCombination& Held() const override { return m_held; }
+    DialogResponse AbandonHeldKeys() override;
 
     // A click on one of the mouse buttons (its bit of MacroMouseDown data[0]): press, then
     // release, each followed by a delay when its check box is on.

@@ -46,6 +46,7 @@ CChoice::CChoice(const MacroLibrary& library, const MacroWindowContext& context,
 {
     setObjectName(QStringLiteral("CChoice"));
     setWindowTitle(text(TextTable::ChooserTextTable, RegionIndex(ChooserRegion::ListHeader)));
+    focus().stop = RegionIndex(ChooserRegion::MacroList);
 }
 
 void CChoice::showEvent(QShowEvent* event)
@@ -143,6 +144,26 @@ std::vector<DrawnText> CChoice::Texts() const
                                   ChooserTextBackground(region, label.look), fonts()));
     }
     return texts;
+}
+
+DialogKeyCommand CChoice::keyCommand(NavKey key) const
+{
+    return ChooserKeyCommand(focus(), key);
+}
+
+void CChoice::activate(int region)
+{
+    showResponse(m_chooser.Release(static_cast<ChooserRegion>(region)));
+}
+
+std::vector<AccessibleControl> CChoice::accessibleControls() const
+{
+    return ChooserControls(m_chooser, language(), focus());
+}
+
+void CChoice::performAccessibleAction(int id, ControlAction)
+{
+    activate(id);
 }
 
 std::optional<MacroRecord> RunMacroChooser(QWidget* parent, const MacroLibrary& library,

@@ -33,6 +33,11 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void drawContents(QPainter& painter) override;
+    // The keyboard and assistive technology.
+    DialogKeyCommand keyCommand(NavKey key) const override;
+    void activate(int region) override;
+    std::vector<AccessibleControl> accessibleControls() const override;
+    void performAccessibleAction(int id, ControlAction action) override;
 
 private:
     MacroChooser m_chooser;

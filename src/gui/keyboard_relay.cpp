@@ -192,7 +192,7 @@ void SkinnedCaptureWindow::releaseRelay()
 void SkinnedCaptureWindow::showEvent(QShowEvent* event)
 {
     SkinnedMacroWindow::showEvent(event);
-    if (relay() != nullptr)
+    if (relay() != nullptr && focus().capture == bexlan::Capture::Recording)
         relay()->Claim(this);
     setFocus(Qt::OtherFocusReason);
 }
@@ -210,7 +210,11 @@ bool SkinnedCaptureWindow::event(QEvent* event)
         return true;
     }
     if (event->type() == KeyDownMessage) {
-        if (relay() != nullptr)
+        if (relay() == nullptr)
+            return true;
+        if (StopsRecording(keyTaker().Held(), relay()->LastKeyIndex()))
+            stopRecording();
+        else
             showResponse(keyTaker().KeyDown(relay()->LastKeyIndex()));
         return true;
     }

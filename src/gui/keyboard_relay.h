@@ -82,7 +82,8 @@ private:
 
 // A macro window that takes its keys from the relay: it holds the relay from the moment it
 // shows until OK, cancel or close, and hands each key message to its model, drawing again
-// what the model says.
+// what the model says. Shift+Esc lets go of the relay until the record area records again
+// (Capture), so a keyboard alone can reach the window's buttons.
 class SkinnedCaptureWindow : public SkinnedMacroWindow {
     Q_OBJECT
 protected:
@@ -94,6 +95,12 @@ protected:
     // Hands the relay back. Each window calls it in its own destructor, while its drawing
     // still works: letting go of a desktop grab runs the event loop once.
     void releaseRelay();
+
+    // The record area has the focus and Enter or Space was pressed on it: recording runs
+    // again, with the relay claimed. Shift+Esc stopped it, handing the relay back
+    // (gui/dialog_keys.cpp).
+    void record() override;
+    void stopRecording();
 
     // Every way out hands the keyboard back first.
     void done(int result) override;

@@ -45,6 +45,7 @@ CMacro::CMacro(const MacroRecord& record, const MacroWindowContext& context, QWi
 {
     setObjectName(QStringLiteral("CMacro"));
     setWindowTitle(text(TextTable::RegionLabelTable, EditMacroButton).trimmed());
+    focus() = DialogFocus{RegionIndex(EditorRegion::EventList), false, bexlan::Capture::Recording};
     m_delayTimer.setInterval(kDelayRepeatMs);
     connect(&m_delayTimer, &QTimer::timeout, this, [this] { showResponse(m_editor.RepeatTick()); });
 }
@@ -156,7 +157,55 @@ std::vector<DrawnText> CMacro::Texts() const
                                   EditorTextBackground(region, label.look), fonts()));
     }
     addKeyReachNotice(texts, kEditorNoticeRect, SkinWindow::MacroEditor);
+    texts.push_back(
+        {ToQRect(kEditorHintRect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+         FromUtf8(RecordingHint(focus().capture, language())), small, QColor(kGreyText),
+         SurfaceAt(SkinWindow::MacroEditor, kEditorHintRect.left, kEditorHintRect.top)});
     return texts;
+}
+
+DialogKeyCommand CMacro::keyCommand(NavKey key) const
+{
+    return EditorKeyCommand(focus(), key);
+}
+
+void CMacro::activate(int region)
+{
+    const auto pressed = static_cast<EditorRegion>(region);
+    showResponse(m_editor.Press(pressed));
+    showResponse(m_editor.Release(pressed));
+}
+
+void CMacro::step(int arrow, int times)
+{
+    const DelayArrow direction =
+        arrow == RegionIndex(EditorRegion::DelayUpArrow) ? DelayArrow::Up : DelayArrow::Down;
+    for (int count = 0; count < times; ++count)
+        m_editor.PressDelayArrow(direction);
+    m_editor.ReleaseDelayArrow();
+    invalidateRegion(RegionIndex(EditorRegion::DelayField));
+}
+
+void CMacro::moveInList(int rows)
+{
+    m_editor.SelectRow(m_editor.SelectedEvent() + rows);
+    invalidateRegion(RegionIndex(EditorRegion::EventList));
+}
+
+std::vector<AccessibleControl> CMacro::accessibleControls() const
+{
+    return EditorControls(m_editor, language(), focus());
+}
+
+void CMacro::performAccessibleAction(int id, ControlAction action)
+{
+    if (action == ControlAction::Increase || action == ControlAction::Decrease) {
+        step(RegionIndex(action == ControlAction::Increase ? EditorRegion::DelayUpArrow
+                                                           : EditorRegion::DelayDownArrow),
+             1);
+        return;
+    }
+    activate(id);
 }
 
 std::optional<MacroRecord> RunMacroEditor(QWidget* parent, const MacroRecord& record,

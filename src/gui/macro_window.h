@@ -44,6 +44,13 @@ protected:
     void runRepeatTimer(RepeatTimer timer) override;
     void drawContents(QPainter& painter) override;
     KeyTaker& keyTaker() override { return m_editor; }
+    // The keyboard and assistive technology.
+    DialogKeyCommand keyCommand(NavKey key) const override;
+    void activate(int region) override;
+    std::vector<AccessibleControl> accessibleControls() const override;
+    void performAccessibleAction(int id, ControlAction action) override;
+    void step(int arrow, int times) override;
+    void moveInList(int rows) override;
 
 private:
     void drawButtonPictures(QPainter& painter);

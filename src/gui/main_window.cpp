@@ -1,11 +1,13 @@
 #include "gui/main_window.h"
 
+#include "dispatch/focus_order.h"
 #include "gui/device_watcher.h"
 #include "gui/drawing.h"
 #include "gui/prompts.h"
 #include "gui/skin_images.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -59,6 +61,10 @@ void CBexlanDlg::createControls()
     m_languageCombo->addItems(
         {QStringLiteral("TÜRKÇE"), QStringLiteral("繁體中文"), QStringLiteral("English")});
     connect(m_languageCombo, &QComboBox::currentIndexChanged, this, &CBexlanDlg::onLanguageChosen);
+
+    m_languageLabel = new QLabel(this);
+    m_languageLabel->setBuddy(m_languageCombo);
+    m_languageLabel->hide();
 }
 
 void CBexlanDlg::initialise(std::optional<Language> language, std::optional<qreal> ratio)
@@ -149,8 +155,11 @@ void CBexlanDlg::onLanguageChosen(int index)
     } else {
         invalidateAll();
     }
-    // Back to the face, so Space repeats the last click instead of stepping the list.
-    setFocus(Qt::OtherFocusReason);
+    // A choice made with the pointer goes back to the face, so Space acts on the focused
+    // control instead of stepping the list; one made with the keyboard stays in the box.
+    if (!state().FocusVisible || state().FocusStop != kLanguageChoice) {
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 const QImage& CBexlanDlg::composeFrameAt(qreal ratio, Outside outside)

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace bexlan {
@@ -35,8 +36,9 @@ struct MainWindowServices {
 // The main window: a frameless, shaped, owner-drawn dialog over the MainController, which it
 // builds once and which owns the settings, the macro library and the device for the whole
 // run. Painting composes every frame from the controller's state; the pointer, the wheel,
-// Space and the language choice go to the controller, and the controller asks for repaints,
-// the name entry, the page's controls and the end of the run through MainView.
+// the keys and the language choice go to the controller, and the controller asks for repaints,
+// the name entry, the page's controls, the keyboard focus and the end of the run through
+// MainView.
 class CBexlanDlg : public SkinnedDialog, public MainView {
     Q_OBJECT
 public:
@@ -70,10 +72,16 @@ public:
     void setNameText(std::string_view text) override;
     void showPageControls(Page page) override;
     void showLanguage(Language language) override;
+    void focusControl(int id) override;
     void minimise() override;
     void end(WindowEnd how) override;
     void setBusy(bool busy) override;
     void watchMouseArrivals(std::unique_ptr<DeviceEventSource> source) override;
+
+    // SkinnedDialog: assistive technology.
+    std::vector<AccessibleControl> accessibleControls() const override;
+    void performAccessibleAction(int id, ControlAction action) override;
+    QWidget* controlWidget(int id) const override;
 
     // Escape and the desktop's close request: the window ends once the controller lets it,
     // which asks first when changes would be lost.
@@ -89,7 +97,12 @@ protected:
     void followPointer(int region, const QPoint& pos) override;
     void releaseRegion(int region, const QPoint& pos) override;
     void wheelEvent(QWheelEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Tab, Shift+Tab, Ctrl+Tab, the arrows, Space, Enter and the Menu key on the face go to
+    // the controller, which moves the focus or acts on the focused control.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    QRect focusRingRect() const override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -103,6 +116,9 @@ private:
     QImage m_frame;
     QLineEdit* m_nameEdit = nullptr;
     QComboBox* m_languageCombo = nullptr;
+    // Names the language box for assistive technology, which on Linux reads a combo box's
+    // label from a buddy and its name from the item shown; never shown.
+    QLabel* m_languageLabel = nullptr;
     DeviceWatcher* m_watcher = nullptr;
     std::optional<BusyCursor> m_busy;
 };

@@ -1,8 +1,14 @@
-// The main window's regions under the pointer, its releases, the wheel and the Space key.
+// The main window's regions under the pointer, its releases, the wheel and the keyboard.
 #include "gui/main_window.h"
 
+#include "dispatch/focus_order.h"
+#include "gui/accessibility.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QWheelEvent>
 
 namespace bexlan {
@@ -19,6 +25,13 @@ void CBexlanDlg::followPointer(int region, const QPoint& pos)
 
 void CBexlanDlg::releaseRegion(int region, const QPoint& pos)
 {
+    // A click takes the keyboard focus to its control without showing the ring, so Tab goes
+    // on from there and Space acts on it again.
+    const MainWindowState& state = m_controller.state();
+    if (const int stop = MainFocusStopOf(state.settings, state.CurrentPage, region);
+        stop != kNoRegion) {
+        m_controller.focusControl(stop, false);
+    }
     m_controller.release(region, FromQPoint(pos));
 }
 
@@ -31,18 +44,85 @@ void CBexlanDlg::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void CBexlanDlg::keyReleaseEvent(QKeyEvent* event)
+void CBexlanDlg::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // Only a Space released on the face itself repeats the last click: not one typed into
-    // the name entry or the language box, and not the releases of auto-repeat.
+    SkinnedDialog::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        m_controller.doubleClick(state().HotRegion);
+    }
+}
+
+void CBexlanDlg::keyPressEvent(QKeyEvent* event)
+{
+    const std::optional<NavKey> key = NavKeyOf(*event);
+    // Keys typed into the name entry or the language box stay theirs, but Ctrl+Tab.
     const bool onFace =
         QApplication::focusWidget() == this || QApplication::focusWidget() == nullptr;
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && onFace) {
-        m_controller.repeatLastClick();
-        event->accept();
-        return;
+    const bool pageKey = key == NavKey::NextPage || key == NavKey::PreviousPage;
+    if (key && (onFace || pageKey) &&
+        !(event->isAutoRepeat() && (key == NavKey::Space || key == NavKey::Enter))) {
+        if (m_controller.key(*key)) {
+            event->accept();
+            return;
+        }
     }
-    SkinnedDialog::keyReleaseEvent(event);
+    SkinnedDialog::keyPressEvent(event);
+}
+
+bool CBexlanDlg::focusNextPrevChild(bool next)
+{
+    return m_controller.key(next ? NavKey::Tab : NavKey::BackTab);
+}
+
+QRect CBexlanDlg::focusRingRect() const
+{
+    const MainWindowState& state = m_controller.state();
+    if (!state.FocusVisible) {
+        return {};
+    }
+    if (QWidget* own = controlWidget(state.FocusStop)) {
+        return own->isVisible() ? own->geometry() : QRect();
+    }
+    if (state.FocusStop >= kRegionCount || !RegionOnPage(state.FocusStop, state.CurrentPage)) {
+        return {};
+    }
+    return ToQRect(RegionRect(state.FocusStop));
+}
+
+void CBexlanDlg::focusControl(int id)
+{
+    if (QWidget* own = controlWidget(id)) {
+        own->setFocus(Qt::TabFocusReason);
+    } else if (QApplication::focusWidget() != this) {
+        setFocus(Qt::TabFocusReason);
+    }
+}
+
+std::vector<AccessibleControl> CBexlanDlg::accessibleControls() const
+{
+    std::vector<AccessibleControl> controls = m_controller.accessibleControls();
+    for (const AccessibleControl& control : controls) {
+        if (control.id == kLanguageChoice) {
+            m_languageLabel->setText(QString::fromStdString(control.name));
+        }
+    }
+    return controls;
+}
+
+void CBexlanDlg::performAccessibleAction(int id, ControlAction action)
+{
+    m_controller.performAction(id, action);
+}
+
+QWidget* CBexlanDlg::controlWidget(int id) const
+{
+    if (id == kLanguageChoice) {
+        return m_languageCombo;
+    }
+    if (id == NameEditPlace) {
+        return m_nameEdit;
+    }
+    return nullptr;
 }
 
 } // namespace bexlan

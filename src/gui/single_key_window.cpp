@@ -3,6 +3,7 @@
 #include "core/button_functions.h"
 #include "dispatch/window_regions.h"
 #include "gui/drawing.h"
+#include "gui/qt_strings.h"
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
 #include "look/skin_surfaces.h"
@@ -28,6 +29,8 @@ CSingleKey::CSingleKey(const MacroWindowContext& context, QWidget* parent)
     setObjectName(QStringLiteral("CSingleKey"));
     setWindowTitle(text(TextTable::FunctionNameTable,
                         FunctionNameEntry(FunctionCode(ButtonFunction::Keyboard))));
+    focus() =
+        DialogFocus{RegionIndex(KeyWindowRegion::Combination), false, bexlan::Capture::Recording};
 }
 
 CSingleKey::~CSingleKey()
@@ -75,7 +78,31 @@ std::vector<DrawnText> CSingleKey::Texts() const
                                   KeyWindowTextBackground(button, label.look), fonts()));
     }
     addKeyReachNotice(texts, kKeyWindowNoticeRect, SkinWindow::KeyWindow);
+    texts.push_back(
+        {ToQRect(kKeyWindowHintRect), Qt::AlignCenter | Qt::TextSingleLine,
+         FromUtf8(RecordingHint(focus().capture, language())), fonts().SmallFont, QColor(kGreyText),
+         SurfaceAt(SkinWindow::KeyWindow, kKeyWindowHintRect.left, kKeyWindowHintRect.top)});
     return texts;
+}
+
+DialogKeyCommand CSingleKey::keyCommand(NavKey key) const
+{
+    return KeyWindowKeyCommand(focus(), key);
+}
+
+void CSingleKey::activate(int region)
+{
+    showResponse(m_capture.Release(static_cast<KeyWindowRegion>(region)));
+}
+
+std::vector<AccessibleControl> CSingleKey::accessibleControls() const
+{
+    return KeyWindowControls(m_capture, language(), focus());
+}
+
+void CSingleKey::performAccessibleAction(int id, ControlAction)
+{
+    activate(id);
 }
 
 std::optional<KeyCombination> RunKeyCombinationWindow(QWidget* parent,

@@ -36,6 +36,11 @@ protected:
     void releaseRegion(int region, const QPoint& pos) override;
     void drawContents(QPainter& painter) override;
     KeyTaker& keyTaker() override { return m_capture; }
+    // The keyboard and assistive technology.
+    DialogKeyCommand keyCommand(NavKey key) const override;
+    void activate(int region) override;
+    std::vector<AccessibleControl> accessibleControls() const override;
+    void performAccessibleAction(int id, ControlAction action) override;
 
 private:
     KeyCapture m_capture;

@@ -1,11 +1,13 @@
 #include "gui/skinned_dialog.h"
 
+#include "gui/accessibility.h"
 #include "gui/drawing.h"
 #include "gui/qt_strings.h"
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
 #include "text/app_texts.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -109,6 +111,19 @@ SkinnedDialog::SkinnedDialog(int noRegion, HoverOnLeave onLeave, Qt::WindowFlags
         setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    InstallAccessibleWindows();
+}
+
+void SkinnedDialog::performAccessibleAction(int, ControlAction) {}
+
+QWidget* SkinnedDialog::controlWidget(int) const
+{
+    return nullptr;
+}
+
+QRect SkinnedDialog::focusRingRect() const
+{
+    return {};
 }
 
 void SkinnedDialog::invalidateRegion(int region)
@@ -144,6 +159,13 @@ void SkinnedDialog::paintEvent(QPaintEvent* event)
     const qreal r = frame.devicePixelRatio();
     painter.drawImage(QRectF(area), frame,
                       QRectF(area.x() * r, area.y() * r, area.width() * r, area.height() * r));
+    DrawFocusRing(painter, focusRingRect());
+    // Every change of state is drawn, so this is where assistive technology hears of it.
+    if (QAccessible::isActive()) {
+        std::vector<AccessibleControl> now = accessibleControls();
+        AnnounceChanges(*this, m_announced, now);
+        m_announced = std::move(now);
+    }
 }
 
 void SkinnedDialog::mousePressEvent(QMouseEvent* event)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "control/pointer_state.h"
+#include "dialogs/dialog_controls.h"
 #include "dialogs/dialog_response.h"
+#include "dispatch/accessible_control.h"
 #include "dispatch/region_table.h"
 #include "gui/drawing.h"
 #include "gui/fonts.h"
@@ -18,6 +20,7 @@
 
 #include <vector>
 
+class QKeyEvent;
 class QPainter;
 
 namespace bexlan {
@@ -99,6 +102,13 @@ public:
     // region without a place on screen.
     void invalidateRegion(int region);
 
+    // What assistive technology sees of the window's controls (gui/accessibility.h), and
+    // an action it performs on control `id`.
+    virtual std::vector<AccessibleControl> accessibleControls() const { return {}; }
+    virtual void performAccessibleAction(int id, ControlAction action);
+    // The child widget that is control `id` (it answers for itself), or null.
+    virtual QWidget* controlWidget(int id) const;
+
 protected:
     // `noRegion` is the window's number for "no region": one past its last region.
     SkinnedDialog(int noRegion, HoverOnLeave onLeave, Qt::WindowFlags flags, QWidget* parent);
@@ -119,6 +129,9 @@ protected:
     // A left release that ends no drag, on a region or on noRegion().
     virtual void releaseRegion(int region, const QPoint& pos) = 0;
 
+    // Where the keyboard focus ring is drawn, in client coordinates; empty for none.
+    virtual QRect focusRingRect() const;
+
     // Sets HotRegion for a client point, drawing again what changed.
     void hitTest(const QPoint& pos);
     bool isDragging() { return pointer().Dragging == DragState::Dragging; }
@@ -137,6 +150,8 @@ private:
     int m_noRegion;
     HoverOnLeave m_onLeave;
     Outside m_outside;
+    // The controls as assistive technology was last told of them.
+    std::vector<AccessibleControl> m_announced;
 };
 
 // The common drawing of the three macro windows: shaped by their mask and centred on the
@@ -159,6 +174,20 @@ protected:
     // Carries out a model's answer: draws again what it names, runs the repeat timer, then
     // minimises, accepts or rejects.
     void showResponse(const DialogResponse& response);
+
+    // The keyboard (gui/dialog_keys.cpp): what a key does with the focus where it is, and
+    // how the window carries it out. Keys the command leaves alone go on to the window.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    QRect focusRingRect() const override;
+    virtual DialogKeyCommand keyCommand(NavKey key) const = 0;
+    // `region` acts as a click on it does.
+    virtual void activate(int region) = 0;
+    virtual void step(int arrow, int times);
+    virtual void moveInList(int rows);
+    virtual void record();
+    DialogFocus& focus() { return m_focus; }
+    const DialogFocus& focus() const { return m_focus; }
     // The window's repeat timer, for windows that have one.
     virtual void runRepeatTimer(RepeatTimer timer);
 
@@ -183,6 +212,7 @@ private:
     QFont m_font;
     QImage m_frame;
     PointerState m_pointer;
+    DialogFocus m_focus;
 };
 
 } // namespace bexlan

@@ -51,6 +51,22 @@ enum class AppTextId {
     InterruptedSaveNotFinished, // %1: which files are from which save, and why
     // The macro editor and the key window in a session that gives them only their own keys.
     KeysOnlyWhileFocused,
+    // Names that assistive technology reads for controls the skins draw without a label.
+    ButtonRowName, // %1: the button number
+    MinimiseName,
+    CloseName,
+    LanguageChoiceName,
+    DpiName,
+    BreathingLevelName,
+    LightLevelName, // %1: the light's number
+    WheelLinesName,
+    MacroNameFieldName,
+    RecordedEventsName,
+    DelayName,
+    KeyCombinationName,
+    // The capture windows record every key; this is how a keyboard gets out.
+    RecordingHint,
+    RecordingStoppedHint,
 };
 
 // UTF-8 text of `id` in `language`; "" for a value outside the enums.

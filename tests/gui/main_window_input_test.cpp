@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 namespace bexlan {
@@ -176,17 +177,50 @@ TEST_F(MainWindowInputTest, ReleaseDecidesTheClickedRegion)
     EXPECT_EQ(state().LastClickedRegion, 21);
 }
 
-TEST_F(MainWindowInputTest, SpaceOnTheFaceRepeatsTheLastClickButNotInTheNameEntry)
+TEST_F(MainWindowInputTest, SpaceActsOnTheFocusedControlButNotInTheNameEntry)
 {
+    // A click takes the focus to its control, so Space acts on it again, and only on it.
+    state().settings[Breathing] = 0;
+    click(CentreOf(Breathing));
+    EXPECT_EQ(state().settings[Breathing], 1);
+    QTest::keyClick(window(), Qt::Key_Space);
+    EXPECT_EQ(state().settings[Breathing], 0);
+    EXPECT_TRUE(state().FocusVisible) << "the keyboard was used: the ring shows";
+
+    // The arrows of a stepper focus the stepper, which steps with the arrow keys, not Space.
     state().settings[XDpi] = 1;
     click(CentreOf(XDpiUp));
+    EXPECT_EQ(state().FocusStop, XDpi);
     QTest::keyClick(window(), Qt::Key_Space);
+    EXPECT_EQ(state().settings[XDpi], 2);
+    QTest::keyClick(window(), Qt::Key_Up);
     EXPECT_EQ(state().settings[XDpi], 3);
 
     showAdvancedPage();
     m_test.window().NameEdit()->setFocus();
     QTest::keyClick(m_test.window().NameEdit(), Qt::Key_Space);
+    QTest::keyClick(m_test.window().NameEdit(), Qt::Key_Up);
     EXPECT_EQ(state().settings[XDpi], 3);
+}
+
+TEST_F(MainWindowInputTest, TheWheelStepsTheSliderUnderThePointerAndADoubleClickEdits)
+{
+    state().settings[XDpi] = 1;
+    hover(CentreOf(DpiSlider));
+    wheel(CentreOf(DpiSlider), 120);
+    EXPECT_EQ(state().settings[XDpi], 2);
+
+    showAdvancedPage();
+    int editors = 0;
+    // The editor is modal: close it as it opens.
+    QTimer::singleShot(0, [&editors] {
+        if (QWidget* editor = QApplication::activeModalWidget()) {
+            ++editors;
+            editor->close();
+        }
+    });
+    QTest::mouseDClick(window(), Qt::LeftButton, {}, CentreOf(MacroList));
+    EXPECT_EQ(editors, 1);
 }
 
 } // namespace

@@ -39,6 +39,8 @@ public:
     std::filesystem::path dataDirectory() const;
     void writeFactoryProfile(std::string_view utf8Text);
 
+    // The macro windows take their keys from `relay` (none by default); before start().
+    void setRelay(KeyboardRelay* relay) { m_relay = relay; }
     CBexlanDlg& start();
     CBexlanDlg& window() { return *m_window; }
     MainController& controller() { return m_window->controller(); }
@@ -59,6 +61,7 @@ private:
     InstantClock m_clock;
     AppPaths m_paths;
     std::unique_ptr<StoredPointerSettings> m_pointer;
+    KeyboardRelay* m_relay = nullptr;
     std::unique_ptr<CBexlanDlg> m_window;
 };
 
