@@ -77,7 +77,8 @@ void MainController::initialise(std::optional<Language> language)
         state.macroList = ListAfterReadBack(state.library);
     } else if (const Result<ProfileLoad> factory =
                    LoadProfile(m_services.paths.factoryProfile(), state.LanguageIndex,
-                               static_cast<int>(state.CurrentPage), state.settings, state.library);
+                               static_cast<int>(state.CurrentPage), BuiltInFactoryRecord(),
+                               state.settings, state.library);
                factory && factory->macros == ProfileMacros::Loaded) {
         // A factory profile that cannot be read leaves the built-in defaults in place.
         state.macroList = MacroListView{};
@@ -122,8 +123,9 @@ ReadBackResult MainController::readMouse(SettingsRecord& settings, MacroLibrary&
 
 TransferContext MainController::transferContext()
 {
-    return TransferContext{m_device, m_services.pointer, m_services.clock,
-                           m_services.paths.downloadFile(), m_services.backups};
+    return TransferContext{m_device,           m_services.pointer,
+                           m_services.clock,   m_services.paths.downloadFile(),
+                           m_services.backups, m_services.transferLock};
 }
 
 bool MainController::unchangedSinceStart() const

@@ -37,6 +37,8 @@ public:
             return "the mouse offers no interface for report 4";
         case Errc::NotCreated:
             return "could not be created";
+        case Errc::MouseBusy:
+            return "the mouse is busy with another transfer";
         }
         return "unknown error";
     }

@@ -25,6 +25,7 @@ enum class Errc {
     NotRegularFile,       // a FIFO, device or socket where a file was wanted
     NoButtonMapInterface, // the mouse took report 3 but offers no interface for report 4
     NotCreated,           // a missing file or folder could not be created
+    MouseBusy,            // another process is transferring to the mouse
 };
 
 const std::error_category& BexlanCategory();

@@ -58,6 +58,8 @@ public:
 
     // The frame exactly as the paint handler composes it (without the child controls).
     const QImage& composeFrame() override;
+    // What a tooltip says at `pos` of the window; empty where there is none.
+    QString toolTipAt(const QPoint& pos) const;
 
     // MainView.
     void invalidateRegion(int region) override { SkinnedDialog::invalidateRegion(region); }
@@ -86,6 +88,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void createControls();

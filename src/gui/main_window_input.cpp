@@ -1,8 +1,13 @@
 // The main window's regions under the pointer, its releases, the wheel and the Space key.
 #include "gui/main_window.h"
 
+#include "gui/qt_strings.h"
+#include "text/app_texts.h"
+
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace bexlan {
@@ -43,6 +48,31 @@ void CBexlanDlg::keyReleaseEvent(QKeyEvent* event)
         return;
     }
     SkinnedDialog::keyReleaseEvent(event);
+}
+
+QString CBexlanDlg::toolTipAt(const QPoint& pos) const
+{
+    // The status of the virtual mouse names the file its memory is in.
+    const std::optional<std::filesystem::path>& memory = m_services.controller.virtualMouseState;
+    if (memory && MouseStatusText(state(), m_services.fonts).rect.contains(pos)) {
+        return FromUtf8(
+            FormatAppText(AppTextId::VirtualMouseMemory, state().LanguageIndex, memory->string()));
+    }
+    return {};
+}
+
+bool CBexlanDlg::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const QString tip = toolTipAt(help->pos()); !tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return SkinnedDialog::event(event);
 }
 
 } // namespace bexlan

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace bexlan {
@@ -38,6 +39,9 @@ public:
     // Holds the skins; a DefSet.ini written here is the factory profile.
     std::filesystem::path dataDirectory() const;
     void writeFactoryProfile(std::string_view utf8Text);
+
+    // The virtual mouse's memory the window names; set before start().
+    std::optional<std::filesystem::path> virtualMouseState;
 
     CBexlanDlg& start();
     CBexlanDlg& window() { return *m_window; }
