@@ -121,6 +121,9 @@ TEST(TransferLockTest, TransfersLeaveABusyMouseAlone)
         EXPECT_TRUE(mouse.transfers().empty());
     }
     EXPECT_TRUE(ApplySettings(context, settings, PointerMode::Leave).ok());
+    EXPECT_TRUE(ReadReports(context).ok());
+    // Each transfer let go when it ended.
+    EXPECT_TRUE(OtherProcessHolds(file).holding());
 
     // A file where the lock's folder should be.
     std::ofstream(dir.path() / "blocked") << "";
