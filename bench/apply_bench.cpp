@@ -31,6 +31,8 @@ public:
     Status setWheelScrollLines(int32_t) override { return {}; }
     uint32_t doubleClickTime() const override { return 500; }
     Status setDoubleClickTime(uint32_t) override { return {}; }
+    bool acceleration() const override { return false; }
+    Status setAcceleration(bool) override { return {}; }
 };
 
 SettingsRecord busySettings()

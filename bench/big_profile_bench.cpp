@@ -97,6 +97,7 @@ void BM_ParseAndApply(benchmark::State& state)
 {
     const fs::path path = shapeFile(static_cast<Shape>(state.range(0)));
     auto library = std::make_unique<MacroLibrary>();
+    const SettingsRecord factory = BuiltInFactoryRecord();
     for (auto _ : state) {
         const auto file = IniFile::Load(path, CodePage::Windows1254);
         if (!file) {
@@ -106,7 +107,7 @@ void BM_ParseAndApply(benchmark::State& state)
         for (const Language language :
              {Language::Turkish, Language::TraditionalChinese, Language::English}) {
             SettingsRecord record;
-            benchmark::DoNotOptimize(ApplyProfile(*file, language, 0, record, *library));
+            benchmark::DoNotOptimize(ApplyProfile(*file, language, 0, factory, record, *library));
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(path)));

@@ -44,10 +44,12 @@ void BM_ParseAndApplyProfile(benchmark::State& state)
 {
     const auto bytes = BuildProfile(sampleRecord(), Language::Turkish).Serialize();
     auto library = std::make_unique<MacroLibrary>();
+    const SettingsRecord factory = BuiltInFactoryRecord();
     SettingsRecord record;
     for (auto _ : state) {
         const IniFile file = IniFile::Parse(bytes, CodePage::Windows1254);
-        benchmark::DoNotOptimize(ApplyProfile(file, Language::Turkish, 0, record, *library));
+        benchmark::DoNotOptimize(
+            ApplyProfile(file, Language::Turkish, 0, factory, record, *library));
         benchmark::DoNotOptimize(record);
     }
 }
@@ -76,9 +78,11 @@ void BM_LoadProfileFromFile(benchmark::State& state)
         return;
     }
     auto library = std::make_unique<MacroLibrary>();
+    const SettingsRecord factory = BuiltInFactoryRecord();
     SettingsRecord record;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LoadProfile(path, Language::Turkish, 0, record, *library));
+        benchmark::DoNotOptimize(
+            LoadProfile(path, Language::Turkish, 0, factory, record, *library));
     }
     std::filesystem::remove(path);
 }

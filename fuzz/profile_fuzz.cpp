@@ -13,9 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const IniFile file =
         IniFile::Parse(std::span<const uint8_t>(data, size), CodePageForLanguage(language));
     static auto library = std::make_unique<MacroLibrary>();
+    static const SettingsRecord factory = BuiltInFactoryRecord();
     SettingsRecord record;
     (void)ApplyProfile(file, DetectProfileLanguage(file, language), static_cast<int>(size % 4),
-                       record, *library);
+                       factory, record, *library);
     IniFile written(TextEncoding::Utf16Le);
     written.SetString(kProfileSection, "Macros Files", record.MacroFilePath).value();
     (void)written.Serialize();

@@ -30,13 +30,19 @@ Result<std::unique_ptr<LoadedProfile>> LoadProfileFile(CliSession& session,
     }
     auto loaded = std::make_unique<LoadedProfile>();
     loaded->language = profile->language;
-    ResetToDefaults(loaded->record);
-    ClearKeysAndMacros(loaded->record);
-    const Result<ProfileMacros> macros =
-        ApplyProfile(profile->document, loaded->language, 0, loaded->record, loaded->library);
-    if (!macros.ok()) {
+    // What the profile leaves out is the factory profile's, as in the window.
+    const SettingsRecord factory =
+        ReadFactoryRecord(session.paths().factoryProfile(), session.profileWriteLanguage());
+    loaded->record = factory;
+    const ProfileApplied applied = ApplyProfile(profile->document, loaded->language, 0, factory,
+                                                loaded->record, loaded->library);
+    if (applied.repairs.any()) {
+        session.warn(QuotePath(path) + ": " +
+                     DescribeProfileRepairs(applied.repairs, session.messageLanguage()));
+    }
+    if (applied.macroError) {
         session.warn(QuotePath(path) +
-                     ": the macros of the profile were not loaded: " + macros.message());
+                     ": the macros of the profile were not loaded: " + applied.macroError->message);
     }
     return loaded;
 }

@@ -23,7 +23,8 @@ void FinishInterruptedSavesOf(CliSession& session, std::span<const std::filesyst
 
 // Reads a profile for a command in the language whose labels name the most of its keys
 // (ReadProfile; the --lang language, Turkish with "auto", on a tie). A missing, unreadable
-// or foreign file is an error here (the program would fall back to the defaults). Macros the
+// or foreign file is an error here (the program would fall back to the defaults). Settings
+// it lacks take the factory profile's values; they, values out of range and macros the
 // profile names that cannot be loaded are a warning. Interrupted saves of the profile and
 // of its macro file are finished first. On the heap: a library is large.
 Result<std::unique_ptr<LoadedProfile>> LoadProfileFile(CliSession& session,

@@ -58,8 +58,7 @@ Result<HidBackend*> CliSession::backend()
     }
     if (!m_ownBackend) {
         // Without a state file named, the virtual mouse remembers between commands.
-        Result<std::unique_ptr<HidBackend>> opened =
-            OpenMouseBackend(m_options, paths(), UnnamedState::StateFolder);
+        Result<std::unique_ptr<HidBackend>> opened = OpenMouseBackend(m_options, paths());
         if (!opened) {
             return opened.error();
         }
@@ -89,6 +88,22 @@ PointerSettings& CliSession::pointer()
         m_ownPointer = OpenPointerSettings(paths().pointerSettingsFile());
     }
     return *m_ownPointer;
+}
+
+TransferLock& CliSession::transferLock()
+{
+    if (!m_transferLock) {
+        // Another program's transfer takes real time even when the virtual mouse answers at
+        // once.
+        Clock* waits = m_environment.clock;
+        if (waits == nullptr) {
+            m_lockClock = std::make_unique<SystemClock>();
+            waits = m_lockClock.get();
+        }
+        m_transferLock =
+            std::make_unique<TransferLock>(TransferLockFile(m_options, paths()), *waits);
+    }
+    return *m_transferLock;
 }
 
 Language CliSession::messageLanguage() const

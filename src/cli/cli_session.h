@@ -9,6 +9,7 @@
 
 #include "cli/bexlanctl.h"
 #include "device/hid_backend.h"
+#include "device/transfer_lock.h"
 #include "launch/common_options.h"
 #include "system/app_paths.h"
 #include "system/clock.h"
@@ -44,6 +45,9 @@ public:
     Result<HidBackend*> backend();
     Clock& clock();
     PointerSettings& pointer();
+    // The lock every transfer holds (TransferLockFile), made on first use; it waits for
+    // another holder with the session's clock when one was given, else with the system's.
+    TransferLock& transferLock();
 
     // Messages of the mouse's tables come in the --lang language, English with "auto".
     Language messageLanguage() const;
@@ -61,6 +65,8 @@ private:
     std::unique_ptr<HidBackend> m_ownBackend;
     std::unique_ptr<Clock> m_ownClock;
     std::unique_ptr<PointerSettings> m_ownPointer;
+    std::unique_ptr<Clock> m_lockClock;
+    std::unique_ptr<TransferLock> m_transferLock;
 };
 
 } // namespace bexlan

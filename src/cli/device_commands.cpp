@@ -89,7 +89,8 @@ public:
         m_device.emplace(**backend);
         m_backups.emplace(m_session.paths().stateDirectory() / "backups");
         m_context.emplace(TransferContext{*m_device, m_session.pointer(), m_session.clock(),
-                                          m_session.paths().downloadFile(), &*m_backups});
+                                          m_session.paths().downloadFile(), &*m_backups,
+                                          &m_session.transferLock()});
         return {};
     }
 
@@ -160,6 +161,9 @@ int reportApply(CliSession& session, const ApplyResult& result)
     if (code == Errc::NoMouse) {
         return session.fail(ExitDeviceFailure, noMouseText(session));
     }
+    if (code == Errc::MouseBusy) {
+        return session.fail(ExitDeviceFailure, result.status.message());
+    }
     if (code == Errc::NoButtonMapInterface) {
         return session.fail(ExitDeviceFailure,
                             "the mouse took report 3 (general settings) but offers no interface "
@@ -184,6 +188,9 @@ int reportReadFailure(CliSession& session, const ReadBackResult& result)
     const std::error_code code = result.status.code();
     if (code == Errc::NoMouse) {
         return session.fail(ExitDeviceFailure, noMouseText(session));
+    }
+    if (code == Errc::MouseBusy) {
+        return session.fail(ExitDeviceFailure, result.status.message());
     }
     if (code == Errc::NoButtonMapInterface) {
         return session.fail(ExitDeviceFailure,

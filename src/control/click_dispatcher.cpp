@@ -254,9 +254,11 @@ Status ClickDispatcher::loadProfile(const std::filesystem::path& path)
 {
     MainWindowState& state = m_controller.state();
     ShowRecoveredSaves(m_controller, FinishInterruptedProfileSaves(path, state.LanguageIndex));
+    const SettingsRecord factory =
+        ReadFactoryRecord(m_controller.services().paths.factoryProfile(), state.LanguageIndex);
     const Result<ProfileLoad> loaded =
-        LoadProfile(path, state.LanguageIndex, static_cast<int>(state.CurrentPage), state.settings,
-                    state.library);
+        LoadProfile(path, state.LanguageIndex, static_cast<int>(state.CurrentPage), factory,
+                    state.settings, state.library);
     if (!loaded) {
         // Not a profile: named by the file; unreadable: the reason names the file itself.
         if (loaded.code() == Errc::NotAProfile) {
@@ -280,6 +282,11 @@ Status ClickDispatcher::loadProfile(const std::filesystem::path& path)
         m_controller.view().setNameText(NameEntryText(state.library, 0));
     }
     m_controller.view().invalidateAll();
+    if (loaded->repairs.any()) {
+        ShowDispatchMessage(m_controller, AppTextId::ProfileRepaired,
+                            ProfileRepairDetails(loaded->repairs, state.LanguageIndex),
+                            AppTextId::WarningCaption, MessageIcon::Warning);
+    }
     if (loaded->macroError) {
         ShowDispatchMessage(m_controller, AppTextId::ProfileMacrosNotLoaded,
                             loaded->macroError->message, AppTextId::WarningCaption,

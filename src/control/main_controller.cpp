@@ -82,7 +82,8 @@ void MainController::initialise(std::optional<Language> language)
         // A factory profile that cannot be read leaves the built-in defaults in place.
         if (const Result<ProfileLoad> factory =
                 LoadProfile(factoryProfile, state.LanguageIndex,
-                            static_cast<int>(state.CurrentPage), state.settings, state.library);
+                            static_cast<int>(state.CurrentPage), BuiltInFactoryRecord(),
+                            state.settings, state.library);
             factory && factory->macros == ProfileMacros::Loaded) {
             state.macroList = MacroListView{};
         }
@@ -127,8 +128,9 @@ ReadBackResult MainController::readMouse(SettingsRecord& settings, MacroLibrary&
 
 TransferContext MainController::transferContext()
 {
-    return TransferContext{m_device, m_services.pointer, m_services.clock,
-                           m_services.paths.downloadFile(), m_services.backups};
+    return TransferContext{m_device,           m_services.pointer,
+                           m_services.clock,   m_services.paths.downloadFile(),
+                           m_services.backups, m_services.transferLock};
 }
 
 bool MainController::unchangedSinceStart() const

@@ -7,6 +7,7 @@
 #include "dispatch/accessible_control.h"
 #include "dispatch/unsaved_changes.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,10 @@ struct MainServices {
     bool virtualMouse = false;
     // The language of the desktop's locale, which a window opens in until one is chosen in it.
     Language desktopLanguage = Language::Turkish;
+    // Where the virtual mouse keeps its memory, which the window names; nullopt for a mouse.
+    std::optional<std::filesystem::path> virtualMouseState = std::nullopt;
+    // Held around every transfer, against bexlanctl's; null: none is taken.
+    TransferLock* transferLock = nullptr;
 };
 
 // The main window's behaviour, without Qt. It owns the window's state (the settings, the

@@ -42,6 +42,8 @@ public:
             return "could not be created";
         case Errc::NotSynced:
             return "written, but perhaps not on disk yet";
+        case Errc::MouseBusy:
+            return "the mouse is busy with another transfer";
         }
         return "unknown error";
     }

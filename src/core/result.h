@@ -26,6 +26,7 @@ enum class Errc {
     NoButtonMapInterface, // the mouse took report 3 but offers no interface for report 4
     NotCreated,           // a missing file or folder could not be created
     NotSynced,            // the files were written, but their folder could not be synced
+    MouseBusy,            // another process is transferring to the mouse
 };
 
 const std::error_category& BexlanCategory();

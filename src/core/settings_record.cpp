@@ -334,6 +334,31 @@ int32_t saturate(int64_t value)
 
 } // namespace
 
+uint32_t DoubleClickTimeOfStep(int32_t step)
+{
+    // 64-bit arithmetic: the step may hold any value a profile gave.
+    const int64_t ms =
+        std::clamp<int64_t>((9 - int64_t{step}) * 80 + 200, kMinDoubleClickMs, kMaxDoubleClickMs);
+    return static_cast<uint32_t>(ms / 50 * 50);
+}
+
+int32_t DoubleClickStep(uint32_t milliseconds)
+{
+    // Steps from the slowest up, so a time halfway between two steps stays with the slower.
+    int32_t nearest = 0;
+    uint32_t nearestDistance = std::numeric_limits<uint32_t>::max();
+    for (int32_t step = 0; step <= kMaxDoubleClickStep; ++step) {
+        const uint32_t written = DoubleClickTimeOfStep(step);
+        const uint32_t distance =
+            written > milliseconds ? written - milliseconds : milliseconds - written;
+        if (distance < nearestDistance) {
+            nearest = step;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
 WindowsPointerValues PointerValuesFromRecord(const SettingsRecord& record)
 {
     // 64-bit arithmetic: the steps may hold any value a profile or the desktop gave.
@@ -346,15 +371,15 @@ WindowsPointerValues PointerValuesFromRecord(const SettingsRecord& record)
     } else {
         values.wheelLines = std::max(0, saturate(int64_t{record[XScroll]} + 1));
     }
-    const int64_t ms = std::clamp<int64_t>((9 - int64_t{record[XDblClk]}) * 80 + 200,
-                                           kMinDoubleClickMs, kMaxDoubleClickMs);
-    values.doubleClickMs = static_cast<uint32_t>(ms / 50 * 50);
+    values.doubleClickMs = DoubleClickTimeOfStep(record[XDblClk]);
+    values.acceleration = record[EnhancedPrecision] != 0;
     return values;
 }
 
 void TakePointerValues(SettingsRecord& record, const WindowsPointerValues& values)
 {
     record[XSpeed] = values.speed / 2 - 1;
+    record[EnhancedPrecision] = values.acceleration ? 1 : 0;
     if (values.wheelLines == kWheelScrollsScreen) {
         record[WheelScreen] = 1;
         record[WheelLines] = 0;
@@ -363,18 +388,7 @@ void TakePointerValues(SettingsRecord& record, const WindowsPointerValues& value
         record[WheelLines] = 1;
         record[XScroll] = saturate(int64_t{values.wheelLines} - 1);
     }
-    // Times below 200 ms are faster than step 9 itself; the unsigned subtraction below
-    // would wrap them into a huge negative step that applies back as the slowest time.
-    if (values.doubleClickMs < 200u) {
-        record[XDblClk] = 9;
-        return;
-    }
-    const uint32_t steps = (values.doubleClickMs - 200u) / 75u;
-    int64_t step = 9 - int64_t{steps};
-    if (step == -1) {
-        step = 0;
-    }
-    record[XDblClk] = static_cast<int32_t>(step);
+    record[XDblClk] = DoubleClickStep(values.doubleClickMs);
 }
 
 } // namespace bexlan

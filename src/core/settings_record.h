@@ -164,11 +164,13 @@ void ChooseLightsByLevel(SettingsRecord& record);
 
 // --- Pointer settings of the desktop ----------------------------------------------------
 
-// The three pointer settings in the desktop's own units.
+// The pointer settings in the desktop's own units.
 struct WindowsPointerValues {
     int32_t speed;          // 1..20
     int32_t wheelLines;     // lines per notch, -1 for one screen per notch
     uint32_t doubleClickMs; // double-click time
+    // Pointer acceleration, which Windows calls "Enhance pointer precision".
+    bool acceleration = false;
 };
 
 inline constexpr int32_t kWheelScrollsScreen = -1;
@@ -177,17 +179,27 @@ inline constexpr int32_t kMinPointerSpeed = 1;
 inline constexpr int32_t kMaxPointerSpeed = 20;
 
 // What the record asks the desktop to use: speed 2 * XSpeed + 2, wheel -1 when WheelScreen
-// is set else XScroll + 1, double-click (9 - XDblClk) * 80 + 200 rounded down to 50 ms.
+// is set else XScroll + 1, double-click (9 - XDblClk) * 80 + 200 rounded down to 50 ms,
+// acceleration when EnhancedPrecision is not 0.
 // Steps outside their range (only from hand-edited profiles or odd desktop values) never
 // yield an invalid setting: speed is kept in 1..20, wheel lines at 0 or more, and the time
 // in 100..5000 ms.
 WindowsPointerValues PointerValuesFromRecord(const SettingsRecord& record);
 
-// Takes the desktop's values into XSpeed, XScroll, WheelLines, WheelScreen and XDblClk:
-// XSpeed = speed / 2 - 1; wheel -1 sets WheelScreen (XScroll unchanged), other counts set
-// WheelLines and XScroll = lines - 1; XDblClk = 9 - (time - 200) / 75 with -1 replaced by
-// 0, and 9 for times below 200 ms. Speeds of 1 and very slow times still give steps
-// outside 0..9; they are kept so that applying them gives back the desktop's values.
+inline constexpr int32_t kMaxDoubleClickStep = 9;
+
+// The double-click time a step asks for: (9 - step) * 80 + 200 rounded down to 50 ms, so
+// steps 9..0 give 200, 250, 350, 400, 500, 600, 650, 750, 800, 900 ms; kept in 100..5000 ms.
+uint32_t DoubleClickTimeOfStep(int32_t step);
+// The step 0..9 whose time is nearest to `milliseconds`, the slower of two equally near, so
+// every step's own time reads back as that step and any other time as the closest one.
+int32_t DoubleClickStep(uint32_t milliseconds);
+
+// Takes the desktop's values into XSpeed, XScroll, WheelLines, WheelScreen, XDblClk and
+// EnhancedPrecision: XSpeed = speed / 2 - 1; wheel -1 sets WheelScreen (XScroll unchanged),
+// other counts set WheelLines and XScroll = lines - 1; XDblClk = DoubleClickStep(time);
+// EnhancedPrecision 1 with acceleration, else 0. A speed of 1 still
+// gives a step outside 0..9; it is kept so that applying it gives back the desktop's value.
 void TakePointerValues(SettingsRecord& record, const WindowsPointerValues& values);
 
 } // namespace bexlan

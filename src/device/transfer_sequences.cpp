@@ -83,11 +83,42 @@ Error noMouse(const Error& error)
     return MakeError(Errc::NoMouse, error.message);
 }
 
+// The transfer lock, when the context has one. A lock file that cannot be made or opened
+// (a read-only folder) guards nothing, and the transfer goes on without it, as it would
+// without a lock at all; only another holder stops it.
+Result<std::optional<TransferLock::Held>> lockTransfer(TransferContext& context)
+{
+    if (context.lock == nullptr) {
+        return std::optional<TransferLock::Held>();
+    }
+    Result<TransferLock::Held> held = context.lock->acquire();
+    if (!held) {
+        if (held.code() == Errc::MouseBusy) {
+            return held.error();
+        }
+        return std::optional<TransferLock::Held>();
+    }
+    return std::optional<TransferLock::Held>(std::move(*held));
+}
+
+// Another transfer kept the mouse: it was left alone.
+template <typename Outcome>
+void busy(Outcome& result, const Error& error)
+{
+    result.status = error;
+    result.message = OwnMessage(AppTextId::MouseBusy, {}, MessageFail, MessageIcon::Warning);
+}
+
 // Reads report 3, hands it to `onSettingsReport`, waits, and reads report 4.
 ReadBackResult readSequence(TransferContext& context,
                             const std::function<void(const SettingsReport&)>& onSettingsReport)
 {
     ReadBackResult result;
+    const Result<std::optional<TransferLock::Held>> held = lockTransfer(context);
+    if (!held) {
+        busy(result, held.error());
+        return result;
+    }
     HidMouseDevice& device = context.device;
     CloseOnExit closer(device);
 
@@ -131,6 +162,11 @@ ApplyResult UploadReports(TransferContext& context, const SettingsReport& report
     ApplyResult result;
     result.report3 = report3;
     result.report4 = report4;
+    const Result<std::optional<TransferLock::Held>> held = lockTransfer(context);
+    if (!held) {
+        busy(result, held.error());
+        return result;
+    }
     HidMouseDevice& device = context.device;
     CloseOnExit closer(device);
 

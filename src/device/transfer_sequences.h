@@ -8,6 +8,7 @@
 #include "core/settings_record.h"
 #include "device/backup_store.h"
 #include "device/hid_mouse_device.h"
+#include "device/transfer_lock.h"
 #include "formats/device_reports.h"
 #include "system/clock.h"
 #include "text/app_texts.h"
@@ -35,6 +36,9 @@ struct TransferContext {
     std::filesystem::path downloadBin;
     // Where each successful read-back is kept; null: not kept.
     BackupStore* backups = nullptr;
+    // Held around every exchange with the mouse, so that no other process's transfer comes
+    // between its reports; null: none is taken.
+    TransferLock* lock = nullptr;
 };
 
 enum class TransferStep { None, SetReport3, GetReport3, SetReport4, GetReport4 };
@@ -44,6 +48,8 @@ enum class TransferStep { None, SetReport3, GetReport3, SetReport4, GetReport4 }
 //   Errc::NoButtonMapInterface  report 3 sent, no interface for report 4: the button map is old
 //   Errc::DoesNotFit            the button records exceed the mouse's memory; nothing was sent
 //   Errc::Disconnected          the mouse went away at failedStep
+//   Errc::MouseBusy             another process kept the transfer lock: the mouse was not
+//                               touched
 //   any other                   a report was refused or could not be read back at failedStep
 // Its message gives the backend's words about a failed transfer.
 struct [[nodiscard]] ApplyResult {
@@ -82,6 +88,7 @@ ApplyResult UploadReports(TransferContext& context, const SettingsReport& report
                           const ButtonMapReport& report4);
 
 // How a read-back went; `status` fails as ApplyResult's does, Errc::DoesNotFit aside.
+// Without the transfer lock nothing is read and the record keeps the defaults.
 struct [[nodiscard]] ReadBackResult {
     Status status = MakeError(Errc::NoMouse, "no mouse found");
     // What to tell the user, when anything.

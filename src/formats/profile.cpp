@@ -104,6 +104,99 @@ void restoreMacroLengths(SettingsRecord& record)
     }
 }
 
+// Per region of `language`: whether its label is a key that other regions share.
+const std::array<bool, kRegionCount>& sharedLabels(Language language)
+{
+    static const std::array<std::array<bool, kRegionCount>, kLanguageCount> shared = [] {
+        std::array<std::array<bool, kRegionCount>, kLanguageCount> all{};
+        for (const Language language : kLanguages) {
+            auto& flags = all[static_cast<std::size_t>(language)];
+            for (int a = 0; a < kRegionCount; ++a) {
+                for (int b = a + 1; b < kRegionCount; ++b) {
+                    if (!label(a, language).empty() &&
+                        EqualIgnoringAsciiCase(label(a, language), label(b, language))) {
+                        flags[a] = flags[b] = true;
+                    }
+                }
+            }
+        }
+        return all;
+    }();
+    return shared[static_cast<std::size_t>(language)];
+}
+
+// A value the key gives, or nullopt when the key is missing (or empty, as GetInt takes it).
+std::optional<int32_t> regionValue(const IniFile& profile, std::string_view key)
+{
+    const std::optional<std::string> text = profile.Value(kProfileSection, key);
+    if (!text || text->empty()) {
+        return std::nullopt;
+    }
+    return profile.GetInt(kProfileSection, key, 0);
+}
+
+// Reads the record's part of a profile: regions, macro file, key combinations and macro
+// images, missing keys from `factory`, then repaired. The library is not touched.
+ProfileRepairs readRecord(const IniFile& profile, Language language, const SettingsRecord& factory,
+                          SettingsRecord& record)
+{
+    ProfileRepairs repairs;
+    EntryOrigins origins;
+    origins.fill(EntryOrigin::Kept);
+    const std::array<bool, kRegionCount>& shared = sharedLabels(language);
+    std::vector<std::string_view> missingKeys;
+    for (int region = 0; region < kRegionCount; ++region) {
+        const std::string_view key = label(region, language);
+        if (key.empty()) {
+            continue;
+        }
+        if (const std::optional<int32_t> value = regionValue(profile, key)) {
+            record.RegionValues[region] = *value;
+            origins[region] = shared[region] ? EntryOrigin::SharedKey : EntryOrigin::File;
+            continue;
+        }
+        record.RegionValues[region] = factory.RegionValues[region];
+        origins[region] = EntryOrigin::Factory;
+        // Captions and push buttons hold nothing: only missing settings are worth a word,
+        // each key once.
+        const bool counted =
+            std::any_of(missingKeys.begin(), missingKeys.end(),
+                        [&](std::string_view seen) { return EqualIgnoringAsciiCase(seen, key); });
+        if (FindSetting(region) != nullptr && !counted) {
+            missingKeys.push_back(key);
+        }
+    }
+    repairs.missing = static_cast<int>(missingKeys.size());
+    repairs.outOfRange = RepairLoadedSettings(record, factory, origins);
+    ChooseLightsByLevel(record);
+
+    const std::string_view macroKey = label(kMacroFileLabel, language);
+    if (profile.Value(kProfileSection, macroKey)) {
+        record.MacroFilePath = profile.GetString(kProfileSection, macroKey, "");
+    } else {
+        record.MacroFilePath = factory.MacroFilePath;
+        ++repairs.missing;
+    }
+    const auto readList = [&](int entry, int button, std::span<uint8_t> bytes,
+                              std::span<const uint8_t> fallback) {
+        const std::string key = numberedKey(entry, button, language);
+        if (profile.Value(kProfileSection, key)) {
+            DecodeByteList(profile.GetString(kProfileSection, key, ""), bytes);
+        } else {
+            std::copy(fallback.begin(), fallback.end(), bytes.begin());
+            ++repairs.missing;
+        }
+    };
+    for (int button = 0; button < kButtonCount; ++button) {
+        readList(kKeyComboLabel, button, record.KeyCombo[button], factory.KeyCombo[button]);
+    }
+    for (int button = 0; button < kButtonCount; ++button) {
+        readList(kMacroImageLabel, button, record.MacroImage[button], factory.MacroImage[button]);
+    }
+    restoreMacroLengths(record);
+    return repairs;
+}
+
 } // namespace
 
 std::string EncodeByteList(std::span<const uint8_t> bytes)
@@ -176,55 +269,52 @@ Status SaveProfile(const std::filesystem::path& path, const SettingsRecord& reco
     return BuildProfile(record, language).Save(path);
 }
 
-Result<ProfileMacros> ApplyProfile(const IniFile& profile, Language language, int currentPage,
-                                   SettingsRecord& record, MacroLibrary& library)
+SettingsRecord BuiltInFactoryRecord()
 {
-    for (int region = 0; region < kRegionCount; ++region) {
-        const std::string_view key = label(region, language);
-        if (!key.empty()) {
-            record.RegionValues[region] = profile.GetInt(kProfileSection, key, 0);
-        }
-    }
-    ChooseLightsByLevel(record);
+    SettingsRecord record;
+    ResetToDefaults(record);
+    ClearKeysAndMacros(record);
+    return record;
+}
 
-    record.MacroFilePath = profile.GetString(kProfileSection, label(kMacroFileLabel, language), "");
-    Status macros;
-    ProfileMacros taken = ProfileMacros::Kept;
+SettingsRecord ReadFactoryRecord(const std::filesystem::path& path, Language preferred)
+{
+    SettingsRecord record = BuiltInFactoryRecord();
+    if (const Result<ProfileDocument> profile = ReadProfile(path, preferred); profile) {
+        static_cast<void>(
+            readRecord(profile->document, profile->language, BuiltInFactoryRecord(), record));
+    }
+    return record;
+}
+
+ProfileApplied ApplyProfile(const IniFile& profile, Language language, int currentPage,
+                            const SettingsRecord& factory, SettingsRecord& record,
+                            MacroLibrary& library)
+{
+    ProfileApplied applied;
+    applied.repairs = readRecord(profile, language, factory, record);
+
     std::error_code ec;
     const auto type = std::filesystem::symlink_status(record.MacroFilePath, ec).type();
     if (!record.MacroFilePath.empty() && type != std::filesystem::file_type::not_found) {
         const std::string oldMacroPath = library.MacroFilePath;
         const std::string oldNamePath = library.MacroNameFilePath;
-        macros = LoadMacroLibrary(library, record.MacroFilePath, CodePageForLanguage(language));
+        const Status macros =
+            LoadMacroLibrary(library, record.MacroFilePath, CodePageForLanguage(language));
         if (macros.ok()) {
-            taken = ProfileMacros::Loaded;
+            applied.macros = ProfileMacros::Loaded;
         } else {
             // The macros kept are not that file's, and keep their own paths, as they do when
             // the file is missing (a dangling link is one).
             library.MacroFilePath = oldMacroPath;
             library.MacroNameFilePath = oldNamePath;
-            if (macros.code() == std::errc::no_such_file_or_directory) {
-                macros = {};
+            if (macros.code() != std::errc::no_such_file_or_directory) {
+                applied.macroError = macros.error();
             }
         }
     }
-
-    for (int button = 0; button < kButtonCount; ++button) {
-        DecodeByteList(
-            profile.GetString(kProfileSection, numberedKey(kKeyComboLabel, button, language), ""),
-            record.KeyCombo[button]);
-    }
-    for (int button = 0; button < kButtonCount; ++button) {
-        DecodeByteList(
-            profile.GetString(kProfileSection, numberedKey(kMacroImageLabel, button, language), ""),
-            record.MacroImage[button]);
-    }
-    restoreMacroLengths(record);
     setPageEntries(record, currentPage);
-    if (!macros.ok()) {
-        return macros.error();
-    }
-    return taken;
+    return applied;
 }
 
 Language DetectProfileLanguage(const IniFile& profile, Language preferred)
@@ -296,7 +386,8 @@ std::vector<RecoveredSave> FinishInterruptedProfileSaves(const std::filesystem::
 }
 
 Result<ProfileLoad> LoadProfile(const std::filesystem::path& path, Language windowLanguage,
-                                int currentPage, SettingsRecord& record, MacroLibrary& library)
+                                int currentPage, const SettingsRecord& factory,
+                                SettingsRecord& record, MacroLibrary& library)
 {
     std::error_code ec;
     if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) {
@@ -305,22 +396,17 @@ Result<ProfileLoad> LoadProfile(const std::filesystem::path& path, Language wind
         // The library is the user's, not the profile's: emptying its records under their
         // names and file would make the next macro save write empty macros over that file.
         setPageEntries(record, currentPage);
-        return ProfileLoad{ProfileSource::Defaults, windowLanguage, ProfileMacros::Kept, {}};
+        return ProfileLoad{ProfileSource::Defaults, windowLanguage, ProfileMacros::Kept, {}, {}};
     }
     Result<ProfileDocument> profile = ReadProfile(path, windowLanguage);
     if (!profile) {
         return profile.error();
     }
-    ProfileLoad load{ProfileSource::File, profile->language, ProfileMacros::Kept, {}};
     // The library stays as it is when the macro file cannot be taken; the caller may say so.
-    Result<ProfileMacros> macros =
-        ApplyProfile(profile->document, profile->language, currentPage, record, library);
-    if (macros) {
-        load.macros = *macros;
-    } else {
-        load.macroError = macros.error();
-    }
-    return load;
+    ProfileApplied applied =
+        ApplyProfile(profile->document, profile->language, currentPage, factory, record, library);
+    return ProfileLoad{ProfileSource::File, profile->language, applied.macros,
+                       std::move(applied.macroError), applied.repairs};
 }
 
 } // namespace bexlan

@@ -13,6 +13,7 @@
 #include "core/settings_record.h"
 #include "formats/ini_file.h"
 #include "formats/save_recovery.h"
+#include "formats/profile_repair.h"
 #include "text/language_tables.h"
 
 namespace bexlan {
@@ -78,15 +79,23 @@ struct ProfileLoad {
     ProfileMacros macros = ProfileMacros::Kept;
     // The macro file the profile names is there but could not be loaded; the settings were.
     std::optional<Error> macroError;
+    // What the file lacked or held out of range (none for Defaults).
+    ProfileRepairs repairs;
 };
+
+// The record of the built-in factory values: DefaultSettings, no key combinations, macros or
+// macro file.
+SettingsRecord BuiltInFactoryRecord();
+
+// The factory profile's record: the profile at `path` (DefSet.ini) over the built-in values,
+// which its own missing entries take; the built-in values when there is no readable profile
+// there. Its macro file is not loaded.
+SettingsRecord ReadFactoryRecord(const std::filesystem::path& path, Language preferred);
 
 // Replaces the record from the profile at `path`, whatever language it was saved in
 // (ReadProfile, `windowLanguage` on a tie), or by the factory values when there is no file
 // there:
-// - a file: every labelled entry of RegionValues gets its key's value (0 when missing);
-//   unlabelled entries such as WheelLines keep theirs. MacroFilePath, KeyCombo and
-//   MacroImage come from the file; when the macro file it names exists, the library loads
-//   it (LoadMacroLibrary).
+// - a file: ApplyProfile.
 // - no file: DefaultSettings, empty key combinations and macro images; the library stays
 //   as it is.
 // In both cases MacroImageLength is taken from the macro images (MacroImageLengthOf) and
@@ -95,16 +104,31 @@ struct ProfileLoad {
 // is no failure: the record is loaded all the same, the library and its file paths stay as
 // they were, and macroError says why.
 Result<ProfileLoad> LoadProfile(const std::filesystem::path& path, Language windowLanguage,
-                                int currentPage, SettingsRecord& record, MacroLibrary& library);
+                                int currentPage, const SettingsRecord& factory,
+                                SettingsRecord& record, MacroLibrary& library);
 
-// The file branch of LoadProfile on a parsed document whose keys are in `language`. Each
-// light's off/on choice follows its level (ChooseLightsByLevel): a profile saying "Light
-// off" at level 1 lights the mouse, and shows so. The record is always applied; the error
-// says that the macro file the profile names is there but could not be loaded (a FIFO, a
-// device, a link loop, not a macro file), so the caller can warn. A macro file that does
-// not exist is no error: the button's macros travel in the profile itself.
-Result<ProfileMacros> ApplyProfile(const IniFile& profile, Language language, int currentPage,
-                                   SettingsRecord& record, MacroLibrary& library);
+struct ProfileApplied {
+    ProfileMacros macros = ProfileMacros::Kept;
+    // The macro file the profile names is there but could not be loaded (a FIFO, a device, a
+    // link loop, not a macro file), so the caller can warn; the record was applied all the
+    // same. A macro file that does not exist is no error: the button's macros travel in the
+    // profile itself.
+    std::optional<Error> macroError;
+    ProfileRepairs repairs;
+};
+
+// The file branch of LoadProfile on a parsed document whose keys are in `language`:
+// - every labelled entry of RegionValues gets its key's value, and the factory's when the
+//   key is missing; unlabelled entries such as WheelLines keep theirs. MacroFilePath,
+//   KeyCombo and MacroImage come from the file, or from the factory for missing keys;
+// - the values are then repaired (RepairLoadedSettings) and each light's off/on choice
+//   follows its level (ChooseLightsByLevel): a profile saying "Light off" at level 1 lights
+//   the mouse, and shows so;
+// - when the macro file it names exists, the library loads it (LoadMacroLibrary).
+// A file the program wrote has every key, so `factory` only fills what others left out.
+ProfileApplied ApplyProfile(const IniFile& profile, Language language, int currentPage,
+                            const SettingsRecord& factory, SettingsRecord& record,
+                            MacroLibrary& library);
 
 // Before a profile is loaded: finishes the interrupted saves (FinishInterruptedSaves) in the
 // profile's folder, then in the folder of the macro file the profile names, so the two are

@@ -2,11 +2,13 @@
 
 #include "device/backup_store.h"
 #include "gui/app_icon.h"
+#include "device/transfer_lock.h"
 #include "gui/drawing.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_relay.h"
 #include "gui/main_window.h"
 #include "gui/prompts.h"
+#include "gui/single_instance.h"
 #include "gui/skin_images.h"
 #include "launch/mouse_connection.h"
 #include "launch/start_language.h"
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace bexlan {
 
@@ -78,6 +81,16 @@ CBexlanApp::CBexlanApp(LaunchOptions options, Prompts& prompts)
 int CBexlanApp::InitInstance()
 {
     const AppPaths paths = AppPaths::Detect(m_options.paths);
+    // One window per user folder: two would each apply their own view over the other's.
+    // A screenshot opens none.
+    std::optional<SingleInstance> instance;
+    if (!m_options.screenshot) {
+        instance.emplace(paths);
+        if (instance->claim() == SingleInstance::Role::Second) {
+            std::printf("bexlan: the window is already open; it was brought to the front\n");
+            return 0;
+        }
+    }
     KeepDialogSettingsIn(paths.configDirectory());
     // A screenshot opens no window to carry it.
     if (!m_options.screenshot) {
@@ -118,14 +131,16 @@ int CBexlanApp::InitInstance()
         std::fprintf(stderr, "bexlan: %s\n", folders.message().c_str());
     }
 
-    // Without a state file the virtual mouse starts from the factory settings every run.
-    Result<std::unique_ptr<HidBackend>> backend =
-        OpenMouseBackend(m_options, paths, UnnamedState::InMemory);
+    // The virtual mouse keeps its memory where bexlanctl finds it too.
+    Result<std::unique_ptr<HidBackend>> backend = OpenMouseBackend(m_options, paths);
     if (!backend) {
         std::fprintf(stderr, "bexlan: %s\n", backend.message().c_str());
         return 1;
     }
     const std::unique_ptr<Clock> clock = TransferClock(m_options.mouse);
+    // bexlanctl's transfers take real time, even to the virtual mouse.
+    SystemClock lockClock;
+    TransferLock transferLock(TransferLockFile(m_options, paths), lockClock);
     const std::unique_ptr<PointerSettings> pointer =
         OpenPointerSettings(paths.pointerSettingsFile());
 
@@ -136,11 +151,18 @@ int CBexlanApp::InitInstance()
     if (!m_options.screenshot) {
         relay = std::make_unique<KeyboardRelay>();
     }
-    auto window = std::make_unique<CBexlanDlg>(
-        MainWindowServices{skins, fonts,
-                           MainServices{m_prompts, **backend, *pointer, *clock, paths, &backups,
-                                        m_options.mouse == MouseSource::Virtual, desktop},
-                           relay.get()});
+    MainServices services{m_prompts,
+                          **backend,
+                          *pointer,
+                          *clock,
+                          paths,
+                          &backups,
+                          m_options.mouse == MouseSource::Virtual,
+                          desktop};
+    services.virtualMouseState = VirtualMouseStateFile(m_options, paths);
+    services.transferLock = &transferLock;
+    auto window =
+        std::make_unique<CBexlanDlg>(MainWindowServices{skins, fonts, services, relay.get()});
     // The window takes its size and shape from the mask; one that does not decode is as good
     // as missing. Asked only now, so the set-up above runs while the mask decodes; nothing
     // has been shown or read from the mouse yet.
@@ -152,6 +174,10 @@ int CBexlanApp::InitInstance()
     window->initialise(language, ratio);
     if (m_options.screenshot) {
         return saveScreenshot(*window, *mask, m_options);
+    }
+    if (instance) {
+        QObject::connect(&*instance, &SingleInstance::activated, window.get(),
+                         [&window] { BringToFront(*window); });
     }
     window->exec();
     // The relay goes before the window does.

@@ -63,6 +63,8 @@ public:
     // A frame at `ratio` for the caller to keep (and draw on): composed with the mask's
     // colour outside, then handed over, so that it is not copied; the next frame is made anew.
     QImage takeFrame(qreal ratio);
+    // What a tooltip says at `pos` of the window; empty where there is none.
+    QString toolTipAt(const QPoint& pos) const;
 
     // MainView.
     void invalidateRegion(int region) override { SkinnedDialog::invalidateRegion(region); }
@@ -104,6 +106,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     QRect focusRingRect() const override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void createControls();

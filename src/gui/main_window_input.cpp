@@ -3,12 +3,16 @@
 
 #include "dispatch/focus_order.h"
 #include "gui/accessibility.h"
+#include "gui/qt_strings.h"
+#include "text/app_texts.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace bexlan {
@@ -123,6 +127,31 @@ QWidget* CBexlanDlg::controlWidget(int id) const
         return m_nameEdit;
     }
     return nullptr;
+}
+
+QString CBexlanDlg::toolTipAt(const QPoint& pos) const
+{
+    // The status of the virtual mouse names the file its memory is in.
+    const std::optional<std::filesystem::path>& memory = m_services.controller.virtualMouseState;
+    if (memory && MouseStatusText(state(), m_services.fonts).rect.contains(pos)) {
+        return FromUtf8(
+            FormatAppText(AppTextId::VirtualMouseMemory, state().LanguageIndex, memory->string()));
+    }
+    return {};
+}
+
+bool CBexlanDlg::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const QString tip = toolTipAt(help->pos()); !tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return SkinnedDialog::event(event);
 }
 
 } // namespace bexlan

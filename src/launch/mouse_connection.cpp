@@ -5,24 +5,38 @@
 
 namespace bexlan {
 
-Result<std::unique_ptr<HidBackend>> OpenMouseBackend(const CommonOptions& options,
-                                                     const AppPaths& paths, UnnamedState unnamed)
+std::optional<std::filesystem::path> VirtualMouseStateFile(const CommonOptions& options,
+                                                           const AppPaths& paths)
 {
     if (options.mouse == MouseSource::Hardware) {
+        return std::nullopt;
+    }
+    return options.virtualMouseState.value_or(paths.virtualMouseStateFile());
+}
+
+std::filesystem::path TransferLockFile(const CommonOptions& options, const AppPaths& paths)
+{
+    if (const std::optional<std::filesystem::path> state = VirtualMouseStateFile(options, paths)) {
+        return state->string() + ".lock";
+    }
+    return paths.runtimeDirectory() / "mouse.lock";
+}
+
+Result<std::unique_ptr<HidBackend>> OpenMouseBackend(const CommonOptions& options,
+                                                     const AppPaths& paths)
+{
+    const std::optional<std::filesystem::path> state = VirtualMouseStateFile(options, paths);
+    if (!state) {
         return std::unique_ptr<HidBackend>(std::make_unique<HidapiBackend>());
     }
-    auto mouse = std::make_unique<VirtualMouse>();
-    std::optional<std::filesystem::path> state = options.virtualMouseState;
-    if (!state && unnamed == UnnamedState::StateFolder) {
+    if (!options.virtualMouseState) {
         if (const Status created = paths.ensureWritableDirectories(); !created) {
             return MakeError(Errc::NotCreated, "virtual mouse: " + created.message());
         }
-        state = paths.virtualMouseStateFile();
     }
-    if (state) {
-        if (const Status attached = mouse->attachStateFile(*state); !attached) {
-            return MakeError(attached.code(), "virtual mouse: " + attached.message());
-        }
+    auto mouse = std::make_unique<VirtualMouse>();
+    if (const Status attached = mouse->attachStateFile(*state); !attached) {
+        return MakeError(attached.code(), "virtual mouse: " + attached.message());
     }
     return std::unique_ptr<HidBackend>(std::move(mouse));
 }

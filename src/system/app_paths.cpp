@@ -63,9 +63,13 @@ AppPaths AppPaths::Resolve(const std::filesystem::path& exeDirectory,
     AppPaths paths;
     paths.m_exe = exeDirectory;
     std::error_code error;
-    paths.m_mode = std::filesystem::is_directory(exeDirectory / "skins", error)
-                       ? PathMode::Portable
-                       : PathMode::Installed;
+    if (std::filesystem::exists(exeDirectory / kPortableMarker, error)) {
+        paths.m_mode = PathMode::Portable;
+    } else if (std::filesystem::is_directory(exeDirectory / "skins", error)) {
+        paths.m_mode = PathMode::DataBesideProgram;
+    } else {
+        paths.m_mode = PathMode::Installed;
+    }
     if (paths.m_mode == PathMode::Portable) {
         paths.m_data = exeDirectory;
         paths.m_user = exeDirectory;
@@ -73,7 +77,9 @@ AppPaths AppPaths::Resolve(const std::filesystem::path& exeDirectory,
         paths.m_config = exeDirectory;
     } else {
         // <prefix>/bin/bexlan reads <prefix>/share/bexlan, wherever the prefix is.
-        paths.m_data = exeDirectory.parent_path() / "share" / "bexlan";
+        paths.m_data = paths.m_mode == PathMode::DataBesideProgram
+                           ? exeDirectory
+                           : exeDirectory.parent_path() / "share" / "bexlan";
         if (!overrides.userDir) {
             paths.m_user = xdgDirectory(environment, "XDG_DATA_HOME", ".local/share") / "bexlan";
             paths.m_state = xdgDirectory(environment, "XDG_STATE_HOME", ".local/state") / "bexlan";
@@ -87,6 +93,13 @@ AppPaths AppPaths::Resolve(const std::filesystem::path& exeDirectory,
         paths.m_state = *overrides.userDir;
         paths.m_config = *overrides.userDir;
     }
+    // The runtime folder is the session's, whatever user folder a run is given: the mouse
+    // is the same for all of them.
+    const std::optional<std::string> runtime = environment("XDG_RUNTIME_DIR");
+    if (runtime && std::filesystem::path(*runtime).is_absolute())
+        paths.m_runtime = std::filesystem::path(*runtime) / "bexlan";
+    else
+        paths.m_runtime = paths.m_state;
     return paths;
 }
 

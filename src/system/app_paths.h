@@ -11,13 +11,21 @@
 
 namespace bexlan {
 
-// Portable: a `skins` folder lies beside the executable, and everything (skins, DefSet.ini,
-// profiles, download.bin, the program's configuration) lives beside it, as on Windows.
-// Installed: read-only data in <prefix>/share/bexlan, the user's files in
-// $XDG_DATA_HOME/bexlan, state (download.bin, the virtual mouse) in $XDG_STATE_HOME/bexlan and
-// the configuration (the last language, what the toolkit keeps of its file dialogs) in
-// $XDG_CONFIG_HOME/bexlan.
-enum class PathMode { Portable, Installed };
+// Where the program's files live:
+// - Portable: a copy that says so with a `bexlan.portable` file beside the executable (made by
+//   whoever packed the copy, or by its user) keeps everything beside it, as on Windows: skins,
+//   DefSet.ini, profiles, download.bin, the virtual mouse, the configuration.
+// - DataBesideProgram: a `skins` folder beside the executable (a build tree, an unpacked copy)
+//   only says where the read-only data is; the user's files go to the XDG folders, so that
+//   they outlive the folder.
+// - Installed: read-only data in <prefix>/share/bexlan.
+// Unless portable, the user's files are in $XDG_DATA_HOME/bexlan, state (download.bin,
+// backups, the virtual mouse) in $XDG_STATE_HOME/bexlan and the configuration (the last
+// language, what the toolkit keeps of its file dialogs) in $XDG_CONFIG_HOME/bexlan.
+enum class PathMode { Portable, DataBesideProgram, Installed };
+
+// The file that marks a portable copy.
+inline constexpr std::string_view kPortableMarker = "bexlan.portable";
 
 // --data-dir and --user-dir. A user folder given here also holds the state and the
 // configuration, so nothing outside it is touched.
@@ -51,6 +59,11 @@ public:
     std::filesystem::path pointerSettingsFile() const { return m_user / "pointer.ini"; }
     std::filesystem::path virtualMouseStateFile() const { return m_state / "virtual-mouse.state"; }
 
+    // Where the locks and sockets that every process of this user meets at live:
+    // $XDG_RUNTIME_DIR/bexlan, or the state folder where the desktop has no runtime folder.
+    // Made by what puts something there.
+    const std::filesystem::path& runtimeDirectory() const { return m_runtime; }
+
     // The program's own configuration between runs; its folder is made by what writes there.
     const std::filesystem::path& configDirectory() const { return m_config; }
     std::filesystem::path configFile() const { return m_config / "bexlan.conf"; }
@@ -66,6 +79,7 @@ private:
     std::filesystem::path m_user;
     std::filesystem::path m_state;
     std::filesystem::path m_config;
+    std::filesystem::path m_runtime;
 };
 
 // The environment of this process.

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace bexlan {
 
@@ -12,6 +13,10 @@ namespace {
 constexpr const char* kSchema = "org.gnome.desktop.peripherals.mouse";
 constexpr const char* kSpeedKey = "speed";
 constexpr const char* kDoubleClickKey = "double-click";
+constexpr const char* kAccelerationKey = "accel-profile";
+// The profile that always accelerates ('default' leaves it to the device).
+constexpr const char* kAcceleratingProfile = "adaptive";
+constexpr const char* kFlatProfile = "flat";
 
 struct SchemaUnref {
     void operator()(GSettingsSchema* schema) const { g_settings_schema_unref(schema); }
@@ -56,22 +61,23 @@ GnomePointerSettings::Create(const std::filesystem::path& storeFile, bool gnomeD
     const SchemaPtr schema = lookupSchema();
     if (!schema)
         return nullptr;
-    const DoubleClickHome doubleClick = g_settings_schema_has_key(schema.get(), kDoubleClickKey)
-                                            ? DoubleClickHome::Desktop
-                                            : DoubleClickHome::Store;
+    const auto home = [&](const char* key) {
+        return g_settings_schema_has_key(schema.get(), key) ? Home::Desktop : Home::Store;
+    };
     std::unique_ptr<GSettings, Unref> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
     if (!settings)
         return nullptr;
     return std::unique_ptr<GnomePointerSettings>(
-        new GnomePointerSettings(std::move(settings), doubleClick, storeFile, gnomeDesktop));
+        new GnomePointerSettings(std::move(settings), home(kDoubleClickKey), home(kAccelerationKey),
+                                 storeFile, gnomeDesktop));
 }
 
 GnomePointerSettings::GnomePointerSettings(std::unique_ptr<GSettings, Unref> settings,
-                                           DoubleClickHome doubleClick,
+                                           Home doubleClick, Home acceleration,
                                            const std::filesystem::path& storeFile,
                                            bool gnomeDesktop)
-    : m_settings(std::move(settings)), m_doubleClick(doubleClick), m_store(storeFile),
-      m_gnomeDesktop(gnomeDesktop)
+    : m_settings(std::move(settings)), m_doubleClick(doubleClick), m_acceleration(acceleration),
+      m_store(storeFile), m_gnomeDesktop(gnomeDesktop)
 {
 }
 
@@ -80,12 +86,15 @@ std::vector<DesktopGap> GnomePointerSettings::desktopGaps() const
     if (!m_gnomeDesktop)
         return {{PointerSettingName::Speed, DesktopGapReason::NotGnomeDesktop},
                 {PointerSettingName::WheelScrollLines, DesktopGapReason::NotGnomeDesktop},
-                {PointerSettingName::DoubleClickTime, DesktopGapReason::NotGnomeDesktop}};
+                {PointerSettingName::DoubleClickTime, DesktopGapReason::NotGnomeDesktop},
+                {PointerSettingName::Acceleration, DesktopGapReason::NotGnomeDesktop}};
     std::vector<DesktopGap> gaps{
         {PointerSettingName::WheelScrollLines, DesktopGapReason::GnomeHasNoSuchSetting}};
-    if (m_doubleClick == DoubleClickHome::Store)
+    if (m_doubleClick == Home::Store)
         gaps.push_back(
             {PointerSettingName::DoubleClickTime, DesktopGapReason::GnomeHasNoSuchSetting});
+    if (m_acceleration == Home::Store)
+        gaps.push_back({PointerSettingName::Acceleration, DesktopGapReason::GnomeHasNoSuchSetting});
     return gaps;
 }
 
@@ -107,7 +116,7 @@ Status GnomePointerSettings::setSpeed(int32_t speed)
 
 uint32_t GnomePointerSettings::doubleClickTime() const
 {
-    if (m_doubleClick == DoubleClickHome::Store)
+    if (m_doubleClick == Home::Store)
         return m_store.doubleClickTime();
     const int milliseconds = g_settings_get_int(m_settings.get(), kDoubleClickKey);
     if (milliseconds < static_cast<int>(kMinDoubleClickTime) ||
@@ -118,13 +127,36 @@ uint32_t GnomePointerSettings::doubleClickTime() const
 
 Status GnomePointerSettings::setDoubleClickTime(uint32_t milliseconds)
 {
-    if (m_doubleClick == DoubleClickHome::Store)
+    if (m_doubleClick == Home::Store)
         return m_store.setDoubleClickTime(milliseconds);
     if (milliseconds < kMinDoubleClickTime || milliseconds > kMaxDoubleClickTime)
         return PointerValueOutOfRange("double-click time", milliseconds, kMinDoubleClickTime,
                                       kMaxDoubleClickTime);
     if (!g_settings_set_int(m_settings.get(), kDoubleClickKey, static_cast<int>(milliseconds)))
         return notWritable(kDoubleClickKey);
+    g_settings_sync();
+    return {};
+}
+
+bool GnomePointerSettings::acceleration() const
+{
+    if (m_acceleration == Home::Store)
+        return m_store.acceleration();
+    const std::unique_ptr<gchar, decltype(&g_free)> profile(
+        g_settings_get_string(m_settings.get(), kAccelerationKey), &g_free);
+    return profile == nullptr || GnomeProfileAccelerates(profile.get());
+}
+
+Status GnomePointerSettings::setAcceleration(bool on)
+{
+    if (m_acceleration == Home::Store)
+        return m_store.setAcceleration(on);
+    // 'default' and 'adaptive' both accelerate: one of them stays as the user chose it.
+    if (acceleration() == on)
+        return {};
+    if (!g_settings_set_string(m_settings.get(), kAccelerationKey,
+                               on ? kAcceleratingProfile : kFlatProfile))
+        return notWritable(kAccelerationKey);
     g_settings_sync();
     return {};
 }

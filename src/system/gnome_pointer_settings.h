@@ -8,9 +8,10 @@ typedef struct _GSettings GSettings;
 
 namespace bexlan {
 
-// GNOME's mouse settings (org.gnome.desktop.peripherals.mouse): speed and double-click time
-// go to the desktop; GNOME has no wheel scroll lines, so those stay in our store, as does
-// the double-click time on a GNOME without that key.
+// GNOME's mouse settings (org.gnome.desktop.peripherals.mouse): speed, double-click time and
+// acceleration (accel-profile: 'default' and 'adaptive' accelerate, 'flat' does not) go to the
+// desktop; GNOME has no wheel scroll lines, so those stay in our store, as does a setting
+// whose key this GNOME lacks.
 class GnomePointerSettings : public PointerSettings {
 public:
     // Null when the schema is not installed. `gnomeDesktop`: the running desktop reads these
@@ -30,19 +31,24 @@ public:
     }
     uint32_t doubleClickTime() const override;
     Status setDoubleClickTime(uint32_t milliseconds) override;
+    bool acceleration() const override;
+    Status setAcceleration(bool on) override;
 
     struct Unref {
         void operator()(GSettings* settings) const;
     };
 
 private:
-    enum class DoubleClickHome { Desktop, Store };
+    // Where a setting that older GNOMEs lack is kept.
+    enum class Home { Desktop, Store };
 
-    GnomePointerSettings(std::unique_ptr<GSettings, Unref> settings, DoubleClickHome doubleClick,
-                         const std::filesystem::path& storeFile, bool gnomeDesktop);
+    GnomePointerSettings(std::unique_ptr<GSettings, Unref> settings, Home doubleClick,
+                         Home acceleration, const std::filesystem::path& storeFile,
+                         bool gnomeDesktop);
 
     std::unique_ptr<GSettings, Unref> m_settings;
-    DoubleClickHome m_doubleClick;
+    Home m_doubleClick;
+    Home m_acceleration;
     StoredPointerSettings m_store;
     bool m_gnomeDesktop;
 };

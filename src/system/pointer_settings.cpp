@@ -21,6 +21,7 @@ constexpr std::string_view kSection = "Pointer";
 constexpr std::string_view kSpeedKey = "Speed";
 constexpr std::string_view kWheelKey = "WheelScrollLines";
 constexpr std::string_view kDoubleClickKey = "DoubleClickTime";
+constexpr std::string_view kAccelerationKey = "Acceleration";
 // The store is ASCII; the code page only matters for text we never write.
 constexpr CodePage kStoreCodePage = CodePage::Windows1252;
 
@@ -51,13 +52,14 @@ Error PointerValueOutOfRange(std::string_view setting, int64_t value, int64_t lo
 
 WindowsPointerValues PointerSettings::read() const
 {
-    return {speed(), wheelScrollLines(), doubleClickTime()};
+    return {speed(), wheelScrollLines(), doubleClickTime(), acceleration()};
 }
 
 Status PointerSettings::apply(const WindowsPointerValues& values)
 {
     const Status taken[] = {setSpeed(values.speed), setWheelScrollLines(values.wheelLines),
-                            setDoubleClickTime(values.doubleClickMs)};
+                            setDoubleClickTime(values.doubleClickMs),
+                            setAcceleration(values.acceleration)};
     std::optional<Error> failure;
     for (const Status& status : taken) {
         if (status.ok())
@@ -88,6 +90,9 @@ StoredPointerSettings::StoredPointerSettings(std::filesystem::path file,
         m_values.wheelLines = lines;
     if (validDoubleClickTime(time))
         m_values.doubleClickMs = static_cast<uint32_t>(time);
+    const int32_t acceleration = m_ini.GetInt(kSection, kAccelerationKey, -1);
+    if (acceleration == 0 || acceleration == 1)
+        m_values.acceleration = acceleration == 1;
 }
 
 std::vector<DesktopGap> StoredPointerSettings::desktopGaps() const
@@ -96,7 +101,8 @@ std::vector<DesktopGap> StoredPointerSettings::desktopGaps() const
         return {};
     return {{PointerSettingName::Speed, *m_standsInBecause},
             {PointerSettingName::WheelScrollLines, *m_standsInBecause},
-            {PointerSettingName::DoubleClickTime, *m_standsInBecause}};
+            {PointerSettingName::DoubleClickTime, *m_standsInBecause},
+            {PointerSettingName::Acceleration, *m_standsInBecause}};
 }
 
 Status StoredPointerSettings::store(std::string_view key, int64_t value)
@@ -149,6 +155,14 @@ Status StoredPointerSettings::setDoubleClickTime(uint32_t milliseconds)
     return {};
 }
 
+Status StoredPointerSettings::setAcceleration(bool on)
+{
+    if (Status stored = store(kAccelerationKey, on ? 1 : 0); !stored)
+        return stored;
+    m_values.acceleration = on;
+    return {};
+}
+
 PointerEnvironment DetectPointerEnvironment()
 {
     PointerEnvironment environment;
@@ -195,9 +209,11 @@ std::string DescribeDesktopGaps(const std::vector<DesktopGap>& gaps, Language la
         case PointerSettingName::WheelScrollLines:
             return AppTextId::WheelScrollLinesName;
         case PointerSettingName::DoubleClickTime:
+            return AppTextId::DoubleClickTimeName;
+        case PointerSettingName::Acceleration:
             break;
         }
-        return AppTextId::DoubleClickTimeName;
+        return AppTextId::PointerAccelerationName;
     };
     const auto reasonOf = [](DesktopGapReason reason) {
         switch (reason) {
@@ -250,6 +266,11 @@ int32_t PointerSpeedFromGnomeSpeed(double gnomeSpeed)
     const double clamped = std::fmax(-1.0, std::fmin(1.0, gnomeSpeed));
     const double speed = clamped < 0 ? 10 + 9 * clamped : 10 + 10 * clamped;
     return static_cast<int32_t>(std::lround(speed));
+}
+
+bool GnomeProfileAccelerates(std::string_view accelProfile)
+{
+    return accelProfile != "flat";
 }
 
 } // namespace bexlan

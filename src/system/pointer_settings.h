@@ -16,7 +16,7 @@
 
 namespace bexlan {
 
-enum class PointerSettingName { Speed, WheelScrollLines, DoubleClickTime };
+enum class PointerSettingName { Speed, WheelScrollLines, DoubleClickTime, Acceleration };
 
 // Why a pointer setting stays in our own store instead of reaching the desktop.
 enum class DesktopGapReason {
@@ -36,8 +36,9 @@ struct DesktopGap {
 // no such setting)" in `language`: the settings grouped by reason, in the order given.
 std::string DescribeDesktopGaps(const std::vector<DesktopGap>& gaps, Language language);
 
-// The desktop's pointer speed (1..20), wheel scroll lines (-1 for one screen per notch) and
-// double-click time (ms), in the units of the Windows settings the profiles were made for.
+// The desktop's pointer speed (1..20), wheel scroll lines (-1 for one screen per notch),
+// double-click time (ms) and pointer acceleration, in the units of the Windows settings the
+// profiles were made for.
 // A setter changes nothing and fails for a value out of range (std::errc::invalid_argument)
 // or when the desktop or the store does not take the value (naming why).
 class PointerSettings {
@@ -50,25 +51,28 @@ public:
     virtual Status setWheelScrollLines(int32_t lines) = 0;
     virtual uint32_t doubleClickTime() const = 0;
     virtual Status setDoubleClickTime(uint32_t milliseconds) = 0;
+    virtual bool acceleration() const = 0;
+    virtual Status setAcceleration(bool on) = 0;
 
     // The settings the desktop does not take (a set of them only reaches our own store), each
-    // with why; empty when the desktop takes all three.
+    // with why; empty when the desktop takes them all.
     virtual std::vector<DesktopGap> desktopGaps() const { return {}; }
 
     WindowsPointerValues read() const;
-    // Tries all three; fails unless all three were taken, with the code of the first refusal
+    // Tries every setting; fails unless all were taken, with the code of the first refusal
     // and each different reason once.
     Status apply(const WindowsPointerValues& values);
 };
 
 inline constexpr uint32_t kMinDoubleClickTime = 1;
 inline constexpr uint32_t kMaxDoubleClickTime = 5000;
-// What a fresh Windows installation uses.
-inline constexpr WindowsPointerValues kDefaultPointerValues{10, 3, 500};
+// What a fresh Windows installation uses; acceleration stays off, as the factory profile
+// has it, where no desktop says otherwise.
+inline constexpr WindowsPointerValues kDefaultPointerValues{10, 3, 500, false};
 
-// Keeps the three values in a small INI file of our own ("[Pointer]" with Speed,
-// WheelScrollLines, DoubleClickTime), for desktops whose settings we cannot reach. A
-// missing file or a missing or invalid value reads as the Windows default. Each set
+// Keeps the values in a small INI file of our own ("[Pointer]" with Speed,
+// WheelScrollLines, DoubleClickTime, Acceleration 0 or 1), for desktops whose settings we
+// cannot reach. A missing file or a missing or invalid value reads as the default. Each set
 // rewrites the file atomically.
 class StoredPointerSettings : public PointerSettings {
 public:
@@ -85,6 +89,8 @@ public:
     Status setWheelScrollLines(int32_t lines) override;
     uint32_t doubleClickTime() const override { return m_values.doubleClickMs; }
     Status setDoubleClickTime(uint32_t milliseconds) override;
+    bool acceleration() const override { return m_values.acceleration; }
+    Status setAcceleration(bool on) override;
 
 private:
     Status store(std::string_view key, int64_t value);
@@ -115,8 +121,8 @@ PointerEnvironment DetectPointerEnvironment();
 
 // The pointer settings of this desktop: GNOME's settings where the schema is installed and
 // reachable, the store otherwise; either reports the settings the desktop will not take, and
-// why. `storeFile` keeps what the desktop cannot hold (all three values for the store, the
-// wheel lines for GNOME).
+// why. `storeFile` keeps what the desktop cannot hold (every value for the store, the wheel
+// lines for GNOME).
 std::unique_ptr<PointerSettings> OpenPointerSettings(const std::filesystem::path& storeFile,
                                                      const PointerEnvironment& environment);
 std::unique_ptr<PointerSettings> OpenPointerSettings(const std::filesystem::path& storeFile);
@@ -125,5 +131,10 @@ std::unique_ptr<PointerSettings> OpenPointerSettings(const std::filesystem::path
 // 1 to -1 and 20 to 1, linearly on each side.
 double GnomeSpeedFromPointerSpeed(int32_t speed);
 int32_t PointerSpeedFromGnomeSpeed(double gnomeSpeed);
+
+// Whether GNOME's accel-profile accelerates the pointer: 'default' (the device's own, which
+// for a mouse accelerates) and 'adaptive' do, 'flat' does not; a value this program does not
+// know is taken as GNOME's default.
+bool GnomeProfileAccelerates(std::string_view accelProfile);
 
 } // namespace bexlan

@@ -52,6 +52,8 @@ constexpr AppTextRow kAppTexts[] = {
       "The desktop's pointer settings could not be changed: %1"}},
     {AppTextId::MouseConnected, {"Fare bağlı", "滑鼠已連接", "Mouse connected"}},
     {AppTextId::MouseVirtual, {"Sanal fare", "虛擬滑鼠", "Virtual mouse"}},
+    {AppTextId::VirtualMouseMemory,
+     {"Sanal farenin belleği: %1", "虛擬滑鼠的記憶體：%1", "The virtual mouse's memory: %1"}},
     {AppTextId::MouseMissing, {"Fare yok", "未連接滑鼠", "No mouse"}},
     {AppTextId::MouseNoAccess,
      {"Fareye erişim yok: bexlanctl udev-rule", "無法存取滑鼠：bexlanctl udev-rule",
@@ -61,6 +63,12 @@ constexpr AppTextRow kAppTexts[] = {
       "未連接滑鼠：設定未傳送。請接上滑鼠後再按一次「應用」。",
       "No mouse is connected: the settings were not sent. Plug the mouse in and click "
       "\"Application\" again."}},
+    {AppTextId::MouseBusy,
+     {"Fare şu anda başka bir aktarımla meşgul (başka bir Bexlan penceresi ya da bexlanctl); "
+      "fareye dokunulmadı. Biraz sonra yeniden deneyin.",
+      "滑鼠正忙於另一個傳輸（另一個 Bexlan 視窗或 bexlanctl）；未對滑鼠進行任何操作。請稍後再試。",
+      "The mouse is busy with another transfer (another Bexlan window or bexlanctl); it was "
+      "not touched. Try again in a moment."}},
     {AppTextId::MouseNotAccessible,
      {"Fare bağlı, ancak sistem bu kullanıcının onu açmasına izin vermiyor. udev kuralını "
       "kurun (%1), ardından fareyi çıkarıp yeniden takın.",
@@ -77,6 +85,8 @@ constexpr AppTextRow kAppTexts[] = {
     {AppTextId::WheelScrollLinesName,
      {"tekerlek kaydırma satırları", "滾輪捲動行數", "wheel scroll lines"}},
     {AppTextId::DoubleClickTimeName, {"çift tıklama süresi", "按兩下速度", "double-click time"}},
+    {AppTextId::PointerAccelerationName,
+     {"gelişmiş işaretçi hassasiyeti", "增強指標的準確性", "enhanced pointer precision"}},
     {AppTextId::NoGnomeSettingsReason,
      {"bu sistemde GNOME masaüstü ayarları yok", "此系統沒有 GNOME 桌面設定",
       "this system has no GNOME desktop settings"}},
@@ -137,6 +147,15 @@ constexpr AppTextRow kAppTexts[] = {
     {AppTextId::RecordingStoppedHint,
      {"Kayıt durdu. Burada Enter: yeniden kaydet", "錄製已停止。在此按 Enter：重新錄製",
       "Recording stopped. Enter here: record again"}},
+    {AppTextId::ProfileRepaired,
+     {"Ayar dosyası düzeltmelerle yüklendi: %1.", "配置文件已載入，但有修正：%1。",
+      "The profile was loaded with corrections: %1."}},
+    {AppTextId::ProfileEntriesMissing,
+     {"eksik ayarlar, fabrika değerleri verildi: %1", "缺少的設定（已採用出廠值）：%1",
+      "missing settings, given the factory values: %1"}},
+    {AppTextId::ProfileValuesCorrected,
+     {"aralık dışı değerler, düzeltildi: %1", "超出範圍的值（已修正）：%1",
+      "values out of range, corrected: %1"}},
 };
 
 } // namespace

@@ -24,15 +24,18 @@ enum class AppTextId {
     // The mouse status in the title bar, and what Apply says without a mouse.
     MouseConnected,
     MouseVirtual,
+    VirtualMouseMemory, // %1: the virtual mouse's state file
     MouseMissing,
     MouseNoAccess,
     NoMouseToApply,
+    MouseBusy,          // another process is transferring to the mouse
     MouseNotAccessible, // %1: the commands that install the udev rule
     // Pointer settings that stay in our own store: the message, the settings' names, and why.
     PointerSettingsKeptHere, // %1: the settings and why, "pointer speed (no D-Bus session)"
     PointerSpeedName,
     WheelScrollLinesName,
     DoubleClickTimeName,
+    PointerAccelerationName,
     NoGnomeSettingsReason,
     NoSessionBusReason,
     NotGnomeDesktopReason,
@@ -67,6 +70,10 @@ enum class AppTextId {
     // The capture windows record every key; this is how a keyboard gets out.
     RecordingHint,
     RecordingStoppedHint,
+    // A profile that lacked settings or held values out of range, in one line.
+    ProfileRepaired,        // %1: the two counts below, joined
+    ProfileEntriesMissing,  // %1: how many settings the file lacked
+    ProfileValuesCorrected, // %1: how many values were brought into range
 };
 
 // UTF-8 text of `id` in `language`; "" for a value outside the enums.

@@ -7,7 +7,9 @@
 #include "formats/device_reports.h"
 #include "formats/macro_conversion.h"
 #include "formats/profile.h"
+#include "launch/mouse_connection.h"
 #include "support/cli_fixture.h"
+#include "support/other_process_holds.h"
 
 namespace bexlan {
 namespace {
@@ -68,7 +70,8 @@ TEST_F(CliTest, ReadSavesTheMouseAsAProfileAndKeepsABackup)
 
     SettingsRecord loaded;
     MacroLibrary library;
-    ASSERT_TRUE(LoadProfile(file("mouse.ini"), Language::Turkish, 0, loaded, library));
+    ASSERT_TRUE(LoadProfile(file("mouse.ini"), Language::Turkish, 0, BuiltInFactoryRecord(), loaded,
+                            library));
     EXPECT_EQ(loaded[XDpi], 4);
     EXPECT_EQ(loaded[Breathing], 1);
     EXPECT_EQ(loaded[Button4], FunctionCode(ButtonFunction::Mute));
@@ -144,7 +147,7 @@ TEST_F(CliTest, ApplyWarnsOfPointerSettingsTheDesktopDoesNotTake)
     EXPECT_EQ(applied.err, "bexlanctl: warning: The desktop did not take these pointer settings; "
                            "they are kept only in this program's pointer.ini: pointer speed, "
                            "wheel scroll lines, double-click time (no D-Bus session is running)\n");
-    EXPECT_EQ(pointer.sets, 3) << "the store still keeps them";
+    EXPECT_EQ(pointer.sets, 4) << "the store still keeps them";
 
     // Nothing to say when the pointer is left alone, or when the refusal says it already.
     EXPECT_EQ(run({"apply", file("p.ini"), "--no-pointer"}).err, "");
@@ -209,7 +212,8 @@ TEST_F(CliTest, ALightReadBackOffStaysOffWhenApplied)
     ASSERT_EQ(run({"--lang", "en", "read", "-o", file("p.ini")}).status, ExitSuccess);
     SettingsRecord loaded;
     MacroLibrary library;
-    ASSERT_TRUE(LoadProfile(file("p.ini"), Language::Turkish, 0, loaded, library));
+    ASSERT_TRUE(
+        LoadProfile(file("p.ini"), Language::Turkish, 0, BuiltInFactoryRecord(), loaded, library));
     EXPECT_EQ(loaded[LightOff2], 1);
     EXPECT_EQ(loaded[YLED], 0);
     EXPECT_EQ(loaded[AlwaysOn1], 1);
@@ -323,7 +327,8 @@ TEST_F(CliTest, TheVirtualMouseKeepsItsMemoryInItsStateFile)
     ASSERT_EQ(read.status, ExitSuccess) << read.err;
     SettingsRecord loaded;
     MacroLibrary library;
-    ASSERT_TRUE(LoadProfile(file("back.ini"), Language::Turkish, 0, loaded, library));
+    ASSERT_TRUE(LoadProfile(file("back.ini"), Language::Turkish, 0, BuiltInFactoryRecord(), loaded,
+                            library));
     EXPECT_EQ(loaded[XDpi], 4);
     EXPECT_EQ(loaded[Button4], FunctionCode(ButtonFunction::Mute));
 
@@ -339,6 +344,48 @@ TEST_F(CliTest, TheVirtualMouseKeepsItsMemoryInItsStateFile)
         EXPECT_TRUE(bad.oneErrorLine()) << bad.err;
         EXPECT_NE(bad.err.find(name), std::string::npos) << bad.err;
     }
+}
+
+// The window (another process) is transferring: bexlanctl waits a while, then leaves the
+// mouse alone and says why; the virtual mouse named alike is guarded by its own lock.
+TEST_F(CliTest, ATransferWhileAnotherProcessHoldsTheMouseSaysItIsBusy)
+{
+    ASSERT_TRUE(SaveProfile(file("p.ini"), customSettings(), Language::English));
+    const AppPaths paths = AppPaths::Detect(PathOverrides{std::nullopt, dir.path()});
+    CommonOptions virtualMouse;
+    virtualMouse.mouse = MouseSource::Virtual;
+    virtualMouse.virtualMouseState = file("mouse.state");
+    const struct {
+        const char* name;
+        std::filesystem::path lock;
+        std::vector<std::string> args;
+        HidBackend* backend;
+    } cases[] = {
+        {"the mouse", TransferLockFile(CommonOptions{}, paths), {"apply", file("p.ini")}, &mouse},
+        {"the mouse, read",
+         TransferLockFile(CommonOptions{}, paths),
+         {"read", "-o", file("r.ini")},
+         &mouse},
+        {"a virtual mouse",
+         TransferLockFile(virtualMouse, paths),
+         {"--virtual-mouse=" + file("mouse.state"), "apply", file("p.ini")},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            OtherProcessHolds window(c.lock);
+            ASSERT_TRUE(window.holding());
+            const std::size_t transfers = mouse.transfers().size();
+            const CliRun busy = run(c.args, c.backend);
+            EXPECT_EQ(busy.status, ExitDeviceFailure);
+            EXPECT_TRUE(busy.oneErrorLine()) << busy.err;
+            EXPECT_TRUE(busy.err.starts_with("bexlanctl: the mouse is busy")) << busy.err;
+            EXPECT_EQ(mouse.transfers().size(), transfers);
+        }
+        EXPECT_EQ(run(c.args, c.backend).status, ExitSuccess);
+    }
+    EXPECT_EQ(mouse.memory().settings, BuildSettingsReport(customSettings()));
 }
 
 } // namespace

@@ -127,6 +127,41 @@ TEST_F(CliTest, ReportsPrintsReport3AndWritesReport4)
     }
 }
 
+// A hand-written profile of one entry is the factory profile but for that entry, and
+// bexlanctl says in one line how much it made up.
+TEST_F(CliTest, ReportsOfAProfileWithMissingEntriesAreTheFactoryProfilesButForThem)
+{
+    const std::string data = BEXLAN_SOURCE_DIR "/data";
+    {
+        std::ofstream(file("one.ini"), std::ios::binary) << "[Setting]\r\nButton2=0x5\r\n";
+    }
+    const CliRun factory = run(
+        {"--data-dir", data, "reports", data + "/DefSet.ini", "--report4", file("factory.bin")});
+    const CliRun one =
+        run({"--data-dir", data, "reports", file("one.ini"), "--report4", file("one.bin")});
+    ASSERT_EQ(factory.status, ExitSuccess) << factory.err;
+    ASSERT_EQ(one.status, ExitSuccess) << one.err;
+    EXPECT_EQ(factory.err, "");
+    EXPECT_EQ(one.out, factory.out);
+    EXPECT_TRUE(one.err.starts_with("bexlanctl: warning: ")) << one.err;
+    EXPECT_NE(one.err.find("missing settings, given the factory values: "), std::string::npos)
+        << one.err;
+    EXPECT_EQ(std::count(one.err.begin(), one.err.end(), '\n'), 1) << one.err;
+
+    // Report 4 differs in button 2's record alone: 5 is "Forward" where the factory has
+    // "Right".
+    SettingsRecord expected = ReadFactoryRecord(data + "/DefSet.ini", Language::English);
+    const ButtonMapReport factoryMap = BuildButtonMapReport(expected).report;
+    expected[Button2] = FunctionCode(ButtonFunction::Forward);
+    const ButtonMapReport oneMap = BuildButtonMapReport(expected).report;
+    ASSERT_NE(factoryMap, oneMap);
+    const auto factoryBytes = ReadFileBytes(file("factory.bin"), 4096);
+    const auto oneBytes = ReadFileBytes(file("one.bin"), 4096);
+    ASSERT_TRUE(factoryBytes && oneBytes);
+    EXPECT_EQ(*factoryBytes, std::vector<uint8_t>(factoryMap.begin(), factoryMap.end()));
+    EXPECT_EQ(*oneBytes, std::vector<uint8_t>(oneMap.begin(), oneMap.end()));
+}
+
 TEST_F(CliTest, ReportsSendAMacroButtonWithoutRecordsAsNoFunction)
 {
     // As a hand-edited profile, or one saved with a macro that never reached the button,
@@ -173,7 +208,8 @@ TEST_F(CliTest, DecodeTurnsReportsIntoAProfile)
 
     SettingsRecord loaded;
     MacroLibrary library;
-    ASSERT_TRUE(LoadProfile(file("p.ini"), Language::English, 0, loaded, library));
+    ASSERT_TRUE(
+        LoadProfile(file("p.ini"), Language::English, 0, BuiltInFactoryRecord(), loaded, library));
     EXPECT_EQ(loaded[XDpi], 4);
     EXPECT_EQ(loaded[Rate1000Hz], 1);
     EXPECT_EQ(loaded[Colorful], 1);

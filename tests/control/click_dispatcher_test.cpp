@@ -416,6 +416,34 @@ TEST_F(DispatcherTest, LoadConfigurationAsksForAnExistingIniFile)
     EXPECT_EQ(settings()[XSpeed], 8);
 }
 
+// A hand-written profile: what it lacks is the factory profile's, what is out of range is
+// corrected, and the window says how much in one line.
+TEST_F(DispatcherTest, AProfileWithMissingEntriesTakesTheFactorysAndSaysHowMany)
+{
+    controller().setLanguage(Language::English);
+    writeFactoryProfile("[Setting]\nXDpi=0x4\nButton3=0x21\n");
+    std::ofstream(scratch() / "hand.ini") << "[Setting]\r\nButton2=0x5\r\nRLED=0x63\r\n";
+    settings()[XDpi] = 0;
+    settings()[Button3] = FunctionCode(ButtonFunction::Mute);
+    m_prompts.answerNextDialog(scratch() / "hand.ini");
+    dispatch(120);
+    EXPECT_EQ(settings()[Button2], FunctionCode(ButtonFunction::Forward));
+    EXPECT_EQ(settings()[XDpi], 4);
+    EXPECT_EQ(settings()[Button3], 0x21);
+    EXPECT_EQ(settings()[RLED], 16);
+    EXPECT_TRUE(lastMessage().starts_with("The profile was loaded with corrections: missing "
+                                          "settings, given the factory values: "))
+        << lastMessage();
+    EXPECT_TRUE(lastMessage().ends_with("; values out of range, corrected: 1.")) << lastMessage();
+
+    // What the program wrote loads without a word.
+    const std::size_t said = m_prompts.messages().size();
+    ASSERT_TRUE(SaveProfile(scratch() / "whole.ini", settings(), Language::English));
+    m_prompts.answerNextDialog(scratch() / "whole.ini");
+    dispatch(120);
+    EXPECT_EQ(m_prompts.messages().size(), said);
+}
+
 // A profile whose macro file loads gives a new library, whose list starts at its top.
 TEST_F(DispatcherTest, ProfileWithItsMacroFileStartsTheListAtTheTop)
 {

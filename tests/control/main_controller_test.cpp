@@ -243,7 +243,7 @@ TEST_F(MainControllerTest, PointerSettingsTheDesktopDoesNotTakeAreNamedOnce)
     EXPECT_EQ(m_prompts.messages()[1].text,
               "Masaüstü şu işaretçi ayarlarını almadı; yalnızca bu programın pointer.ini "
               "dosyasında saklanıyorlar: işaretçi hızı, tekerlek kaydırma satırları, çift tıklama "
-              "süresi (D-Bus oturumu çalışmıyor)");
+              "süresi, gelişmiş işaretçi hassasiyeti (D-Bus oturumu çalışmıyor)");
     EXPECT_EQ(m_prompts.messages()[1].icon, MessageIcon::Warning);
 
     ASSERT_TRUE(controller().upload());

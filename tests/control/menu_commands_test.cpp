@@ -110,7 +110,8 @@ TEST_F(MenuCommandTest, SettingSaveAsWritesTheChosenFile)
     commands().OnMenuCommand(5040, SaveProfileButton);
     auto reread = std::make_unique<SettingsRecord>();
     auto library = std::make_unique<MacroLibrary>();
-    EXPECT_TRUE(LoadProfile(file, state().LanguageIndex, 0, *reread, *library));
+    EXPECT_TRUE(
+        LoadProfile(file, state().LanguageIndex, 0, BuiltInFactoryRecord(), *reread, *library));
     EXPECT_EQ((*reread)[XDpi], 2);
 }
 

@@ -316,17 +316,30 @@ TEST(PointerConversion, RecordFromDesktopValues)
         TakePointerValues(record, {c.speed, 3, 600});
         EXPECT_EQ(record[XSpeed], c.speedStep) << c.speed;
     }
+}
+
+// Every step's own time reads back as that step, so a restart or a plain Apply never moves
+// the desktop's double-click time; other times land on the nearest step.
+TEST(PointerConversion, DoubleClickTimeReadsBackAsTheNearestStep)
+{
+    for (int32_t step = 0; step <= kMaxDoubleClickStep; ++step) {
+        SettingsRecord record = defaults();
+        record[XDblClk] = step;
+        TakePointerValues(record, PointerValuesFromRecord(record));
+        EXPECT_EQ(record[XDblClk], step) << "step " << step;
+    }
 
     const struct {
         uint32_t ms;
         int32_t step;
-    } clicks[] = {
-        {200, 9},   {274, 9},    {275, 8}, {500, 5}, {600, 4},
-        {874, 1},   {875, 0},    {949, 0}, {950, 0}, {1024, 0}, // -1 becomes 0
-        {1025, -2}, {5000, -55}, {199, 9}, {0, 9}, // faster than step 9: never a wrapped-around
-                                                   // step
+    } times[] = {
+        {0, 9},    {199, 9},  {224, 9},         {225, 8}, // 200 and 250 equally near: the slower
+        {300, 7},  {374, 7},  {376, 6},         {450, 5}, // 350 | 400 | 500
+        {549, 5},  {550, 4},  {625, 3},         {700, 2}, // 500 | 600 | 650 | 750
+        {775, 1},  {850, 0},  {874, 0},         {950, 0}, // 800 | 900
+        {1025, 0}, {5000, 0}, {0xFFFFFFFFu, 0},           // slower than any step
     };
-    for (const auto& c : clicks) {
+    for (const auto& c : times) {
         SettingsRecord record = defaults();
         TakePointerValues(record, {10, 3, c.ms});
         EXPECT_EQ(record[XDblClk], c.step) << c.ms << " ms";
@@ -356,15 +369,18 @@ TEST(PointerConversion, WheelLinesAndScreen)
 TEST(PointerConversion, RoundTrips)
 {
     const WindowsPointerValues cases[] = {
-        {10, 3, 600}, {1, 0, 900}, {20, -1, 200}, {6, 30, 500}, {2, 1, 200},
+        {10, 3, 600, false}, {1, 0, 900, true},  {20, -1, 200, false},
+        {6, 30, 500, true},  {2, 1, 200, false},
     };
     for (const WindowsPointerValues& desktop : cases) {
         SettingsRecord record = defaults();
         TakePointerValues(record, desktop);
+        EXPECT_EQ(record[EnhancedPrecision], desktop.acceleration ? 1 : 0);
         const WindowsPointerValues applied = PointerValuesFromRecord(record);
         EXPECT_EQ(applied.speed, desktop.speed);
         EXPECT_EQ(applied.wheelLines, desktop.wheelLines);
         EXPECT_EQ(applied.doubleClickMs, desktop.doubleClickMs);
+        EXPECT_EQ(applied.acceleration, desktop.acceleration);
     }
     const SettingsRecord factory = defaults();
     SettingsRecord record = factory;

@@ -87,26 +87,75 @@ protected:
     std::unique_ptr<MacroLibrary> m_library = std::make_unique<MacroLibrary>();
 };
 
+// What the window could save: every setting in range and away from the factory's, and every
+// other entry told apart from the rest.
+SettingsRecord wholeRecord()
+{
+    SettingsRecord record = distinctRecord();
+    for (int button = 0; button < kButtonCount; ++button) {
+        record.RegionValues[button] = 13 + 2 * button; // the base and advanced commands
+    }
+    for (const RadioGroup group : {RadioGroup::LightMode, RadioGroup::ReportRate,
+                                   RadioGroup::WheelMode, RadioGroup::Profile}) {
+        const std::span<const Region> members = RadioGroupMembers(group);
+        for (const Region member : members) {
+            record[member] = member == members.back() ? 1 : 0;
+        }
+    }
+    // Not the shared "Middle" and "Off", which hold only the breathing speed's value.
+    for (const Region region :
+         {BrightHigh, BrightMiddle, BrightOff, BreathQuick, BreathMiddle, BreathOff}) {
+        record[region] = 0;
+    }
+    record[BrightLow] = record[BreathSlow] = 1;
+    record[RLED] = 0; // light 1 off, 2 and 3 on
+    record[LightOff1] = record[AlwaysOn2] = record[AlwaysOn3] = 1;
+    record[AlwaysOn1] = record[LightOff2] = record[LightOff3] = 0;
+    record[YLED] = 7;
+    record[GLED] = 16;
+    record[HShine] = 5;
+    record[SpareLevel1] = record[SpareLevel2] = record[SpareLevel3] = 3;
+    record[Breathing] = record[EnhancedPrecision] = 1;
+    record[XDpi] = 3;
+    record[XSpeed] = -1;  // a desktop speed of 1
+    record[XScroll] = 29; // 30 lines a notch
+    record[XDblClk] = 7;
+    for (int colour = C0; colour <= C8; ++colour) {
+        record.RegionValues[colour] = 0x123456 + colour;
+    }
+    return record;
+}
+
 TEST_F(ProfileTest, SavedInAnyLanguageLoadsWholeInEveryWindowLanguage)
 {
-    const SettingsRecord saved = distinctRecord();
+    const SettingsRecord saved = wholeRecord();
     const fs::path path = m_dir / "Setting3.ini";
     for (const Language written : kLanguages) {
         ASSERT_TRUE(SaveProfile(path, saved, written));
         for (const Language window : kLanguages) {
             SCOPED_TRACE(testing::Message() << "saved in " << static_cast<int>(written)
                                             << ", loaded in " << static_cast<int>(window));
-            SettingsRecord loaded;
-            loaded.RegionValues.fill(-7);
-            const Result<ProfileLoad> result = LoadProfile(path, window, 0, loaded, *m_library);
+            SettingsRecord loaded = wholeRecord();
+            for (int region = 0; region < kRegionCount; ++region) {
+                if (FindSetting(region) == nullptr) {
+                    loaded.RegionValues[region] = -7;
+                }
+            }
+            loaded[SpareLevel1] = loaded[SpareLevel2] = loaded[SpareLevel3] = -7;
+            const Result<ProfileLoad> result =
+                LoadProfile(path, window, 0, BuiltInFactoryRecord(), loaded, *m_library);
             ASSERT_TRUE(result) << result.message();
             EXPECT_EQ(result->source, ProfileSource::File);
             EXPECT_EQ(result->language, written);
+            EXPECT_EQ(result->repairs, ProfileRepairs{});
+            // Unsaved levels keep what they had, brought into range.
+            EXPECT_EQ(loaded[SpareLevel1], 0);
 
             // A key shared by several regions holds the last of them and loads into all.
             for (int region = 0; region < kRegionCount; ++region) {
                 SCOPED_TRACE(region);
-                if (region >= BasicPage && region <= ColorPage) {
+                if ((region >= BasicPage && region <= ColorPage) ||
+                    (region >= SpareLevel1 && region <= SpareLevel3)) {
                     continue;
                 }
                 int32_t expected = -7;
@@ -118,9 +167,8 @@ TEST_F(ProfileTest, SavedInAnyLanguageLoadsWholeInEveryWindowLanguage)
                         }
                     }
                 }
-                // The levels are all above 0, so every light shows "Always on".
-                if (const Light* light = FindLight(region); light && region != light->level) {
-                    expected = region == light->on ? 1 : 0;
+                if (region == WheelLines) {
+                    expected = 0; // WheelScreen is chosen
                 }
                 EXPECT_EQ(loaded.RegionValues[region], expected);
             }
@@ -188,7 +236,7 @@ TEST_F(ProfileTest, FilesWithoutByteOrderMarkAreReadInTheCodePageOfTheirLanguage
             path, std::span(reinterpret_cast<const uint8_t*>(ansi->data()), ansi->size())));
         SettingsRecord loaded;
         const Result<ProfileLoad> result =
-            LoadProfile(path, Language::English, 0, loaded, *m_library);
+            LoadProfile(path, Language::English, 0, BuiltInFactoryRecord(), loaded, *m_library);
         ASSERT_TRUE(result) << result.message();
         EXPECT_EQ(result->language, written);
         EXPECT_EQ(loaded[Breathing], 1);
@@ -208,7 +256,7 @@ TEST_F(ProfileTest, SharedKeysHoldTheLastEntryWritten)
     for (const Language language : kLanguages) {
         ASSERT_TRUE(SaveProfile(path, saved, language));
         SettingsRecord loaded;
-        ASSERT_TRUE(LoadProfile(path, language, 0, loaded, *m_library));
+        ASSERT_TRUE(LoadProfile(path, language, 0, BuiltInFactoryRecord(), loaded, *m_library));
         EXPECT_EQ(loaded[BrightMiddle], 0);
         EXPECT_EQ(loaded[BreathQuick], 1);
         EXPECT_EQ(loaded[BrightOff], 0);
@@ -263,19 +311,25 @@ TEST_F(ProfileTest, FileHoldsTheDocumentedTextInWritingOrder)
     EXPECT_EQ(count, 1u);
 }
 
-TEST_F(ProfileTest, WheelLinesKeepsItsValueWhileWheelScreenIsLoaded)
+// WheelLines has no key: it follows the WheelScreen the file gives, one of the two chosen.
+TEST_F(ProfileTest, WheelLinesFollowsTheWheelScreenLoaded)
 {
-    SettingsRecord saved;
-    saved[WheelLines] = 0;
-    saved[WheelScreen] = 1;
     const fs::path path = m_dir / "p.ini";
-    ASSERT_TRUE(SaveProfile(path, saved, Language::English));
-    SettingsRecord loaded;
-    loaded[WheelLines] = 1;
-    loaded[WheelScreen] = 0;
-    ASSERT_TRUE(LoadProfile(path, Language::English, 0, loaded, *m_library));
-    EXPECT_EQ(loaded[WheelLines], 1);
-    EXPECT_EQ(loaded[WheelScreen], 1);
+    for (const int32_t screen : {0, 1}) {
+        SettingsRecord saved = BuiltInFactoryRecord();
+        saved[WheelLines] = 1 - screen;
+        saved[WheelScreen] = screen;
+        ASSERT_TRUE(SaveProfile(path, saved, Language::English));
+        for (const int32_t before : {0, 1}) {
+            SettingsRecord loaded = BuiltInFactoryRecord();
+            loaded[WheelLines] = before;
+            loaded[WheelScreen] = 1 - before;
+            ASSERT_TRUE(LoadProfile(path, Language::English, 0, BuiltInFactoryRecord(), loaded,
+                                    *m_library));
+            EXPECT_EQ(loaded[WheelScreen], screen);
+            EXPECT_EQ(loaded[WheelLines], 1 - screen);
+        }
+    }
 }
 
 TEST_F(ProfileTest, PageEntriesFollowTheCurrentPage)
@@ -294,7 +348,8 @@ TEST_F(ProfileTest, PageEntriesFollowTheCurrentPage)
         for (const fs::path& from : {path, m_dir / "missing.ini"}) {
             SCOPED_TRACE(std::to_string(c.page) + " " + from.string());
             SettingsRecord loaded;
-            ASSERT_TRUE(LoadProfile(from, Language::English, c.page, loaded, *m_library));
+            ASSERT_TRUE(LoadProfile(from, Language::English, c.page, BuiltInFactoryRecord(), loaded,
+                                    *m_library));
             EXPECT_EQ(loaded[BasicPage], c.basic);
             EXPECT_EQ(loaded[AdvancedPage], c.advanced);
             EXPECT_EQ(loaded[ColorPage], c.colour);
@@ -312,8 +367,8 @@ TEST_F(ProfileTest, MissingFileGivesFactoryValuesAndLeavesTheMacroLibrary)
     m_library->MacroSlots[300].eventCount = 1;
     m_library->MacroFilePath = "/m/a.mac";
 
-    const Result<ProfileLoad> result =
-        LoadProfile(m_dir / "Setting5.ini", Language::Turkish, 1, record, *m_library);
+    const Result<ProfileLoad> result = LoadProfile(m_dir / "Setting5.ini", Language::Turkish, 1,
+                                                   BuiltInFactoryRecord(), record, *m_library);
     ASSERT_TRUE(result) << result.message();
     EXPECT_EQ(result->source, ProfileSource::Defaults);
     EXPECT_EQ(result->macros, ProfileMacros::Kept);
@@ -359,7 +414,7 @@ TEST_F(ProfileTest, FilesThatAreNoProfileAreRefusedAndChangeNothing)
         SCOPED_TRACE(c.path.filename().string());
         SettingsRecord record = before;
         const Result<ProfileLoad> result =
-            LoadProfile(c.path, Language::English, 0, record, *m_library);
+            LoadProfile(c.path, Language::English, 0, BuiltInFactoryRecord(), record, *m_library);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.code(), c.code);
         EXPECT_NE(result.message().find(c.path.string()), std::string::npos) << result.message();
@@ -370,7 +425,7 @@ TEST_F(ProfileTest, FilesThatAreNoProfileAreRefusedAndChangeNothing)
     // A profile that sets nothing but one key is still a profile.
     SettingsRecord record;
     EXPECT_TRUE(LoadProfile(write("one.ini", "[Setting]\r\nXDpi=0x2\r\n"), Language::English, 0,
-                            record, *m_library));
+                            BuiltInFactoryRecord(), record, *m_library));
     EXPECT_EQ(record[XDpi], 2);
 }
 
@@ -391,8 +446,8 @@ TEST_F(ProfileTest, MacroFileNamedByTheProfileIsLoadedWhenItExists)
     ASSERT_TRUE(SaveProfile(m_dir / "without.ini", saved, Language::Turkish));
 
     SettingsRecord record;
-    const Result<ProfileLoad> without =
-        LoadProfile(m_dir / "without.ini", Language::Turkish, 0, record, *m_library);
+    const Result<ProfileLoad> without = LoadProfile(m_dir / "without.ini", Language::Turkish, 0,
+                                                    BuiltInFactoryRecord(), record, *m_library);
     ASSERT_TRUE(without);
     EXPECT_EQ(without->macros, ProfileMacros::Kept);
     EXPECT_FALSE(without->macroError);
@@ -400,8 +455,8 @@ TEST_F(ProfileTest, MacroFileNamedByTheProfileIsLoadedWhenItExists)
     EXPECT_EQ(m_library->MacroCount, 0u);
     EXPECT_EQ(m_library->MacroFilePath, "");
 
-    const Result<ProfileLoad> with =
-        LoadProfile(m_dir / "with.ini", Language::Turkish, 0, record, *m_library);
+    const Result<ProfileLoad> with = LoadProfile(m_dir / "with.ini", Language::Turkish, 0,
+                                                 BuiltInFactoryRecord(), record, *m_library);
     ASSERT_TRUE(with);
     EXPECT_EQ(with->macros, ProfileMacros::Loaded);
     EXPECT_EQ(m_library->MacroCount, 1u);
@@ -415,8 +470,8 @@ TEST_F(ProfileTest, MacroFileNamedByTheProfileIsLoadedWhenItExists)
     saved.MacroFilePath = (m_dir / "notes.mac").string();
     saved[XDpi] = 3;
     ASSERT_TRUE(SaveProfile(m_dir / "notes.ini", saved, Language::Turkish));
-    const Result<ProfileLoad> notes =
-        LoadProfile(m_dir / "notes.ini", Language::Turkish, 0, record, *m_library);
+    const Result<ProfileLoad> notes = LoadProfile(m_dir / "notes.ini", Language::Turkish, 0,
+                                                  BuiltInFactoryRecord(), record, *m_library);
     ASSERT_TRUE(notes);
     EXPECT_EQ(record[XDpi], 3);
     EXPECT_EQ(notes->macros, ProfileMacros::Kept);
@@ -429,8 +484,8 @@ TEST_F(ProfileTest, MacroFileNamedByTheProfileIsLoadedWhenItExists)
     fs::create_symlink(m_dir / "nowhere.mac", m_dir / "dangling.mac");
     saved.MacroFilePath = (m_dir / "dangling.mac").string();
     ASSERT_TRUE(SaveProfile(m_dir / "dangling.ini", saved, Language::Turkish));
-    const Result<ProfileLoad> dangling =
-        LoadProfile(m_dir / "dangling.ini", Language::Turkish, 0, record, *m_library);
+    const Result<ProfileLoad> dangling = LoadProfile(m_dir / "dangling.ini", Language::Turkish, 0,
+                                                     BuiltInFactoryRecord(), record, *m_library);
     ASSERT_TRUE(dangling);
     EXPECT_FALSE(dangling->macroError);
     EXPECT_EQ(dangling->macros, ProfileMacros::Kept);
@@ -463,7 +518,8 @@ TEST_F(ProfileTest, MacroImageLengthIsRestoredFromTheRecords)
         ASSERT_TRUE(SaveProfile(m_dir / "p.ini", saved, Language::English));
         SettingsRecord loaded;
         loaded.MacroImageLength.fill(70);
-        ASSERT_TRUE(LoadProfile(m_dir / "p.ini", Language::English, 0, loaded, *m_library));
+        ASSERT_TRUE(LoadProfile(m_dir / "p.ini", Language::English, 0, BuiltInFactoryRecord(),
+                                loaded, *m_library));
         EXPECT_EQ(loaded.MacroImageLength[4], c.expected);
         EXPECT_EQ(loaded.MacroImageLength[3], 0);
     }
@@ -548,7 +604,10 @@ TEST(FactoryProfileTest, ShippedFileHoldsTheFactoryValuesInEveryLanguage)
         SCOPED_TRACE(static_cast<int>(language));
         SettingsRecord loaded = distinctRecord();
         auto library = std::make_unique<MacroLibrary>();
-        EXPECT_TRUE(ApplyProfile(file, language, 0, loaded, *library));
+        const ProfileApplied applied =
+            ApplyProfile(file, language, 0, BuiltInFactoryRecord(), loaded, *library);
+        EXPECT_EQ(applied.repairs, ProfileRepairs{});
+        EXPECT_FALSE(applied.macroError);
         for (int region = 0; region < kRegionCount; ++region) {
             if (labelled(region, language)) {
                 EXPECT_EQ(loaded.RegionValues[region], DefaultSettings[region]) << region;
@@ -568,8 +627,8 @@ TEST(FactoryProfileTest, LoadsAsTheFactoryValuesInEveryWindowLanguage)
         SCOPED_TRACE(static_cast<int>(window));
         SettingsRecord loaded = distinctRecord();
         auto library = std::make_unique<MacroLibrary>();
-        const Result<ProfileLoad> result =
-            LoadProfile(BEXLAN_SOURCE_DIR "/data/DefSet.ini", window, 0, loaded, *library);
+        const Result<ProfileLoad> result = LoadProfile(BEXLAN_SOURCE_DIR "/data/DefSet.ini", window,
+                                                       0, BuiltInFactoryRecord(), loaded, *library);
         ASSERT_TRUE(result) << result.message();
         for (int region = 0; region < kRegionCount; ++region) {
             if (labelled(region, result->language)) {

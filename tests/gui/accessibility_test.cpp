@@ -6,6 +6,7 @@
 #include "gui/macro_window.h"
 #include "gui/popup_menu.h"
 #include "gui/single_key_window.h"
+#include "support/macro_libraries.h"
 #include "support/qt_environment.h"
 #include "support/test_window.h"
 

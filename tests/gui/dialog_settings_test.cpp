@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace bexlan {
@@ -88,6 +89,7 @@ TEST(DialogSettingsTest, FileDialogsLeaveNothingOutsideTheProgramsFolders)
     // Portable first: the settings file of Qt must not reach the home folder at all.
     const fs::path portable = ScratchHome::root() / "portable";
     fs::create_directories(portable / "skins");
+    std::ofstream(portable / kPortableMarker);
     const fs::path bin = ScratchHome::root() / "usr" / "bin";
     fs::create_directories(bin);
     struct Case {
@@ -110,7 +112,7 @@ TEST(DialogSettingsTest, FileDialogsLeaveNothingOutsideTheProgramsFolders)
         EXPECT_TRUE(fs::exists(c.expected)) << "the dialog kept nothing: the test proves nothing";
 
         for (const fs::path& file : filesBelow(ScratchHome::home())) {
-            const bool ours = c.paths.mode() == PathMode::Installed && inBexlanFolder(file);
+            const bool ours = c.paths.mode() != PathMode::Portable && inBexlanFolder(file);
             EXPECT_TRUE(ours) << file << " written outside the program's folders";
         }
     }

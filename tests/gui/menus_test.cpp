@@ -274,7 +274,8 @@ TEST_F(MenuTrackingTest, SaveSetting3)
 
     auto reread = std::make_unique<SettingsRecord>();
     auto library = std::make_unique<MacroLibrary>();
-    EXPECT_TRUE(LoadProfile(file, state().LanguageIndex, 0, *reread, *library));
+    EXPECT_TRUE(
+        LoadProfile(file, state().LanguageIndex, 0, BuiltInFactoryRecord(), *reread, *library));
     EXPECT_EQ((*reread)[Settings3], 1) << "the profile holds its own slot";
 
     const Rect button = RegionRect(SaveProfileButton);

@@ -7,6 +7,7 @@
 #include "gui/macro_window.h"
 #include "gui/single_key_window.h"
 #include "look/focus_ring.h"
+#include "support/macro_libraries.h"
 #include "support/qt_environment.h"
 #include "support/test_window.h"
 

@@ -22,6 +22,8 @@ public:
     }
     uint32_t doubleClickTime() const override { return m_values.doubleClickMs; }
     Status setDoubleClickTime(uint32_t ms) override { return record(m_values.doubleClickMs, ms); }
+    bool acceleration() const override { return m_values.acceleration; }
+    Status setAcceleration(bool on) override { return record(m_values.acceleration, on); }
 
     std::vector<DesktopGap> desktopGaps() const override { return gaps; }
 

@@ -23,17 +23,51 @@ EnvironmentLookup environment(std::map<std::string, std::string> values)
     };
 }
 
-TEST(AppPaths, SkinsBesideTheProgramMeanEverythingBesideIt)
+// Only a copy that says it is portable keeps the user's files beside the program; skins
+// there (a build tree, an unpacked archive) say where the data is and nothing more.
+TEST(AppPaths, OnlyAMarkedCopyIsPortable)
 {
-    ScratchDir dir;
-    fs::create_directory(dir.path() / "skins");
-    const AppPaths paths = AppPaths::Resolve(dir.path(), {}, environment({{"HOME", "/home/u"}}));
-    EXPECT_EQ(paths.mode(), PathMode::Portable);
-    EXPECT_EQ(paths.skinsDirectory(), dir.path() / "skins");
-    EXPECT_EQ(paths.factoryProfile(), dir.path() / "DefSet.ini");
-    EXPECT_EQ(paths.profile(3), dir.path() / "Setting3.ini");
-    EXPECT_EQ(paths.downloadFile(), dir.path() / "download.bin");
-    EXPECT_EQ(paths.configFile(), dir.path() / "bexlan.conf");
+    const auto env = environment({{"HOME", "/home/u"}, {"XDG_STATE_HOME", "/state"}});
+    const struct {
+        const char* name;
+        bool skins;
+        bool marker;
+        PathMode mode;
+        bool dataBeside;
+        bool userBeside;
+    } cases[] = {
+        {"marked, with skins", true, true, PathMode::Portable, true, true},
+        {"marked, skins elsewhere", false, true, PathMode::Portable, true, true},
+        {"skins only: a build tree", true, false, PathMode::DataBesideProgram, true, false},
+        {"neither", false, false, PathMode::Installed, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const fs::path bin = dir.path() / "bin";
+        fs::create_directories(bin);
+        if (c.skins)
+            fs::create_directory(bin / "skins");
+        if (c.marker)
+            std::ofstream(bin / kPortableMarker);
+        const AppPaths paths = AppPaths::Resolve(bin, {}, env);
+        EXPECT_EQ(paths.mode(), c.mode);
+        EXPECT_EQ(paths.factoryProfile(), c.dataBeside
+                                              ? bin / "DefSet.ini"
+                                              : dir.path() / "share" / "bexlan" / "DefSet.ini");
+        EXPECT_EQ(paths.skinsDirectory().parent_path(), paths.factoryProfile().parent_path());
+        if (c.userBeside) {
+            EXPECT_EQ(paths.profile(3), bin / "Setting3.ini");
+            EXPECT_EQ(paths.downloadFile(), bin / "download.bin");
+            EXPECT_EQ(paths.virtualMouseStateFile(), bin / "virtual-mouse.state");
+            EXPECT_EQ(paths.configFile(), bin / "bexlan.conf");
+        } else {
+            EXPECT_EQ(paths.profile(3), fs::path("/home/u/.local/share/bexlan/Setting3.ini"));
+            EXPECT_EQ(paths.downloadFile(), fs::path("/state/bexlan/download.bin"));
+            EXPECT_EQ(paths.virtualMouseStateFile(), fs::path("/state/bexlan/virtual-mouse.state"));
+            EXPECT_EQ(paths.configFile(), fs::path("/home/u/.config/bexlan/bexlan.conf"));
+        }
+    }
 }
 
 TEST(AppPaths, InstalledUsesThePrefixAndTheXdgFolders)
@@ -111,6 +145,34 @@ TEST(AppPaths, EnsureWritableDirectoriesCreatesUserAndStateOnly)
                           environment({{"XDG_DATA_HOME", (dir.path() / "new\nline").string()}}));
     EXPECT_EQ(broken.ensureWritableDirectories().message(),
               "cannot create '" + dir.path().string() + "/new\\nline/bexlan': Not a directory");
+}
+
+// Locks and sockets go where every process of the session meets, whatever user folder it
+// was given; without a runtime folder, into the state folder.
+TEST(AppPaths, RuntimeFolderIsTheSessionsOrElseTheStateFolder)
+{
+    PathOverrides overrides;
+    overrides.userDir = "/work/user";
+    const struct {
+        std::optional<std::string> runtime;
+        const PathOverrides* overrides;
+        fs::path expected;
+    } cases[] = {
+        {"/run/user/1000", nullptr, "/run/user/1000/bexlan"},
+        {"/run/user/1000", &overrides, "/run/user/1000/bexlan"},
+        {std::nullopt, nullptr, "/state/bexlan"},
+        {"relative", nullptr, "/state/bexlan"},
+        {std::nullopt, &overrides, "/work/user"},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> values{{"HOME", "/home/u"},
+                                                  {"XDG_STATE_HOME", "/state"}};
+        if (c.runtime)
+            values["XDG_RUNTIME_DIR"] = *c.runtime;
+        const AppPaths paths = AppPaths::Resolve(
+            "/usr/bin", c.overrides ? *c.overrides : PathOverrides{}, environment(values));
+        EXPECT_EQ(paths.runtimeDirectory(), c.expected) << c.runtime.value_or("(unset)");
+    }
 }
 
 TEST(AppPaths, DetectFindsThisTestProgram)

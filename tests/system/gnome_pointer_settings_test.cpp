@@ -46,6 +46,25 @@ TEST_F(GnomePointerSettingsTest, SpeedAndDoubleClickGoToTheDesktopWheelLinesToTh
     EXPECT_EQ(stored.speed(), 10); // the store does not hold what the desktop holds
 }
 
+// accel-profile carries "Enhanced pointer precision": 'flat' is off, the others on.
+TEST_F(GnomePointerSettingsTest, AccelerationGoesToTheAccelProfile)
+{
+    auto settings = GnomePointerSettings::Create(dir.path() / "pointer.ini");
+    ASSERT_NE(settings, nullptr);
+    for (const bool on : {false, true, false}) {
+        ASSERT_TRUE(settings->apply({10, 3, 500, on}));
+        auto again = GnomePointerSettings::Create(dir.path() / "other.ini");
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->acceleration(), on);
+        EXPECT_EQ(again->read().acceleration, on);
+    }
+    // The desktop keeps it: nothing of it reaches our store.
+    ASSERT_TRUE(settings->setAcceleration(true));
+    EXPECT_FALSE(StoredPointerSettings(dir.path() / "pointer.ini").acceleration());
+    for (const DesktopGap& gap : settings->desktopGaps())
+        EXPECT_NE(gap.setting, PointerSettingName::Acceleration);
+}
+
 TEST_F(GnomePointerSettingsTest, OutOfRangeValuesAreRefused)
 {
     auto settings = GnomePointerSettings::Create(dir.path() / "pointer.ini");
@@ -77,7 +96,7 @@ TEST_F(GnomePointerSettingsTest, GapsNameWhatTheRunningDesktopDoesNotTake)
 
     const auto elsewhere = OpenPointerSettings(dir.path() / "pointer.ini", {true, true, false});
     ASSERT_NE(dynamic_cast<GnomePointerSettings*>(elsewhere.get()), nullptr);
-    EXPECT_EQ(elsewhere->desktopGaps().size(), 3u);
+    EXPECT_EQ(elsewhere->desktopGaps().size(), 4u);
     for (const DesktopGap& gap : elsewhere->desktopGaps())
         EXPECT_EQ(gap.reason, DesktopGapReason::NotGnomeDesktop);
 }

@@ -32,6 +32,7 @@ TEST(StoredPointerSettings, MissingFileReadsAsWindowsDefaults)
     EXPECT_EQ(values.speed, 10);
     EXPECT_EQ(values.wheelLines, 3);
     EXPECT_EQ(values.doubleClickMs, 500u);
+    EXPECT_FALSE(values.acceleration);
     EXPECT_FALSE(fs::exists(dir.path() / "pointer.ini"));
 }
 
@@ -41,12 +42,15 @@ TEST(StoredPointerSettings, ValuesSurviveAReopenAndMissingFoldersAreCreated)
     const fs::path file = dir.path() / "user" / "pointer.ini";
     {
         StoredPointerSettings settings(file);
-        EXPECT_TRUE(settings.apply({20, kWheelScrollsScreen, 200}));
+        EXPECT_TRUE(settings.apply({20, kWheelScrollsScreen, 200, true}));
     }
     StoredPointerSettings reopened(file);
     EXPECT_EQ(reopened.speed(), 20);
     EXPECT_EQ(reopened.wheelScrollLines(), -1);
     EXPECT_EQ(reopened.doubleClickTime(), 200u);
+    EXPECT_TRUE(reopened.acceleration());
+    ASSERT_TRUE(reopened.setAcceleration(false));
+    EXPECT_FALSE(StoredPointerSettings(file).acceleration());
 }
 
 TEST(StoredPointerSettings, OutOfRangeSetsAreRefusedAndChangeNothing)
@@ -74,11 +78,13 @@ TEST(StoredPointerSettings, InvalidStoredValuesFallBackOneByOne)
 {
     ScratchDir dir;
     const fs::path file = dir.path() / "pointer.ini";
-    writeText(file, "[Pointer]\nSpeed=99\nWheelScrollLines=12\nDoubleClickTime=-5\n");
+    writeText(file, "[Pointer]\nSpeed=99\nWheelScrollLines=12\nDoubleClickTime=-5\n"
+                    "Acceleration=7\n");
     StoredPointerSettings settings(file);
     EXPECT_EQ(settings.speed(), 10);
     EXPECT_EQ(settings.wheelScrollLines(), 12);
     EXPECT_EQ(settings.doubleClickTime(), 500u);
+    EXPECT_FALSE(settings.acceleration());
 }
 
 TEST(StoredPointerSettings, FailedWriteIsReportedAndKeepsTheValue)
@@ -110,15 +116,24 @@ TEST(PointerSpeedMapping, EndsAndDefaultsMeetAndEveryStepRoundTrips)
     EXPECT_EQ(PointerSpeedFromGnomeSpeed(std::nan("")), 10);
 }
 
+TEST(PointerAccelerationMapping, OnlyTheFlatProfileIsWithoutAcceleration)
+{
+    const std::pair<std::string_view, bool> cases[] = {
+        {"default", true}, {"adaptive", true}, {"flat", false}, {"custom", true}};
+    for (const auto& [profile, accelerates] : cases)
+        EXPECT_EQ(GnomeProfileAccelerates(profile), accelerates) << profile;
+}
+
 // Where the desktop cannot take the settings, the store keeps them and says why; a store
 // asked for by itself has nothing to say.
-TEST(DesktopGaps, TheStoreNamesAllThreeWithWhyItStandsIn)
+TEST(DesktopGaps, TheStoreNamesEverySettingWithWhyItStandsIn)
 {
     ScratchDir dir;
     const auto all = [](DesktopGapReason reason) {
         return std::vector<DesktopGap>{{PointerSettingName::Speed, reason},
                                        {PointerSettingName::WheelScrollLines, reason},
-                                       {PointerSettingName::DoubleClickTime, reason}};
+                                       {PointerSettingName::DoubleClickTime, reason},
+                                       {PointerSettingName::Acceleration, reason}};
     };
     const struct {
         PointerEnvironment environment;
@@ -144,13 +159,14 @@ TEST(DesktopGaps, DescriptionGroupsTheSettingsByReasonInTheLanguage)
         {PointerSettingName::Speed, DesktopGapReason::NotGnomeDesktop},
         {PointerSettingName::WheelScrollLines, DesktopGapReason::GnomeHasNoSuchSetting},
         {PointerSettingName::DoubleClickTime, DesktopGapReason::NotGnomeDesktop},
+        {PointerSettingName::Acceleration, DesktopGapReason::GnomeHasNoSuchSetting},
     };
     EXPECT_EQ(DescribeDesktopGaps(gaps, Language::English),
-              "pointer speed, double-click time (the desktop is not GNOME); wheel scroll lines "
-              "(GNOME has no such setting)");
+              "pointer speed, double-click time (the desktop is not GNOME); wheel scroll lines, "
+              "enhanced pointer precision (GNOME has no such setting)");
     EXPECT_EQ(DescribeDesktopGaps(gaps, Language::Turkish),
               "işaretçi hızı, çift tıklama süresi (masaüstü GNOME değil); tekerlek kaydırma "
-              "satırları (GNOME'da böyle bir ayar yok)");
+              "satırları, gelişmiş işaretçi hassasiyeti (GNOME'da böyle bir ayar yok)");
     EXPECT_EQ(DescribeDesktopGaps({}, Language::English), "");
 }
 

@@ -32,16 +32,29 @@ TEST(AppTexts, EveryTextExistsInEveryLanguageWithItsArgument)
         {AppTextId::LanguageNotRemembered, true},
         {AppTextId::ProfileMacrosNotLoaded, true},
         {AppTextId::KeysOnlyWhileFocused, false},
+        {AppTextId::ProfileRepaired, true},
+        {AppTextId::ProfileEntriesMissing, true},
+        {AppTextId::ProfileValuesCorrected, true},
     };
     // The mouse status and the pointer settings the desktop does not take.
     const std::pair<AppTextId, bool> statusTexts[] = {
-        {AppTextId::MouseConnected, false},         {AppTextId::MouseVirtual, false},
-        {AppTextId::MouseMissing, false},           {AppTextId::MouseNoAccess, false},
-        {AppTextId::NoMouseToApply, false},         {AppTextId::MouseNotAccessible, true},
-        {AppTextId::PointerSettingsKeptHere, true}, {AppTextId::PointerSpeedName, false},
-        {AppTextId::WheelScrollLinesName, false},   {AppTextId::DoubleClickTimeName, false},
-        {AppTextId::NoGnomeSettingsReason, false},  {AppTextId::NoSessionBusReason, false},
-        {AppTextId::NotGnomeDesktopReason, false},  {AppTextId::GnomeHasNoSuchSettingReason, false},
+        {AppTextId::MouseConnected, false},
+        {AppTextId::MouseVirtual, false},
+        {AppTextId::VirtualMouseMemory, true},
+        {AppTextId::MouseMissing, false},
+        {AppTextId::MouseNoAccess, false},
+        {AppTextId::NoMouseToApply, false},
+        {AppTextId::MouseBusy, false},
+        {AppTextId::MouseNotAccessible, true},
+        {AppTextId::PointerSettingsKeptHere, true},
+        {AppTextId::PointerSpeedName, false},
+        {AppTextId::WheelScrollLinesName, false},
+        {AppTextId::DoubleClickTimeName, false},
+        {AppTextId::PointerAccelerationName, false},
+        {AppTextId::NoGnomeSettingsReason, false},
+        {AppTextId::NoSessionBusReason, false},
+        {AppTextId::NotGnomeDesktopReason, false},
+        {AppTextId::GnomeHasNoSuchSettingReason, false},
     };
     std::vector<std::pair<AppTextId, bool>> all(std::begin(texts), std::end(texts));
     all.insert(all.end(), std::begin(statusTexts), std::end(statusTexts));

@@ -67,9 +67,10 @@ void TestWindow::writeFactoryProfile(std::string_view utf8Text)
 
 CBexlanDlg& TestWindow::start()
 {
-    m_window = std::make_unique<CBexlanDlg>(MainWindowServices{
-        m_skins, m_fonts, MainServices{m_prompts, m_mouse, *m_pointer, m_clock, m_paths, nullptr},
-        m_relay});
+    MainServices services{m_prompts, m_mouse, *m_pointer, m_clock, m_paths, nullptr};
+    services.virtualMouseState = virtualMouseState;
+    m_window =
+        std::make_unique<CBexlanDlg>(MainWindowServices{m_skins, m_fonts, services, m_relay});
     m_window->initialise();
     m_window->show();
     (void)QTest::qWaitForWindowExposed(m_window.get());

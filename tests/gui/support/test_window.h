@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace bexlan {
@@ -41,6 +42,9 @@ public:
 
     // The macro windows take their keys from `relay` (none by default); before start().
     void setRelay(KeyboardRelay* relay) { m_relay = relay; }
+    // The virtual mouse's memory the window names; set before start().
+    std::optional<std::filesystem::path> virtualMouseState;
+
     CBexlanDlg& start();
     CBexlanDlg& window() { return *m_window; }
     MainController& controller() { return m_window->controller(); }
