@@ -80,10 +80,9 @@ void MainController::initialise(std::optional<Language> language)
         ShowRecoveredSaves(*this,
                            FinishInterruptedProfileSaves(factoryProfile, state.LanguageIndex));
         // A factory profile that cannot be read leaves the built-in defaults in place.
-        if (const Result<ProfileLoad> factory =
-                LoadProfile(factoryProfile, state.LanguageIndex,
-                            static_cast<int>(state.CurrentPage), BuiltInFactoryRecord(),
-                            state.settings, state.library);
+        if (const Result<ProfileLoad> factory = LoadProfile(
+                factoryProfile, state.LanguageIndex, static_cast<int>(state.CurrentPage),
+                BuiltInFactoryRecord(), state.settings, state.library);
             factory && factory->macros == ProfileMacros::Loaded) {
             state.macroList = MacroListView{};
         }

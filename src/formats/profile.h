@@ -12,8 +12,8 @@
 #include "core/result.h"
 #include "core/settings_record.h"
 #include "formats/ini_file.h"
-#include "formats/save_recovery.h"
 #include "formats/profile_repair.h"
+#include "formats/save_recovery.h"
 #include "text/language_tables.h"
 
 namespace bexlan {

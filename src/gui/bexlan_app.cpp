@@ -1,8 +1,8 @@
 #include "gui/bexlan_app.h"
 
 #include "device/backup_store.h"
-#include "gui/app_icon.h"
 #include "device/transfer_lock.h"
+#include "gui/app_icon.h"
 #include "gui/drawing.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_relay.h"
