@@ -72,6 +72,6 @@ DialogKeyCommand KeyWindowKeyCommand(const DialogFocus& focus, NavKey key);
 // shows it: under the editor's event list, under the key window's combination.
 std::string RecordingHint(Capture capture, Language language);
 inline constexpr Rect kEditorHintRect{255, 378, 640, 394};
-inline constexpr Rect kKeyWindowHintRect{16, 168, 444, 186};
+inline constexpr Rect kKeyWindowHintRect{16, 166, 444, 181};
 
 } // namespace bexlan

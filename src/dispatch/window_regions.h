@@ -39,8 +39,8 @@ inline constexpr Rect kEditorRecordsRect{480, 114, 586, 126};
 
 // Where the editor and the key window say, in a session that gives them only the keys typed
 // into them, that no other window's keys are recorded: one line under their cards.
-inline constexpr Rect kEditorNoticeRect{20, 382, 648, 398};
-inline constexpr Rect kKeyWindowNoticeRect{20, 172, 440, 188};
+inline constexpr Rect kEditorNoticeRect{20, 396, 648, 411};
+inline constexpr Rect kKeyWindowNoticeRect{16, 181, 444, 196};
 
 // Macro chooser: 8 regions, left, top, right, bottom, by ChooserRegion.
 extern const std::array<Rect, kChooserRegionCount> ChooserRegionTable;

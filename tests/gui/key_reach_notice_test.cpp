@@ -43,11 +43,15 @@ TEST(KeyReachNoticeTest, CaptureWindowsSayOnlyTheirOwnKeysAreRecorded)
             CSingleKey key(context);
             const std::vector<DrawnText> editorTexts = editor.Texts();
             const std::vector<DrawnText> keyTexts = key.Texts();
-            const std::pair<const DrawnText*, const char*> notices[] = {
-                {noticeIn(editorTexts, kEditorNoticeRect), "editor"},
-                {noticeIn(keyTexts, kKeyWindowNoticeRect), "key window"},
+            const struct {
+                const DrawnText* notice;
+                const std::vector<DrawnText>& texts;
+                const char* window;
+            } notices[] = {
+                {noticeIn(editorTexts, kEditorNoticeRect), editorTexts, "editor"},
+                {noticeIn(keyTexts, kKeyWindowNoticeRect), keyTexts, "key window"},
             };
-            for (const auto& [notice, window] : notices) {
+            for (const auto& [notice, texts, window] : notices) {
                 SCOPED_TRACE(window);
                 ASSERT_EQ(notice != nullptr, expected);
                 if (notice == nullptr)
@@ -57,6 +61,13 @@ TEST(KeyReachNoticeTest, CaptureWindowsSayOnlyTheirOwnKeysAreRecorded)
                 EXPECT_FALSE(
                     FitTextTo(notice->rect, notice->flags, notice->text, notice->font).elided)
                     << "the line does not fit";
+                // The recording hint sits just above it: the two lines must not overlap.
+                for (const DrawnText& other : texts) {
+                    if (&other != notice && !other.text.isEmpty()) {
+                        EXPECT_FALSE(other.rect.intersects(notice->rect))
+                            << other.text.toStdString() << " lies under the line";
+                    }
+                }
             }
             static const MacroLibrary library;
             CChoice chooser(library, context);
