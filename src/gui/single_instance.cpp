@@ -5,16 +5,20 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QWidget>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace bexlan {
@@ -22,8 +26,37 @@ namespace {
 
 // How long a second start tries to reach the first, which may still be starting.
 constexpr qint64 kReachFirstMs = 3000;
-constexpr int kConnectMs = 500;
 constexpr unsigned long kRetryMs = 100;
+
+// The socket address of a path; nullopt when the path is too long for one.
+std::optional<sockaddr_un> socketAddress(const std::filesystem::path& file)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string& text = file.native();
+    if (text.empty() || text.size() >= sizeof address.sun_path) {
+        return std::nullopt;
+    }
+    std::memcpy(address.sun_path, text.data(), text.size());
+    return address;
+}
+
+// True when something listens on `file` and took the connection.
+bool reach(const std::filesystem::path& file)
+{
+    const std::optional<sockaddr_un> address = socketAddress(file);
+    if (!address) {
+        return false;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    const bool reached =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
+    ::close(fd);
+    return reached;
+}
 
 // A short name for a folder, stable between runs and programs: FNV-1a of its full path.
 std::string folderKey(const std::filesystem::path& folder)
@@ -61,9 +94,10 @@ SingleInstance::SingleInstance(std::filesystem::path lockFile, std::filesystem::
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server != nullptr) {
+    if (m_listener >= 0) {
         // Removes the socket file; the lock file stays, as removing it could race a start.
-        m_server->close();
+        ::close(m_listener);
+        ::unlink(m_socketFile.c_str());
     }
     if (m_lock >= 0) {
         ::close(m_lock);
@@ -92,10 +126,7 @@ SingleInstance::Role SingleInstance::claim()
     QElapsedTimer trying;
     trying.start();
     while (trying.elapsed() < kReachFirstMs) {
-        QLocalSocket socket;
-        socket.connectToServer(FromFilesystemPath(m_socketFile));
-        if (socket.waitForConnected(kConnectMs)) {
-            socket.disconnectFromServer();
+        if (reach(m_socketFile)) {
             return Role::Second;
         }
         QThread::msleep(kRetryMs);
@@ -105,20 +136,32 @@ SingleInstance::Role SingleInstance::claim()
 
 void SingleInstance::listen()
 {
-    // What a first start that ended without closing left behind; ours while we hold the lock.
-    QLocalServer::removeServer(FromFilesystemPath(m_socketFile));
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(FromFilesystemPath(m_socketFile))) {
-        delete m_server;
-        m_server = nullptr;
+    const std::optional<sockaddr_un> address = socketAddress(m_socketFile);
+    if (!address) {
         return;
     }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return;
+    }
+    // What a first start that ended without closing left behind; ours while we hold the lock.
+    ::unlink(m_socketFile.c_str());
+    // Only this user may ask the window to come forward.
+    const mode_t previous = ::umask(0077);
+    const bool bound =
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
+    ::umask(previous);
+    if (!bound || ::listen(fd, 4) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_listener = fd;
     // A connection is the whole request.
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            socket->disconnectFromServer();
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        int connection = -1;
+        while ((connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0) {
+            ::close(connection);
             emit activated();
         }
     });

@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <memory>
 
-class QLocalServer;
-
 namespace bexlan {
 
 class AppPaths;
@@ -43,7 +41,7 @@ private:
     std::filesystem::path m_lockFile;
     std::filesystem::path m_socketFile;
     int m_lock = -1;
-    QLocalServer* m_server = nullptr;
+    int m_listener = -1;
 };
 
 // Brings `window` (or the dialog it shows modally) to the front, out of the taskbar if it
