@@ -26,16 +26,21 @@ testing::Environment* const qt = testing::AddGlobalTestEnvironment(new QtEnviron
 // The main window, where keys go when no other window has the focus.
 QWidget* g_mainWindow = nullptr;
 
-// Where a person's key lands: the open popup menu, else the focused widget, else the window
-// that is modal now, else the main window.
+// Where a person's key lands: the open popup menu, else the window that is modal now (which
+// the desktop makes active, though on a busy machine it may not be yet), else the focused
+// widget, else the main window.
 QWidget* keyTarget()
 {
     if (QWidget* popup = QApplication::activePopupWidget())
         return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
-    if (QWidget* focused = QApplication::focusWidget())
+    QWidget* focused = QApplication::focusWidget();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (focused != nullptr && focused->window() == modal)
+            return focused;
+        return modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
+    }
+    if (focused != nullptr)
         return focused;
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
     return g_mainWindow;
 }
 
@@ -58,7 +63,7 @@ public:
         clock.start();
         while (!m_done && clock.elapsed() < 30000)
             QTest::qWait(20);
-        return m_done;
+        return m_done && !m_leftOpen;
     }
 
 private:
@@ -66,6 +71,7 @@ private:
     {
         if (m_steps.empty()) {
             m_done = true;
+            closeLeftovers();
             return;
         }
         std::function<void()> step = std::move(m_steps.front());
@@ -74,8 +80,25 @@ private:
         step();
     }
 
+    // A menu or window a step should have closed keeps its own loop, and with it the test,
+    // running for ever: close what is left, so the test fails instead of hanging.
+    void closeLeftovers()
+    {
+        QWidget* open = QApplication::activePopupWidget();
+        if (open == nullptr)
+            open = QApplication::activeModalWidget();
+        if (open == nullptr)
+            return;
+        ADD_FAILURE() << "the steps ended with a " << open->metaObject()->className()
+                      << " still open";
+        m_leftOpen = true;
+        open->close();
+        QTimer::singleShot(20, [this] { closeLeftovers(); });
+    }
+
     std::deque<std::function<void()>> m_steps;
     bool m_done = false;
+    bool m_leftOpen = false;
 };
 
 // The rows a person moves down in `kind`'s menu to reach `command`, and the submenu row that
