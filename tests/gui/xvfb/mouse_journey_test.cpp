@@ -87,10 +87,19 @@ void typeInto(const QString& window, const QStringList& keys)
 void clickRegion(const QString& window, int region)
 {
     const Rect rect = RegionRect(region);
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"),
+    // No --sync: a pointer already at the point never "moves", and the wait would not end.
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"),
              window, QString::number((rect.left + rect.right) / 2),
              QString::number((rect.top + rect.bottom) / 2), QStringLiteral("click"),
              QStringLiteral("1")});
+}
+
+// The close request the window manager sends, as its close button does.
+void requestClose(const QString& window)
+{
+    QProcess wmctrl;
+    wmctrl.start(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), window});
+    wmctrl.waitForFinished(kX11WaitMs);
 }
 
 // A configuration the user made: not the factory's.
@@ -164,6 +173,7 @@ protected:
                        {QStringLiteral("--virtual-mouse=") + QString::fromStdString(m_state),
                         QStringLiteral("--user-dir"), m_user.path(), QStringLiteral("--lang"),
                         QStringLiteral("en")});
+        EXPECT_TRUE(process->waitForStarted(kX11WaitMs));
         m_processes.push_back(std::move(process));
         return *m_processes.back();
     }
@@ -186,7 +196,7 @@ protected:
     // gets the answer that closes. Ends the test's view of the program.
     void closeDiscarding(QProcess& bexlan, const QString& window)
     {
-        Xdotool({QStringLiteral("windowclose"), window});
+        requestClose(window);
         if (const QString asked = waitForWindow(QStringLiteral("Unsaved changes"));
             !asked.isEmpty()) {
             typeInto(asked, {QStringLiteral("Tab"), QStringLiteral("space")});
@@ -212,8 +222,9 @@ TEST_F(MouseJourneyTest, AnUnreadMouseSurvivesAChangeAndApply)
     // The failure is told with the window there, not in a bare box before it.
     const QString failure = waitForWindow(QStringLiteral("Fail"));
     ASSERT_FALSE(failure.isEmpty()) << "no message about the failed read";
-    const QString window = waitForWindow(kMainTitle);
-    ASSERT_FALSE(window.isEmpty());
+    const QStringList shown = windowsTitled(kMainTitle);
+    ASSERT_EQ(shown.size(), 1) << "the message came before the window";
+    const QString window = shown.first();
     typeInto(failure, {QStringLiteral("Return")});
     ASSERT_TRUE(waitUntilGone(QStringLiteral("Fail")));
 
@@ -276,7 +287,13 @@ TEST_F(MouseJourneyTest, FactoryConfigurationAsksKeepsACopyThenWrites)
 
     typeInto(done, {QStringLiteral("Return")});
     ASSERT_TRUE(waitUntilGone(QStringLiteral("Succeed")));
-    Xdotool({QStringLiteral("windowclose"), window});
+    // The factory's pointer settings differ from the ones the window started with, and with
+    // no session bus they stay in the program's own store: said once, after the result.
+    const QString notice = waitForWindow(QStringLiteral("Warning"));
+    ASSERT_FALSE(notice.isEmpty()) << "the pointer settings' notice did not follow";
+    typeInto(notice, {QStringLiteral("Return")});
+    ASSERT_TRUE(waitUntilGone(QStringLiteral("Warning")));
+    requestClose(window);
     EXPECT_TRUE(bexlan.waitForFinished(kX11WaitMs)) << "nothing was left unsaved";
 }
 
@@ -313,7 +330,7 @@ TEST_F(MouseJourneyTest, ASecondStartRaisesTheFirstWindowAndEnds)
     EXPECT_EQ(readState().settings[1], users.settings[1] - 1) << "the DPI byte";
     typeInto(done, {QStringLiteral("Return")});
     ASSERT_TRUE(waitUntilGone(QStringLiteral("Succeed")));
-    Xdotool({QStringLiteral("windowclose"), window});
+    requestClose(window);
     EXPECT_TRUE(first.waitForFinished(kX11WaitMs));
 }
 
