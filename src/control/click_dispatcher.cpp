@@ -318,9 +318,8 @@ void ClickDispatcher::loadProfileFromFile()
 
 void ClickDispatcher::loadFactoryProfile()
 {
-    m_controller.restoreFactorySettings([this] {
-        return loadProfile(m_controller.services().paths.factoryProfile()).ok();
-    });
+    m_controller.restoreFactorySettings(
+        [this] { return loadProfile(m_controller.services().paths.factoryProfile()).ok(); });
 }
 
 } // namespace bexlan

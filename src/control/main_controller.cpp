@@ -377,11 +377,11 @@ Status MainController::upload(ReplaceQuestion question,
 void MainController::restoreFactorySettings(const std::function<bool()>& loadFactoryProfile)
 {
     const Language language = m_state->LanguageIndex;
-    if (!m_services.prompts.ask(Question{std::string(AppText(AppTextId::FactoryQuestion, language)),
-                                         std::string(AppText(AppTextId::FactoryCaption, language)),
-                                         std::string(AppText(AppTextId::FactoryProceed, language)),
-                                         std::string(AppText(AppTextId::KeepCurrentSettings,
-                                                             language))})) {
+    if (!m_services.prompts.ask(
+            Question{std::string(AppText(AppTextId::FactoryQuestion, language)),
+                     std::string(AppText(AppTextId::FactoryCaption, language)),
+                     std::string(AppText(AppTextId::FactoryProceed, language)),
+                     std::string(AppText(AppTextId::KeepCurrentSettings, language))})) {
         return;
     }
     std::optional<std::string> backupName;
@@ -406,11 +406,11 @@ void MainController::restoreFactorySettings(const std::function<bool()>& loadFac
             why = read.status.message();
         }
         // Without a mouse nothing of it is replaced, so there is nothing to keep.
-        if (why && !m_services.prompts.ask(Question{
-                       FormatAppText(AppTextId::FactoryWithoutBackup, language, *why),
-                       std::string(AppText(AppTextId::FactoryCaption, language)),
-                       std::string(AppText(AppTextId::FactoryProceed, language)),
-                       std::string(AppText(AppTextId::KeepCurrentSettings, language))})) {
+        if (why && !m_services.prompts.ask(
+                       Question{FormatAppText(AppTextId::FactoryWithoutBackup, language, *why),
+                                std::string(AppText(AppTextId::FactoryCaption, language)),
+                                std::string(AppText(AppTextId::FactoryProceed, language)),
+                                std::string(AppText(AppTextId::KeepCurrentSettings, language))})) {
             return;
         }
     }

@@ -76,8 +76,7 @@ std::vector<AccessibleControl> MainController::accessibleControls() const
     AccessibleControl status;
     status.id = kMouseStatusLine;
     // A line that reads the mouse again, or tells how to try without one, is a button.
-    status.role =
-        MouseStatusClickable(state) ? ControlRole::PushButton : ControlRole::StaticText;
+    status.role = MouseStatusClickable(state) ? ControlRole::PushButton : ControlRole::StaticText;
     status.name = std::string(AppText(MouseStatusLine(state), state.LanguageIndex));
     status.rect = kMouseStatusRect;
     controls.insert(controls.begin(), std::move(status));

@@ -73,8 +73,7 @@ void CBexlanDlg::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && m_statusPressed) {
         m_statusPressed = false;
         event->accept();
-        if (MouseStatusText(state(), m_services.fonts)
-                .rect.contains(event->position().toPoint())) {
+        if (MouseStatusText(state(), m_services.fonts).rect.contains(event->position().toPoint())) {
             m_controller.mouseStatusClicked();
         }
         return;

@@ -39,10 +39,10 @@ protected:
     // The controller again, keeping the mouse's reports in a backup store of its own.
     void withBackups(StoredPointerSettings* pointer = nullptr)
     {
-        m_controller = std::make_unique<MainController>(
-            MainServices{m_prompts, m_mouse, pointer ? *pointer : m_pointer, m_clock, m_paths,
-                         &m_backups},
-            m_view, m_windows);
+        m_controller = std::make_unique<MainController>(MainServices{m_prompts, m_mouse,
+                                                                     pointer ? *pointer : m_pointer,
+                                                                     m_clock, m_paths, &m_backups},
+                                                        m_view, m_windows);
     }
     bool anySet() const
     {
@@ -188,8 +188,8 @@ TEST_F(MouseOverwriteTest, FactorySettingsAskFirstNamingWhatTheyReplace)
     click(FactoryButton);
     ASSERT_EQ(questions().size(), 1u);
     const Question& asked = questions()[0];
-    for (std::string_view named : {"buttons", "macros", "lights", "DPI", "rate",
-                                   "desktop's pointer settings", "copy"}) {
+    for (std::string_view named :
+         {"buttons", "macros", "lights", "DPI", "rate", "desktop's pointer settings", "copy"}) {
         EXPECT_TRUE(contains(asked.text, named)) << named << " in: " << asked.text;
     }
     EXPECT_EQ(asked.back, "Keep the current settings");
@@ -273,15 +273,11 @@ TEST_F(MouseOverwriteTest, AFailedApplySaysWhatTheMouseHoldsNow)
         {"report 4 refused", [](VirtualMouse& m) { m.refuseSets(4, VirtualMouse::kForever); },
          "Download the program failure!\n" + half, MessageIcon::Error},
         {"unplugged after report 3", [](VirtualMouse& m) { m.disconnectAfter(1); },
-         "The mouse was disconnected while the settings were sent.\n" + half,
-         MessageIcon::Error},
+         "The mouse was disconnected while the settings were sent.\n" + half, MessageIcon::Error},
         {"unplugged at report 4", [](VirtualMouse& m) { m.disconnectAfter(2); },
-         "The mouse was disconnected while the settings were sent.\n" + half,
-         MessageIcon::Error},
+         "The mouse was disconnected while the settings were sent.\n" + half, MessageIcon::Error},
         {"no interface for report 4",
-         [](VirtualMouse& m) {
-             m.setButtonMapInterface(VirtualMouse::ButtonMapInterface::Absent);
-         },
+         [](VirtualMouse& m) { m.setButtonMapInterface(VirtualMouse::ButtonMapInterface::Absent); },
          "The mouse took the new DPI, rate and light settings, but offers no interface for its "
          "buttons: it keeps its previous buttons and macros.",
          MessageIcon::Warning},
@@ -328,8 +324,7 @@ TEST_F(MouseOverwriteTest, NoMouseAtTheStartSaysHowToTryTheVirtualMouseOncePerUs
         m_dir.path() / "data", PathOverrides{m_dir.path() / "data", otherUser.path()},
         [](std::string_view) { return std::optional<std::string>(); });
     MainController virtualOne(
-        MainServices{fresh, m_mouse, m_pointer, m_clock, other, nullptr, true}, m_view,
-        m_windows);
+        MainServices{fresh, m_mouse, m_pointer, m_clock, other, nullptr, true}, m_view, m_windows);
     virtualOne.initialise();
     EXPECT_TRUE(fresh.messages().empty());
 }

@@ -88,8 +88,8 @@ void clickRegion(const QString& window, int region)
 {
     const Rect rect = RegionRect(region);
     // No --sync: a pointer already at the point never "moves", and the wait would not end.
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"),
-             window, QString::number((rect.left + rect.right) / 2),
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+             QString::number((rect.left + rect.right) / 2),
              QString::number((rect.top + rect.bottom) / 2), QStringLiteral("click"),
              QStringLiteral("1")});
 }
