@@ -103,8 +103,10 @@ ClickDispatcher::AfterAction ClickDispatcher::act(int region)
         break;
     case RegionAction::Ok:
         // Settings that cannot be sent at all keep the window open, so the user can shorten
-        // a macro instead of losing the changes; every other outcome ends the program.
-        if (m_controller.upload().code() == Errc::DoesNotFit) {
+        // a macro instead of losing the changes, as does a user who chose to keep the mouse
+        // as it is; every other outcome ends the program.
+        if (const std::error_code code = m_controller.upload().code();
+            code == Errc::DoesNotFit || code == Errc::Declined) {
             break;
         }
         m_controller.view().end(WindowEnd::Accepted);
@@ -316,10 +318,8 @@ void ClickDispatcher::loadProfileFromFile()
 
 void ClickDispatcher::loadFactoryProfile()
 {
-    if (loadProfile(m_controller.services().paths.factoryProfile())) {
-        // The user has been told how the upload went.
-        static_cast<void>(m_controller.upload());
-    }
+    m_controller.restoreFactorySettings(
+        [this] { return loadProfile(m_controller.services().paths.factoryProfile()).ok(); });
 }
 
 } // namespace bexlan

@@ -1,5 +1,6 @@
 #include "control/main_controller.h"
 
+#include "control/apply_outcome.h"
 #include "control/click_dispatcher.h"
 #include "control/command_support.h"
 #include "control/main_view.h"
@@ -16,6 +17,7 @@
 #include "system/pointer_settings.h"
 
 #include <string>
+#include <string_view>
 
 namespace bexlan {
 
@@ -32,6 +34,31 @@ public:
 private:
     MainView& m_view;
 };
+
+bool reachable(MouseStatus status)
+{
+    return status == MouseStatus::Connected || status == MouseStatus::Virtual;
+}
+
+// A read that failed with the mouse there (refused, busy, without its second interface, or
+// gone half-way): what the mouse holds is unknown, not absent.
+bool foundButNotRead(const ReadBackResult& result)
+{
+    const std::error_code code = result.status.code();
+    return !result.ok() && code != Errc::NoMouse && code != Errc::NoAccess;
+}
+
+bool samePointerValues(const WindowsPointerValues& a, const WindowsPointerValues& b)
+{
+    return a.speed == b.speed && a.wheelLines == b.wheelLines &&
+           a.doubleClickMs == b.doubleClickMs && a.acceleration == b.acceleration;
+}
+
+// Notices said once per user, kept in bexlan.conf.
+constexpr std::string_view kPointerNotice = "PointerSettingsKeptHere";
+constexpr std::string_view kNoMouseNotice = "TryVirtualMouse";
+// The caption of a hint that is no warning: the program's name, in every language.
+constexpr std::string_view kHintCaption = "Bexlan";
 
 } // namespace
 
@@ -70,9 +97,7 @@ void MainController::initialise(std::optional<Language> language)
         StartLanguage(m_services.paths.configFile(), language, m_services.desktopLanguage);
 
     const ReadBackResult result = readMouse(state.settings, state.library);
-    if (result.message) {
-        ShowMessage(m_services.prompts, *result.message, state.LanguageIndex);
-    }
+    readFailed(result);
     if (result.ok()) {
         state.macroList = ListAfterReadBack(state.library);
     } else {
@@ -93,6 +118,8 @@ void MainController::initialise(std::optional<Language> language)
 
     if (state.mouseStatus == MouseStatus::NoAccess) {
         explainUnreachableMouse();
+    } else if (state.mouseStatus == MouseStatus::NoMouse) {
+        hintAtVirtualMouse();
     }
     if (!result.ok()) {
         m_startSnapshot = snapshot();
@@ -195,16 +222,76 @@ void MainController::mouseArrived()
         m_startSnapshot.reset();
         return;
     }
+    static_cast<void>(readIntoWindow());
+}
+
+void MainController::readFailed(const ReadBackResult& result)
+{
+    if (result.ok()) {
+        return;
+    }
+    const Language language = m_state->LanguageIndex;
+    if (foundButNotRead(result)) {
+        m_state->MouseNotRead = true;
+        m_view.invalidateAll();
+    }
+    if (!result.message) {
+        return;
+    }
+    // The transfer's own words first, then what the window shows instead and how to read
+    // again.
+    std::string text = MessageText(*result.message, language);
+    if (m_state->MouseNotRead) {
+        text += "\n" + std::string(AppText(AppTextId::MouseFoundNotRead, language));
+    }
+    m_services.prompts.message(text, MessageCaption(*result.message, language),
+                               result.message->icon);
+}
+
+void MainController::hintAtVirtualMouse()
+{
+    const std::filesystem::path config = m_services.paths.configFile();
+    if (m_services.virtualMouse || NoticeShown(config, kNoMouseNotice)) {
+        return;
+    }
+    // Not kept: said again at the next start, which is all that is lost.
+    static_cast<void>(RememberNoticeShown(config, kNoMouseNotice));
+    m_services.prompts.message(AppText(AppTextId::TryVirtualMouse, m_state->LanguageIndex),
+                               kHintCaption, MessageIcon::Information);
+}
+
+void MainController::mouseStatusClicked()
+{
+    const Language language = m_state->LanguageIndex;
+    if (m_state->mouseStatus == MouseStatus::NoMouse && !m_services.virtualMouse) {
+        m_services.prompts.message(AppText(AppTextId::TryVirtualMouse, language), kHintCaption,
+                                   MessageIcon::Information);
+        return;
+    }
+    if (!reachable(m_state->mouseStatus) || !m_state->MouseNotRead) {
+        return;
+    }
+    if (unsavedChanges().any() &&
+        !m_services.prompts.ask(
+            Question{std::string(AppText(AppTextId::ReadAgainQuestion, language)),
+                     std::string(AppText(AppTextId::ReplaceUnreadCaption, language)),
+                     std::string(AppText(AppTextId::ReadAgainProceed, language)),
+                     std::string(AppText(AppTextId::KeepWindowSettings, language))})) {
+        return;
+    }
+    static_cast<void>(readIntoWindow());
+}
+
+bool MainController::readIntoWindow()
+{
     // Read into copies, so a failed read leaves nothing half-decoded behind.
     auto settings = std::make_unique<SettingsRecord>(m_state->settings);
     auto library = std::make_unique<MacroLibrary>();
     ClearKeysAndMacros(*settings);
     const ReadBackResult result = readMouse(*settings, *library);
     if (!result.ok()) {
-        if (result.message) {
-            ShowMessage(m_services.prompts, *result.message, m_state->LanguageIndex);
-        }
-        return;
+        readFailed(result);
+        return false;
     }
     TakePointerValues(*settings, m_services.pointer.read());
     KeepPage(*settings, m_state->settings);
@@ -213,13 +300,35 @@ void MainController::mouseArrived()
     m_state->macroList = ListAfterReadBack(m_state->library);
     m_startSnapshot.reset();
     m_readSnapshot = snapshot();
+    m_state->MouseNotRead = false;
+    m_state->ReplaceUnreadAgreed = false;
     settingsSent();
     macrosKept();
     m_view.invalidateAll();
+    return true;
 }
 
-Status MainController::upload()
+Status MainController::upload(ReplaceQuestion question,
+                              const std::optional<std::string>& backupName)
 {
+    MainWindowState& state = *m_state;
+    const Language language = state.LanguageIndex;
+    if (question == ReplaceQuestion::AskIfUnread && state.MouseNotRead &&
+        !state.ReplaceUnreadAgreed && reachable(state.mouseStatus)) {
+        if (!m_services.prompts.ask(
+                Question{std::string(AppText(AppTextId::ReplaceUnreadQuestion, language)),
+                         std::string(AppText(AppTextId::ReplaceUnreadCaption, language)),
+                         std::string(AppText(AppTextId::ReplaceUnreadProceed, language)),
+                         std::string(AppText(AppTextId::KeepCurrentSettings, language))})) {
+            return MakeError(Errc::Declined, "the mouse was left as it was");
+        }
+        state.ReplaceUnreadAgreed = true;
+    }
+    // The pointer notice is for users who changed a pointer setting since the start or the
+    // last upload that went through, not for every Apply.
+    const bool pointerChanged = !samePointerValues(PointerValuesFromRecord(m_kept->settings),
+                                                   PointerValuesFromRecord(state.settings));
+
     ApplyResult result;
     {
         const BusyView busy(m_view);
@@ -227,29 +336,88 @@ Status MainController::upload()
         result = ApplySettings(context, m_state->settings, PointerMode::Apply);
     }
     refreshMouseStatus();
-    if (result.message) {
-        ShowMessage(m_services.prompts, *result.message, m_state->LanguageIndex);
+    if (std::optional<MessageBoxText> box = DescribeApply(result, language)) {
+        if (backupName) {
+            box->text += "\n" + FormatAppText(AppTextId::BackupKept, language, *backupName);
+        }
+        m_services.prompts.message(box->text, box->caption, box->icon);
     } else if (result.status.code() == Errc::NoMouse) {
         explainUnreachableMouse();
     }
     if (result.warning) {
         ShowFileWarningOnce(*this, *result.warning);
     }
+    const std::filesystem::path config = m_services.paths.configFile();
     if (result.pointerError) {
         ShowPointerWarningOnce(*this, *result.pointerError);
     } else if (const std::vector<DesktopGap> gaps = m_services.pointer.desktopGaps();
-               !gaps.empty() && !m_state->DesktopGapsShown) {
-        // Taken by our store, not by the desktop: said once, as a refusal is, but apart from
-        // it, so that a refusal coming later is still said.
-        m_state->DesktopGapsShown = true;
+               !gaps.empty() && result.ok() && pointerChanged && !state.DesktopGapsShown &&
+               !NoticeShown(config, kPointerNotice)) {
+        // Taken by our store, not by the desktop: said once per user, as a refusal is once
+        // per window, but apart from it, so that a refusal coming later is still said. Not
+        // after a failure, which has a box of its own.
+        state.DesktopGapsShown = true;
+        static_cast<void>(RememberNoticeShown(config, kPointerNotice));
         ShowDispatchMessage(*this, AppTextId::PointerSettingsKeptHere,
-                            DescribeDesktopGaps(gaps, m_state->LanguageIndex),
-                            AppTextId::WarningCaption, MessageIcon::Warning);
+                            DescribeDesktopGaps(gaps, language), AppTextId::WarningCaption,
+                            MessageIcon::Warning);
     }
     if (result.ok()) {
         settingsSent();
+        // The mouse holds what the window shows now.
+        if (state.MouseNotRead) {
+            state.MouseNotRead = false;
+            state.ReplaceUnreadAgreed = false;
+            m_view.invalidateAll();
+        }
     }
     return result.status;
+}
+
+void MainController::restoreFactorySettings(const std::function<bool()>& loadFactoryProfile)
+{
+    const Language language = m_state->LanguageIndex;
+    if (!m_services.prompts.ask(
+            Question{std::string(AppText(AppTextId::FactoryQuestion, language)),
+                     std::string(AppText(AppTextId::FactoryCaption, language)),
+                     std::string(AppText(AppTextId::FactoryProceed, language)),
+                     std::string(AppText(AppTextId::KeepCurrentSettings, language))})) {
+        return;
+    }
+    std::optional<std::string> backupName;
+    if (m_services.backups != nullptr) {
+        ReadBackResult read;
+        {
+            const BusyView busy(m_view);
+            TransferContext context = transferContext();
+            read = ReadReports(context);
+        }
+        refreshMouseStatus();
+        std::optional<std::string> why;
+        if (read.ok()) {
+            Result<BackupEntry> saved = m_services.backups->save(
+                DeviceBackup{read.report3, read.report4}, m_services.clock.wallTime());
+            if (saved) {
+                backupName = saved->name;
+            } else {
+                why = saved.message();
+            }
+        } else if (foundButNotRead(read)) {
+            why = read.status.message();
+        }
+        // Without a mouse nothing of it is replaced, so there is nothing to keep.
+        if (why && !m_services.prompts.ask(
+                       Question{FormatAppText(AppTextId::FactoryWithoutBackup, language, *why),
+                                std::string(AppText(AppTextId::FactoryCaption, language)),
+                                std::string(AppText(AppTextId::FactoryProceed, language)),
+                                std::string(AppText(AppTextId::KeepCurrentSettings, language))})) {
+            return;
+        }
+    }
+    if (loadFactoryProfile()) {
+        // The user has been told how the upload went.
+        static_cast<void>(upload(ReplaceQuestion::AlreadyAsked, backupName));
+    }
 }
 
 UnsavedChanges MainController::unsavedChanges() const

@@ -8,8 +8,10 @@
 #include "dispatch/unsaved_changes.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace bexlan {
 
@@ -106,10 +108,24 @@ public:
     // mouse was removed, reads it while the user has changed nothing since.
     void mouseArrived();
 
+    // Whether an upload over a mouse that could not be read asks first.
+    enum class ReplaceQuestion { AskIfUnread, AlreadyAsked };
     // Uploads the settings and the desktop's pointer settings with the window busy, and tells
-    // the user how it went, also when there is no mouse to send them to. The status is for
-    // callers that act on the outcome.
-    Status upload();
+    // the user how it went (and what the mouse holds when it did not go through), also when
+    // there is no mouse to send them to. A mouse that was there but could not be read is
+    // replaced only once the user agreed to (Errc::Declined otherwise). `backupName` names the
+    // copy of the mouse kept before, in the result. The status is for callers that act on the
+    // outcome.
+    Status upload(ReplaceQuestion question = ReplaceQuestion::AskIfUnread,
+                  const std::optional<std::string>& backupName = std::nullopt);
+    // The factory settings: asks first, naming what they replace; keeps a copy of what the
+    // mouse holds in the backups (asking again only when none can be kept); then runs
+    // `loadFactoryProfile` and, when it says the profile was loaded, uploads.
+    void restoreFactorySettings(const std::function<bool()>& loadFactoryProfile);
+    // The title bar's mouse status was clicked: an unread mouse is read again (asking first
+    // when the window holds changes), and without a mouse the user is told how to try the
+    // program with the virtual one.
+    void mouseStatusClicked();
 
     // One of the mouse's interfaces went away: the status says what is left. A mouse removed
     // while the window shows what was read from it is read again when one arrives.
@@ -138,6 +154,13 @@ private:
 
     // The read-back with the window busy; a side file not written is reported once.
     ReadBackResult readMouse(SettingsRecord& settings, MacroLibrary& library);
+    // Reads the mouse into copies and, when that works, makes them the window's; a failure
+    // is told and leaves the window as it was.
+    bool readIntoWindow();
+    // Tells how a read failed; a mouse that is there but was not read is marked so.
+    void readFailed(const ReadBackResult& result);
+    // Says once per user, at a start without a mouse, how to try the program without one.
+    void hintAtVirtualMouse();
     bool unchangedSinceStart() const;
     // A wheel over a slider or stepper steps its value one step; false over anything else.
     bool stepUnderPointer(int delta);

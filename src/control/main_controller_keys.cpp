@@ -2,6 +2,7 @@
 #include "control/click_dispatcher.h"
 #include "control/main_controller.h"
 #include "control/main_view.h"
+#include "control/mouse_status_line.h"
 #include "dispatch/focus_order.h"
 #include "dispatch/slider_rules.h"
 #include "text/app_texts.h"
@@ -12,21 +13,6 @@ namespace {
 
 // Where the title bar says whether the mouse can be reached.
 constexpr Rect kMouseStatusRect{400, 41, 702, 59};
-
-AppTextId mouseStatusText(MouseStatus status)
-{
-    switch (status) {
-    case MouseStatus::Connected:
-        return AppTextId::MouseConnected;
-    case MouseStatus::Virtual:
-        return AppTextId::MouseVirtual;
-    case MouseStatus::NoAccess:
-        return AppTextId::MouseNoAccess;
-    case MouseStatus::NoMouse:
-        break;
-    }
-    return AppTextId::MouseMissing;
-}
 
 } // namespace
 
@@ -89,8 +75,9 @@ std::vector<AccessibleControl> MainController::accessibleControls() const
                               state.LanguageIndex, state.FocusStop});
     AccessibleControl status;
     status.id = kMouseStatusLine;
-    status.role = ControlRole::StaticText;
-    status.name = std::string(AppText(mouseStatusText(state.mouseStatus), state.LanguageIndex));
+    // A line that reads the mouse again, or tells how to try without one, is a button.
+    status.role = MouseStatusClickable(state) ? ControlRole::PushButton : ControlRole::StaticText;
+    status.name = std::string(AppText(MouseStatusLine(state), state.LanguageIndex));
     status.rect = kMouseStatusRect;
     controls.insert(controls.begin(), std::move(status));
     return controls;
@@ -99,6 +86,10 @@ std::vector<AccessibleControl> MainController::accessibleControls() const
 void MainController::performAction(int id, ControlAction action)
 {
     MainWindowState& state = *m_state;
+    if (id == kMouseStatusLine && action == ControlAction::Press) {
+        mouseStatusClicked();
+        return;
+    }
     if (id < 0 || id >= kRegionCount || !RegionOnPage(id, state.CurrentPage) || id == Button1) {
         return;
     }

@@ -41,6 +41,12 @@ struct MainWindowState : PointerState {
 
     // Whether the mouse can be reached, shown in the title bar.
     MouseStatus mouseStatus = MouseStatus::NoMouse;
+
+    // The mouse was there but could not be read: the window shows the factory settings, not
+    // the mouse's, until a read or an upload goes through.
+    bool MouseNotRead = false;
+    // The user agreed to replace everything in the unread mouse; asked once.
+    bool ReplaceUnreadAgreed = false;
 };
 
 } // namespace bexlan

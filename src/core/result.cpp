@@ -44,6 +44,8 @@ public:
             return "written, but perhaps not on disk yet";
         case Errc::MouseBusy:
             return "the mouse is busy with another transfer";
+        case Errc::Declined:
+            return "left as it was at the user's choice";
         }
         return "unknown error";
     }

@@ -27,6 +27,7 @@ enum class Errc {
     NotCreated,           // a missing file or folder could not be created
     NotSynced,            // the files were written, but their folder could not be synced
     MouseBusy,            // another process is transferring to the mouse
+    Declined,             // the user chose to leave things as they were
 };
 
 const std::error_category& BexlanCategory();

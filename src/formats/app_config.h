@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace bexlan {
 
@@ -18,5 +19,10 @@ std::optional<Language> ReadRememberedLanguage(const std::filesystem::path& file
 // Keeps `language` for the next start, with the rest of the file as it was. The folder is
 // made when missing; the file is replaced atomically, so a failure leaves the old one whole.
 Status RememberLanguage(const std::filesystem::path& file, Language language);
+
+// Notices said once per user ("[Notices]", "PointerSettingsKeptHere=1"): whether `notice` was
+// said already, and keeping that it was, with the rest of the file as it was.
+bool NoticeShown(const std::filesystem::path& file, std::string_view notice);
+Status RememberNoticeShown(const std::filesystem::path& file, std::string_view notice);
 
 } // namespace bexlan

@@ -1,5 +1,6 @@
 #include "gui/bexlan_app.h"
 
+#include "control/held_prompts.h"
 #include "device/backup_store.h"
 #include "device/transfer_lock.h"
 #include "gui/app_icon.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <future>
@@ -151,7 +153,9 @@ int CBexlanApp::InitInstance()
     if (!m_options.screenshot) {
         relay = std::make_unique<KeyboardRelay>();
     }
-    MainServices services{m_prompts,
+    // What the start has to say comes with the window, not in bare boxes before it.
+    HeldPrompts prompts(m_prompts);
+    MainServices services{prompts,
                           **backend,
                           *pointer,
                           *clock,
@@ -171,10 +175,14 @@ int CBexlanApp::InitInstance()
         reportMissingSkin(m_prompts, skins.pathOf(MainMask));
         return 1;
     }
+    prompts.hold();
     window->initialise(language, ratio);
     if (m_options.screenshot) {
+        prompts.release();
         return saveScreenshot(*window, *mask, m_options);
     }
+    // Runs once the window's own loop does, with the window shown and owning the boxes.
+    QTimer::singleShot(0, window.get(), [&prompts] { prompts.release(); });
     if (instance) {
         QObject::connect(&*instance, &SingleInstance::activated, window.get(),
                          [&window] { BringToFront(*window); });

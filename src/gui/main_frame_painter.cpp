@@ -1,5 +1,6 @@
 #include "gui/main_frame_painter.h"
 
+#include "control/mouse_status_line.h"
 #include "dispatch/slider_rules.h"
 #include "dispatch/window_regions.h"
 #include "gui/drawing.h"
@@ -39,32 +40,15 @@ PagePictures picturesOf(Page page)
 // the title bar's line.
 constexpr QRect kMouseStatusRect(400, 41, 302, 18);
 
-AppTextId statusText(MouseStatus status)
-{
-    switch (status) {
-    case MouseStatus::Connected:
-        return AppTextId::MouseConnected;
-    case MouseStatus::Virtual:
-        return AppTextId::MouseVirtual;
-    case MouseStatus::NoAccess:
-        return AppTextId::MouseNoAccess;
-    case MouseStatus::NoMouse:
-        break;
-    }
-    return AppTextId::MouseMissing;
-}
-
 } // namespace
 
 DrawnText MouseStatusText(const MainWindowState& state, const Fonts& fonts)
 {
-    const bool reachable =
-        state.mouseStatus == MouseStatus::Connected || state.mouseStatus == MouseStatus::Virtual;
     return DrawnText{kMouseStatusRect,
                      Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                     FromUtf8(AppText(statusText(state.mouseStatus), state.LanguageIndex)),
+                     FromUtf8(AppText(MouseStatusLine(state), state.LanguageIndex)),
                      fonts.SmallFont,
-                     reachable ? kTextGrey : ToQColor(skin::kTextWarning),
+                     MouseStatusWarns(state) ? ToQColor(skin::kTextWarning) : kTextGrey,
                      Fill{skin::kTitleTop, skin::kTitleBottom}};
 }
 

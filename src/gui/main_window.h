@@ -100,6 +100,9 @@ protected:
     void releaseRegion(int region, const QPoint& pos) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A click on the mouse status, when it does something, is its own and starts no drag.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     // Tab, Shift+Tab, Ctrl+Tab, the arrows, Space, Enter and the Menu key on the face go to
     // the controller, which moves the focus or acts on the focused control.
     void keyPressEvent(QKeyEvent* event) override;
@@ -124,6 +127,8 @@ private:
     QLabel* m_languageLabel = nullptr;
     DeviceWatcher* m_watcher = nullptr;
     std::optional<BusyCursor> m_busy;
+    // The left button went down on a mouse status that acts on a click.
+    bool m_statusPressed = false;
 };
 
 } // namespace bexlan

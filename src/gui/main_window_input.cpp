@@ -1,6 +1,7 @@
 // The main window's regions under the pointer, its releases, the wheel and the keyboard.
 #include "gui/main_window.h"
 
+#include "control/mouse_status_line.h"
 #include "dispatch/focus_order.h"
 #include "gui/accessibility.h"
 #include "gui/qt_strings.h"
@@ -54,6 +55,30 @@ void CBexlanDlg::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         m_controller.doubleClick(state().HotRegion);
     }
+}
+
+void CBexlanDlg::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && MouseStatusClickable(state()) &&
+        MouseStatusText(state(), m_services.fonts).rect.contains(event->position().toPoint())) {
+        m_statusPressed = true;
+        event->accept();
+        return;
+    }
+    SkinnedDialog::mousePressEvent(event);
+}
+
+void CBexlanDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_statusPressed) {
+        m_statusPressed = false;
+        event->accept();
+        if (MouseStatusText(state(), m_services.fonts).rect.contains(event->position().toPoint())) {
+            m_controller.mouseStatusClicked();
+        }
+        return;
+    }
+    SkinnedDialog::mouseReleaseEvent(event);
 }
 
 void CBexlanDlg::keyPressEvent(QKeyEvent* event)
@@ -131,11 +156,22 @@ QWidget* CBexlanDlg::controlWidget(int id) const
 
 QString CBexlanDlg::toolTipAt(const QPoint& pos) const
 {
+    if (!MouseStatusText(state(), m_services.fonts).rect.contains(pos)) {
+        return {};
+    }
+    const Language language = state().LanguageIndex;
+    // A click reads an unread mouse again.
+    if (state().MouseNotRead && MouseStatusClickable(state())) {
+        return FromUtf8(AppText(AppTextId::ReadMouseAgainHint, language));
+    }
     // The status of the virtual mouse names the file its memory is in.
     const std::optional<std::filesystem::path>& memory = m_services.controller.virtualMouseState;
-    if (memory && MouseStatusText(state(), m_services.fonts).rect.contains(pos)) {
-        return FromUtf8(
-            FormatAppText(AppTextId::VirtualMouseMemory, state().LanguageIndex, memory->string()));
+    if (memory) {
+        return FromUtf8(FormatAppText(AppTextId::VirtualMouseMemory, language, memory->string()));
+    }
+    // Without a mouse: how to try the program without one.
+    if (state().mouseStatus == MouseStatus::NoMouse) {
+        return FromUtf8(AppText(AppTextId::TryVirtualMouse, language));
     }
     return {};
 }

@@ -156,6 +156,93 @@ constexpr AppTextRow kAppTexts[] = {
     {AppTextId::ProfileValuesCorrected,
      {"aralık dışı değerler, düzeltildi: %1", "超出範圍的值（已修正）：%1",
       "values out of range, corrected: %1"}},
+    // A mouse that is there but was not read, and what the window replaces in it.
+    {AppTextId::MouseNotRead,
+     {"Fare okunmadı: yeniden okumak için tıklayın", "未讀取滑鼠：按此重新讀取",
+      "Mouse not read: click to read it again"}},
+    {AppTextId::MouseFoundNotRead,
+     {"Fare bulundu ancak okunamadı. Pencere farenin ayarlarını değil, fabrika ayarlarını "
+      "gösteriyor. Yeniden denemek için başlıktaki \"Fare okunmadı\" yazısına tıklayın.",
+      "已找到滑鼠，但無法讀取。視窗顯示的是出廠設定，而不是滑鼠中的設定。"
+      "請按標題列中的「未讀取滑鼠」重新讀取。",
+      "The mouse was found but could not be read. The window shows the factory settings, not "
+      "the mouse's. Click \"Mouse not read\" in the title bar to try again."}},
+    {AppTextId::ReadMouseAgainHint,
+     {"Farenin ayarlarını yeniden okumak için tıklayın", "按此重新讀取滑鼠中的設定",
+      "Click to read the mouse's settings again"}},
+    {AppTextId::ReplaceUnreadCaption,
+     {"Farenin ayarlarını değiştir", "取代滑鼠中的設定", "Replace the mouse's settings"}},
+    {AppTextId::ReplaceUnreadQuestion,
+     {"Fare okunamadı, bu yüzden pencere farede olanı göstermiyor. Uygulamak, faredeki her "
+      "şeyi (düğmeler, makrolar, ışıklar, DPI, hız) penceredeki ayarlarla değiştirir.",
+      "無法讀取滑鼠，因此視窗並未顯示滑鼠中的內容。套用會以視窗中的設定取代滑鼠中的一切"
+      "（按鍵、巨集、燈光、DPI、回報率）。",
+      "The mouse could not be read, so the window does not show what it holds. Applying "
+      "replaces everything in the mouse (buttons, macros, lights, DPI, rate) with the window's "
+      "settings."}},
+    {AppTextId::ReplaceUnreadProceed,
+     {"Faredekileri değiştir", "取代滑鼠中的設定", "Replace what the mouse holds"}},
+    {AppTextId::ReadAgainQuestion,
+     {"Fare yeniden okunsun mu? Pencerede yapılan değişikliklerin yerini faredeki ayarlar alır.",
+      "要重新讀取滑鼠嗎？視窗中所做的變更將被滑鼠中的設定取代。",
+      "Read the mouse again? The changes made in the window are replaced by what the mouse "
+      "holds."}},
+    {AppTextId::ReadAgainProceed, {"Fareyi oku", "讀取滑鼠", "Read the mouse"}},
+    {AppTextId::KeepWindowSettings,
+     {"Penceredekileri koru", "保留視窗中的設定", "Keep the window's settings"}},
+    {AppTextId::FactoryCaption, {"Fabrika ayarları", "出廠設定", "Factory settings"}},
+    {AppTextId::FactoryQuestion,
+     {"Fabrika ayarları şunların yerini alır: farenin düğmeleri, makroları, ışıkları, DPI'ı ve "
+      "hızı, ayrıca masaüstünün işaretçi ayarları (işaretçi hızı, tekerlek satırları, çift "
+      "tıklama süresi). Yazmadan önce farenin şu anki ayarlarının bir kopyası saklanır.",
+      "出廠設定將取代：滑鼠的按鍵、巨集、燈光、DPI 與回報率，以及桌面的指標設定"
+      "（指標速度、滾輪行數、按兩下速度）。寫入前會先保存滑鼠目前設定的副本。",
+      "The factory settings replace the mouse's buttons, macros, lights, DPI and rate, and the "
+      "desktop's pointer settings (pointer speed, wheel lines, double-click time). A copy of "
+      "what the mouse holds now is kept before anything is written."}},
+    {AppTextId::FactoryProceed,
+     {"Fabrika ayarlarını yükle", "恢復出廠設定", "Restore the factory settings"}},
+    {AppTextId::KeepCurrentSettings,
+     {"Şu anki ayarları koru", "保留目前的設定", "Keep the current settings"}},
+    {AppTextId::FactoryWithoutBackup,
+     {"Farenin ayarlarının kopyası saklanamadı: %1. Fabrika ayarları yine de yüklensin mi?",
+      "無法保存滑鼠設定的副本：%1。仍要恢復出廠設定嗎？",
+      "No copy of the mouse's settings could be kept: %1. Restore the factory settings "
+      "anyway?"}},
+    {AppTextId::BackupKept,
+     {"Farenin önceki ayarları %1 yedeğinde saklanıyor ('bexlanctl restore %1' onları geri "
+      "yazar).",
+      "滑鼠先前的設定已保存為備份 %1（'bexlanctl restore %1' 可將其寫回）。",
+      "The mouse's previous settings are kept as backup %1 ('bexlanctl restore %1' puts them "
+      "back)."}},
+    {AppTextId::MouseDisconnectedDuringApply,
+     {"Ayarlar gönderilirken fare çıkarıldı.", "傳送設定時滑鼠已中斷連接。",
+      "The mouse was disconnected while the settings were sent."}},
+    {AppTextId::NothingWritten,
+     {"Fareye hiçbir şey yazılmadı: önceki ayarlarının hepsini koruyor.",
+      "沒有寫入滑鼠任何內容：滑鼠保留先前的全部設定。",
+      "Nothing was written to the mouse: it keeps all its previous settings."}},
+    {AppTextId::HalfWritten,
+     {"Fare yeni DPI, hız ve ışık ayarlarını aldı, ancak önceki düğmelerini ve makrolarını "
+      "koruyor.",
+      "滑鼠已採用新的 DPI、回報率與燈光設定，但保留先前的按鍵與巨集。",
+      "The mouse took the new DPI, rate and light settings, but keeps its previous buttons and "
+      "macros."}},
+    {AppTextId::NoButtonMapInterfaceApplied,
+     {"Fare yeni DPI, hız ve ışık ayarlarını aldı, ancak düğmeleri için bir arabirim sunmuyor: "
+      "önceki düğmelerini ve makrolarını koruyor.",
+      "滑鼠已採用新的 DPI、回報率與燈光設定，但未提供按鍵設定的介面：保留先前的按鍵與巨集。",
+      "The mouse took the new DPI, rate and light settings, but offers no interface for its "
+      "buttons: it keeps its previous buttons and macros."}},
+    {AppTextId::TryVirtualMouse,
+     {"Bağlı fare yok; takıldığında pencere onu okur. Bexlan'ı faresiz denemek için sanal "
+      "fareyle başlatın: 'bexlan --virtual-mouse' ya da menü kaydındaki \"Faresiz dene\" "
+      "eylemi.",
+      "未連接滑鼠；接上後視窗會讀取它。若要在沒有滑鼠的情況下試用 Bexlan，請以虛擬滑鼠啟動："
+      "'bexlan --virtual-mouse'，或選單項目中的「不接滑鼠試用」動作。",
+      "No mouse is connected; the window reads it as soon as it is plugged in. To try Bexlan "
+      "without a mouse, start it with the virtual mouse: 'bexlan --virtual-mouse', or the menu "
+      "entry's action \"Try without a mouse\"."}},
 };
 
 } // namespace

@@ -74,6 +74,29 @@ enum class AppTextId {
     ProfileRepaired,        // %1: the two counts below, joined
     ProfileEntriesMissing,  // %1: how many settings the file lacked
     ProfileValuesCorrected, // %1: how many values were brought into range
+    // A mouse that is there but was not read, what Apply and the factory settings would
+    // replace, and what a failed upload left in the mouse.
+    MouseNotRead,       // the status line
+    MouseFoundNotRead,  // the start's message, after the transfer's own
+    ReadMouseAgainHint, // the status line's tool tip
+    ReplaceUnreadCaption,
+    ReplaceUnreadQuestion, // Apply while the mouse was never read
+    ReplaceUnreadProceed,
+    ReadAgainQuestion, // reading again over changes made in the window
+    ReadAgainProceed,
+    KeepWindowSettings,
+    FactoryCaption,
+    FactoryQuestion, // what the factory settings replace
+    FactoryProceed,
+    KeepCurrentSettings,
+    FactoryWithoutBackup, // %1: why no copy of the mouse could be kept
+    BackupKept,           // %1: the backup's name
+    MouseDisconnectedDuringApply,
+    NothingWritten, // a failed upload left the mouse as it was
+    HalfWritten,    // the mouse took the general settings only
+    NoButtonMapInterfaceApplied,
+    // Without a mouse: how to try the program all the same.
+    TryVirtualMouse,
 };
 
 // UTF-8 text of `id` in `language`; "" for a value outside the enums.

@@ -614,6 +614,7 @@ TEST_F(DispatcherTest, FactoryConfigurationLoadsDefSetAndUploadsIt)
     controller().setLanguage(Language::English);
     writeFactoryProfile("[Setting]\nXDpi=0x4\n");
     settings()[XDpi] = 0;
+    m_prompts.answerNextQuestion(true);
     click(FactoryButton);
     EXPECT_EQ(settings()[XDpi], 4);
     EXPECT_EQ(m_mouse.memory().settings, BuildSettingsReport(settings()));
@@ -630,6 +631,7 @@ TEST_F(DispatcherTest, ShippedFactoryConfigurationUploadsTheFactorySettingsInEve
         controller().setLanguage(language);
         settings()[Button8] = FunctionCode(ButtonFunction::Mute);
         settings()[RLED] = 9;
+        m_prompts.answerNextQuestion(true);
         dispatch(FactoryButton);
         EXPECT_EQ(m_mouse.memory().settings, FactoryMemory().settings);
         EXPECT_EQ(m_mouse.memory().buttonMap, FactoryMemory().buttonMap);

@@ -80,7 +80,9 @@ TEST_F(MainControllerTest, WithoutAMouseOrFactoryProfileStartsWithTheDefaults)
 {
     m_mouse.unplug();
     start();
-    EXPECT_TRUE(m_prompts.messages().empty()) << "a missing mouse is no error";
+    // A missing mouse is no error: only the hint at the virtual mouse, said once per user.
+    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    EXPECT_EQ(m_prompts.messages()[0].icon, MessageIcon::Information);
     EXPECT_EQ(m_view.watches, 1) << "a mouse plugged in later is waited for";
     EXPECT_EQ(controller().mouseStatus(), MouseStatus::NoMouse);
     auto expected = DefaultSettings;
@@ -98,7 +100,7 @@ TEST_F(MainControllerTest, UnreadableMouseIsReportedAndTheFactoryProfileLoaded)
 
     ASSERT_EQ(m_prompts.messages().size(), 1u);
     const ScriptedPrompts::Message& message = m_prompts.messages()[0];
-    EXPECT_EQ(message.text, "bilgi alma başarısız！");
+    EXPECT_TRUE(message.text.starts_with("bilgi alma başarısız！\n")) << message.text;
     EXPECT_EQ(message.caption, "başarısız");
     EXPECT_EQ(message.icon, MessageIcon::Error);
     EXPECT_EQ(settings()[XDpi], 3);
@@ -222,11 +224,13 @@ TEST_F(MainControllerTest, ApplyWithoutAMouseSaysSoInTheWindowsLanguage)
     m_mouse.unplug();
     start();
     controller().setLanguage(Language::English);
+    // The start's hint at the virtual mouse comes before.
+    const std::size_t before = m_prompts.messages().size();
     EXPECT_EQ(controller().upload().code(), Errc::NoMouse);
-    ASSERT_EQ(m_prompts.messages().size(), 1u);
+    ASSERT_EQ(m_prompts.messages().size(), before + 1);
     EXPECT_EQ(lastMessage(), "No mouse is connected: the settings were not sent. Plug the mouse "
                              "in and click \"Application\" again.");
-    EXPECT_EQ(m_prompts.messages()[0].caption, "Warning");
+    EXPECT_EQ(m_prompts.messages().back().caption, "Warning");
     EXPECT_TRUE(m_mouse.transfers().empty());
 }
 
@@ -237,6 +241,7 @@ TEST_F(MainControllerTest, PointerSettingsTheDesktopDoesNotTakeAreNamedOnce)
     m_controller = std::make_unique<MainController>(
         MainServices{m_prompts, m_mouse, standIn, m_clock, m_paths, nullptr}, m_view, m_windows);
     start();
+    settings()[XSpeed] = 7;
     ASSERT_TRUE(controller().upload());
     ASSERT_EQ(m_prompts.messages().size(), 2u);
     EXPECT_EQ(m_prompts.messages()[0].text, "program indirme tamamlandı！");
@@ -260,6 +265,7 @@ TEST_F(MainControllerTest, ARefusalAfterTheNamedGapsIsStillReported)
         MainServices{m_prompts, m_mouse, standIn, m_clock, m_paths, nullptr}, m_view, m_windows);
     start();
     controller().setLanguage(Language::English);
+    settings()[XSpeed] = 6;
     ASSERT_TRUE(controller().upload());
     ASSERT_EQ(m_prompts.messages().size(), 2u);
 

@@ -95,6 +95,7 @@ TEST_F(UnsavedChangesTest, WhatCountsAsUnsaved)
         {"factory configuration uploads",
          [this] {
              click(XDpiUp);
+             m_prompts.answerNextQuestion(true);
              click(FactoryButton);
          },
          none},

@@ -124,7 +124,9 @@ TEST_F(WindowTest, AddEventAfterAReplugReadsTheMouseIntoARunningWindow)
     window.initialise();
     window.show();
     ASSERT_EQ(window.state().settings[XDpi], DefaultSettings[XDpi]) << "no mouse at the start";
-    EXPECT_TRUE(prompts.messages().empty());
+    // Only the hint at the virtual mouse that a start without a mouse gives.
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.messages()[0].icon, MessageIcon::Information);
 
     system.replug();
     system.sendUevent("add", 0);
@@ -135,7 +137,7 @@ TEST_F(WindowTest, AddEventAfterAReplugReadsTheMouseIntoARunningWindow)
     EXPECT_EQ(window.state().settings[Rate1000Hz], 1);
     EXPECT_EQ(nodesRead(system), (std::vector<std::string>{"GET hidraw0", "GET hidraw1"}))
         << "one read for both events";
-    EXPECT_TRUE(prompts.messages().empty());
+    EXPECT_EQ(prompts.messages().size(), 1u) << "the arrival said nothing";
 }
 
 // A window on the real backend with prompts that only remember, its files under /run.

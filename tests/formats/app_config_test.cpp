@@ -38,6 +38,23 @@ TEST(AppConfig, OtherEntriesStayAndBadOnesReadAsNothing)
     EXPECT_EQ(ReadRememberedLanguage(file), std::nullopt);
 }
 
+// A notice said once is kept beside the language, and neither write loses the other.
+TEST(AppConfig, NoticesSaidOnceStayWithTheLanguage)
+{
+    ScratchDir dir;
+    const fs::path file = dir.path() / "config" / "bexlan.conf";
+    EXPECT_FALSE(NoticeShown(file, "TryVirtualMouse")) << "first start";
+    ASSERT_TRUE(RememberLanguage(file, Language::English));
+    ASSERT_TRUE(RememberNoticeShown(file, "TryVirtualMouse"));
+    ASSERT_TRUE(RememberNoticeShown(file, "PointerSettingsKeptHere"));
+    ASSERT_TRUE(RememberLanguage(file, Language::Turkish));
+
+    EXPECT_TRUE(NoticeShown(file, "TryVirtualMouse"));
+    EXPECT_TRUE(NoticeShown(file, "PointerSettingsKeptHere"));
+    EXPECT_FALSE(NoticeShown(file, "SomethingElse"));
+    EXPECT_EQ(ReadRememberedLanguage(file), Language::Turkish);
+}
+
 TEST(AppConfig, AFailedWriteSaysWhere)
 {
     ScratchDir dir;

@@ -112,6 +112,32 @@ TEST(MainWindowStartTest, StatusFollowsTheMouseAndApplyWithoutOneSaysSo)
     EXPECT_EQ(test.frame().copy(status), connected);
 }
 
+// A mouse that could not be read says so in the title bar, in the warning colour, and a click
+// there (not a drag of the window) reads it again.
+TEST(MainWindowStartTest, ClickingTheStatusOfAnUnreadMouseReadsItAgain)
+{
+    TestWindow test;
+    VirtualMouseMemory memory = FactoryMemory();
+    memory.settings[1] = 4; // XDpi
+    test.mouse().setMemory(memory);
+    test.mouse().failGets(4, 1);
+    CBexlanDlg& window = test.start();
+    test.controller().setLanguage(Language::English);
+    ASSERT_TRUE(window.state().MouseNotRead);
+    const DrawnText status = MouseStatusText(window.state(), CreateFonts());
+    EXPECT_EQ(status.text, QStringLiteral("Mouse not read: click to read it again"));
+    EXPECT_EQ(window.toolTipAt(status.rect.center()),
+              QStringLiteral("Click to read the mouse's settings again"));
+    const QPoint windowAt = window.pos();
+
+    QTest::mouseClick(test.handle(), Qt::LeftButton, {}, status.rect.center());
+    EXPECT_FALSE(window.state().MouseNotRead);
+    EXPECT_EQ(window.state().settings[XDpi], 4);
+    EXPECT_EQ(window.pos(), windowAt);
+    EXPECT_EQ(MouseStatusText(window.state(), CreateFonts()).text,
+              QStringLiteral("Mouse connected"));
+}
+
 // Close, Cancel and OK end the run with the dialog's result.
 TEST(MainWindowEndTest, EachEndClosesTheWindowWithItsResult)
 {
