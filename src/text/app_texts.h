@@ -20,6 +20,10 @@ enum class AppTextId {
     NotAProfile,               // %1: the file's name
     MacroLibraryFull,          // a new macro with 300 in the library
     MacroRecordCounter,        // %1: records the macro takes against a button's, "31/25"
+    // The lines beside the macro list: the selected slot's number, its events, the macro file.
+    MacroStatusSlot,
+    MacroStatusEvents,
+    MacroStatusFile,
     PointerSettingsNotChanged, // %1: why the desktop did not take them
     // The mouse status in the title bar, and what Apply says without a mouse.
     MouseConnected,

@@ -141,7 +141,8 @@ protected:
                 texts.push_back({drawing.textRect, drawing.textFlags, drawing.text, font,
                                  drawing.pen, drawing.background});
             } else if (drawing.content == RegionContent::MacroList) {
-                for (const MacroListRow& row : DescribeMacroList(state.library, state.macroList)) {
+                for (const MacroListRow& row : DescribeMacroList(state.library, state.macroList,
+                                                                        state.LanguageIndex)) {
                     texts.push_back({row.rect,
                                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                                      row.text, m_fonts.SmallFont, row.pen, row.background});

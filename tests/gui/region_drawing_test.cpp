@@ -168,10 +168,11 @@ TEST_F(RegionDrawingTest, StatusNamesTheSelectedMacroAndTheFile)
     EXPECT_TRUE(describe(85).textFlags & Qt::TextWordWrap);
 }
 
-QStringList rowTexts(const MacroLibrary& library, const MacroListView& view)
+QStringList rowTexts(const MacroLibrary& library, const MacroListView& view,
+                     Language language = Language::Turkish)
 {
     QStringList texts;
-    for (const MacroListRow& row : DescribeMacroList(library, view)) {
+    for (const MacroListRow& row : DescribeMacroList(library, view, language)) {
         texts << row.text;
     }
     return texts;
@@ -182,6 +183,10 @@ TEST_F(RegionDrawingTest, MacroListEndsAtTheFirstEmptySlot)
     MacroLibrary& library = state().library;
     MacroListView& view = state().macroList;
     EXPECT_EQ(rowTexts(library, view), QStringList{QStringLiteral("<yeni makro>")});
+    EXPECT_EQ(rowTexts(library, view, Language::English),
+              QStringList{QStringLiteral("<new macro>")});
+    EXPECT_EQ(rowTexts(library, view, Language::TraditionalChinese),
+              QStringList{QStringLiteral("<新巨集>")});
 
     FillLibrary(library, 25);
     view.MacroListTop = 6;
@@ -190,7 +195,7 @@ TEST_F(RegionDrawingTest, MacroListEndsAtTheFirstEmptySlot)
     EXPECT_EQ(shown.front(), QStringLiteral("m7"));
     EXPECT_EQ(shown.back(), QStringLiteral("<yeni makro>"));
 
-    const std::vector<MacroListRow> rows = DescribeMacroList(library, view);
+    const std::vector<MacroListRow> rows = DescribeMacroList(library, view, Language::Turkish);
     const Rect list = RegionRect(MacroList);
     EXPECT_EQ(rows[0].rect, QRect(list.left + 2, list.top + 1, list.width() - 4, 12));
     EXPECT_EQ(rows[19].rect.top(), list.top + 1 + 19 * 12);
@@ -212,7 +217,7 @@ TEST_F(RegionDrawingTest, MacroListLightsTheHotAndTheSelectedRow)
     library.MacroNames[1].clear();
     view.SelectedMacro = 0;
     view.HotMacroRow = 4;
-    const std::vector<MacroListRow> rows = DescribeMacroList(library, view);
+    const std::vector<MacroListRow> rows = DescribeMacroList(library, view, Language::Turkish);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[1].text, QStringLiteral("Macro 2")) << "an unnamed macro gets its number";
     const std::vector<QColor> pens{kTextWhite, kTextGrey, kTextGrey, kTextGrey, kTextWhite};
