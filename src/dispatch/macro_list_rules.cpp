@@ -176,7 +176,12 @@ std::optional<int> MacroSlotOnButton(const SettingsRecord& settings, const Macro
     const auto& image = settings.MacroImage[static_cast<std::size_t>(button)];
     for (int slot = 0; slot < MacroCountOf(library); ++slot) {
         const MacroRecord& macro = library.MacroSlots[static_cast<std::size_t>(slot)];
-        if (macro.eventCount != 0 && ConvertMacroToImage(macro).image == image) {
+        if (macro.eventCount == 0) {
+            continue;
+        }
+        // A macro of delays alone sends nothing, like a button given no macro.
+        const MacroImageConversion conversion = ConvertMacroToImage(macro);
+        if (conversion.length != 0 && conversion.image == image) {
             return slot;
         }
     }

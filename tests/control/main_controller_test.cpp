@@ -98,8 +98,8 @@ TEST_F(MainControllerTest, UnreadableMouseIsReportedAndTheFactoryProfileLoaded)
 
     ASSERT_EQ(m_prompts.messages().size(), 1u);
     const ScriptedPrompts::Message& message = m_prompts.messages()[0];
-    EXPECT_EQ(message.text, "bilgi alma başarısız！");
-    EXPECT_EQ(message.caption, "başarısız");
+    EXPECT_EQ(message.text, "Fareden ayarlar okunamadı!");
+    EXPECT_EQ(message.caption, "Başarısız");
     EXPECT_EQ(message.icon, MessageIcon::Error);
     EXPECT_EQ(settings()[XDpi], 3);
     EXPECT_EQ(settings()[Rate125Hz], 1);
@@ -239,7 +239,7 @@ TEST_F(MainControllerTest, PointerSettingsTheDesktopDoesNotTakeAreNamedOnce)
     start();
     ASSERT_TRUE(controller().upload());
     ASSERT_EQ(m_prompts.messages().size(), 2u);
-    EXPECT_EQ(m_prompts.messages()[0].text, "program indirme tamamlandı！");
+    EXPECT_EQ(m_prompts.messages()[0].text, "Ayarlar fareye yazıldı");
     EXPECT_EQ(m_prompts.messages()[1].text,
               "Masaüstü şu işaretçi ayarlarını almadı; yalnızca bu programın pointer.ini "
               "dosyasında saklanıyorlar: işaretçi hızı, tekerlek kaydırma satırları, çift tıklama "

@@ -104,7 +104,7 @@ TEST(MainWindowStartTest, StatusFollowsTheMouseAndApplyWithoutOneSaysSo)
     QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(ApplyButton));
     ASSERT_FALSE(test.prompts().messages().empty());
     EXPECT_EQ(test.prompts().messages().back().text,
-              "Bağlı fare yok: ayarlar gönderilmedi. Fareyi takıp yeniden Uygulama'ya tıklayın.");
+              "Bağlı fare yok: ayarlar gönderilmedi. Fareyi takıp yeniden Uygula'ya tıklayın.");
 
     test.mouse().plugIn();
     EXPECT_TRUE(

@@ -11,6 +11,8 @@
 #include "gui/region_drawing.h"
 #include "gui/single_key_window.h"
 #include "gui/text_fitting.h"
+#include "formats/macro_conversion.h"
+#include "text/display_texts.h"
 #include "look/skin_surfaces.h"
 #include "support/macro_libraries.h"
 #include "support/qt_environment.h"
@@ -84,8 +86,8 @@ bool typed(const QString& text)
 {
     return text.contains(QStringLiteral("far too long")) ||
            text.contains(QStringLiteral("very long file")) ||
-           text.contains(QString::fromStdString(FormatKeyCombination(kTenKeys))) ||
-           text.contains(QString::fromStdString(FormatKeyCombination(kSixKeys)));
+           text.contains(QString::fromStdString(DisplayKeyCombination(kTenKeys))) ||
+           text.contains(QString::fromStdString(DisplayKeyCombination(kSixKeys)));
 }
 
 class ReadableTexts : public testing::Test {
@@ -116,13 +118,24 @@ protected:
         state->settings.RegionValues = DefaultSettings;
         state->LanguageIndex = language;
         state->CurrentPage = page;
-        FillLibrary(state->library, 298);
+        // Each macro presses keys of its own, so a button finds the one it plays.
+        FillLibrary(state->library, 298, [](int slot) {
+            MacroRecord record;
+            record.Append(MacroEvent::KeyDown(
+                {static_cast<KeyIndex>(1 + slot / 100), static_cast<KeyIndex>(1 + slot % 100)}));
+            return record;
+        });
         state->library.MacroNames[290] = "A macro with a name far too long for its row 290";
         state->macroList.MacroListTop = 280;
         state->macroList.SelectedMacro = 297;
         state->library.MacroFilePath = "/home/user/macros/a very long file name for macros.mac";
         state->settings[Button3] = FunctionCode(ButtonFunction::Keyboard);
         state->settings.KeyCombo[Button3] = kTenKeys;
+        // Buttons that play macros show the macros' names: a short one and one too long.
+        for (const auto& [button, slot] : {std::pair{Button4, 5}, std::pair{Button5, 290}}) {
+            state->settings[button] = FunctionCode(ButtonFunction::Macro);
+            AssignMacroImage(state->settings, button, state->library.MacroSlots[slot]);
+        }
         return state;
     }
 
@@ -218,7 +231,7 @@ TEST_F(ReadableTexts, MainWindowTextsLieInsideTheirRegions)
             const QRect slot = DescribeRegion(*state, Button2).textRect;
             for (int code = 1; code <= kLastFunctionNameEntry; ++code) {
                 const QString name = QString::fromUtf8(
-                    LookupText(TextTable::FunctionNameTable, code, language).data());
+                    DisplayText(TextTable::FunctionNameTable, code, language).data());
                 if (!name.isEmpty()) {
                     EXPECT_FALSE(expectInside(slot,
                                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

@@ -97,7 +97,7 @@ TEST_F(RegionDrawingTest, CaptionsLoseTheirSpacesAndKeepTheirAlignment)
     const Case cases[] = {
         {65, "Save", Qt::AlignHCenter, 0},
         {130, "Cancel", Qt::AlignHCenter, 0},
-        {125, "Basic configuration", Qt::AlignHCenter, 0},
+        {125, "Basic Settings", Qt::AlignHCenter, 0},
         {11, "Reporting Rate", Qt::AlignHCenter, 0},
         {15, "Colorful", Qt::AlignLeft, 18},
         {33, "Always on 3", Qt::AlignLeft, 18},
@@ -119,9 +119,9 @@ TEST_F(RegionDrawingTest, CaptionsLoseTheirSpacesAndKeepTheirAlignment)
 TEST_F(RegionDrawingTest, MacroListCaptionCountsTheLibrary)
 {
     state().LanguageIndex = Language::English;
-    EXPECT_EQ(textOf(63), QStringLiteral("Macros List 0/300"));
+    EXPECT_EQ(textOf(63), QStringLiteral("Macro List 0/300"));
     FillLibrary(state().library, 12);
-    EXPECT_EQ(textOf(63), QStringLiteral("Macros List 12/300"));
+    EXPECT_EQ(textOf(63), QStringLiteral("Macro List 12/300"));
     EXPECT_EQ(describe(63).textFlags & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
@@ -163,8 +163,10 @@ TEST_F(RegionDrawingTest, StatusNamesTheSelectedMacroAndTheFile)
     state().library.MacroSlots[2].Append(MacroEvent::Delay(5));
     for (const char* path : {"/home/u/macros/set.mac", "C:\\m\\set.mac", "set.mac"}) {
         state().library.MacroFilePath = path;
-        EXPECT_EQ(textOf(85), QStringLiteral("Index: 3\nNumber:2\nFile:set.mac")) << path;
+        EXPECT_EQ(textOf(85), QStringLiteral("Makro 3\nOlay: 2\nDosya: set.mac")) << path;
     }
+    state().LanguageIndex = Language::English;
+    EXPECT_EQ(textOf(85), QStringLiteral("Macro 3\nEvents: 2\nFile: set.mac"));
     EXPECT_TRUE(describe(85).textFlags & Qt::TextWordWrap);
 }
 

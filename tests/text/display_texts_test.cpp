@@ -143,7 +143,7 @@ TEST(DisplayTexts, TextsThatNamedTheWrongThingNameWhatTheControlDoes)
         {TextTable::EditorTextTable, 4, Language::English, "Insert delay"},
         {TextTable::FunctionNameTable, 9, Language::English, "Basic Commands"},
         {TextTable::FunctionNameTable, 12, Language::English, "Disabled"},
-        {TextTable::MessageTable, 14, Language::English, "The settings are now in the mouse."},
+        {TextTable::MessageTable, 14, Language::English, "The settings are now in the mouse"},
         // Bit 8 plays as the back button and bit 16 as forward, whatever the old names said.
         {TextTable::EditorTextTable, 10, Language::English, "Back button"},
         {TextTable::EditorTextTable, 11, Language::English, "Forward button"},
