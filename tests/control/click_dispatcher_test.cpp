@@ -378,7 +378,7 @@ TEST_F(DispatcherTest, AFileThatIsNoProfileIsRefusedByNameAndChangesNothing)
     const auto before = settings().RegionValues;
     m_prompts.answerNextDialog(scratch() / "x.ini");
     dispatch(LoadProfileButton);
-    EXPECT_EQ(lastMessage(), "'x.ini' is not a settings file. The current settings are kept.");
+    EXPECT_EQ(lastMessage(), "'x.ini' is not a profile. The current settings are kept.");
     EXPECT_EQ(settings().RegionValues, before);
 }
 
@@ -390,7 +390,7 @@ TEST_F(DispatcherTest, AProfileThatCannotBeReadSaysWhy)
     const auto before = settings().RegionValues;
     m_prompts.answerNextDialog(folder);
     dispatch(LoadProfileButton);
-    EXPECT_TRUE(lastMessage().starts_with("The settings file could not be read: "))
+    EXPECT_TRUE(lastMessage().starts_with("The profile could not be read: "))
         << lastMessage();
     EXPECT_NE(lastMessage().find(folder.string()), std::string::npos) << lastMessage();
     EXPECT_EQ(settings().RegionValues, before);

@@ -225,7 +225,7 @@ TEST_F(MainControllerTest, ApplyWithoutAMouseSaysSoInTheWindowsLanguage)
     EXPECT_EQ(controller().upload().code(), Errc::NoMouse);
     ASSERT_EQ(m_prompts.messages().size(), 1u);
     EXPECT_EQ(lastMessage(), "No mouse is connected: the settings were not sent. Plug the mouse "
-                             "in and click \"Application\" again.");
+                             "in and click \"Apply\" again.");
     EXPECT_EQ(m_prompts.messages()[0].caption, "Warning");
     EXPECT_TRUE(m_mouse.transfers().empty());
 }

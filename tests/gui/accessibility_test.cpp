@@ -176,7 +176,7 @@ TEST_F(AccessibilityTest, MainWindowAdvancedPage)
     FillLibrary(state().library, 2);
     const std::vector<Expected> rows{
         {QAccessible::Slider,
-         {"Mouse hızı", "滑鼠速度", "Mouse Speed"},
+         {"İşaretçi hızı", "指標速度", "Pointer Speed"},
          {"visible"},
          {kIncrease, kDecrease}},
         {QAccessible::CheckBox,
@@ -269,7 +269,7 @@ TEST_F(AccessibilityTest, MacroEditor)
          {"Sol düğme", "滑鼠左鍵", "Left button"},
          {"focusable"},
          {kPress}},
-        {QAccessible::Button, {"tamam", "確定", "OK"}, {"focusable"}, {kPress}},
+        {QAccessible::Button, {"Tamam", "確定", "OK"}, {"focusable"}, {kPress}},
         {QAccessible::Button, {"Kapat", "關閉", "Close"}, {}, {kPress}},
     };
     for (size_t language = 0; language < kLanguages.size(); ++language) {

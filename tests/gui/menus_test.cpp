@@ -69,7 +69,7 @@ TEST(PopupMenus, ItemsCarryTheirCommandsAndTexts)
     EXPECT_EQ(CMyMenu::CommandOf(nullptr), std::nullopt);
 
     const auto save = BuildSaveMenu(Language::Turkish, nullptr);
-    EXPECT_EQ(save->actions()[0]->text(), QStringLiteral("Farklı\u00A0Kaydet"));
+    EXPECT_EQ(save->actions()[0]->text(), QStringLiteral("Profili farklı kaydet"));
     EXPECT_EQ(CMyMenu::CommandOf(save->actions()[0]), 5040);
     EXPECT_EQ(CMyMenu::CommandOf(save->actions()[5]), 5045);
 }
