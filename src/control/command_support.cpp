@@ -37,9 +37,9 @@ void ShowDispatchMessage(MainController& controller, AppTextId text, std::string
 void ShowDispatchMessage(MainController& controller, AppTextId text, std::string_view argument,
                          int captionEntry, MessageIcon icon)
 {
-    showOwnText(controller, text, argument,
-                DisplayText(TextTable::MessageTable, captionEntry, controller.state().LanguageIndex),
-                icon);
+    showOwnText(
+        controller, text, argument,
+        DisplayText(TextTable::MessageTable, captionEntry, controller.state().LanguageIndex), icon);
 }
 
 void ShowSaveFailure(MainController& controller, const Error& error)

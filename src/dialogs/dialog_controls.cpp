@@ -218,12 +218,12 @@ std::vector<AccessibleControl> ChooserControls(const MacroChooser& chooser, Lang
     AccessibleControl* list =
         add(ChooserRegion::MacroList, ControlRole::List,
             trimmed(DisplayText(TextTable::ChooserTextTable, RegionIndex(ChooserRegion::ListHeader),
-                               language)));
+                                language)));
     list->items = itemsOf(chooser.MacroRows(), chooser.ChosenMacro() - chooser.FirstMacroRow());
     AccessibleControl* preview =
         add(ChooserRegion::EventPreview, ControlRole::List,
             trimmed(DisplayText(TextTable::ChooserTextTable,
-                               RegionIndex(ChooserRegion::PreviewHeader), language)));
+                                RegionIndex(ChooserRegion::PreviewHeader), language)));
     preview->items = itemsOf(chooser.PreviewRows(language), -1);
     for (const RegionLabel& label : chooser.Labels(language, ChooserRegion::None)) {
         const auto region = static_cast<ChooserRegion>(label.region);

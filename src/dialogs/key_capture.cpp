@@ -67,10 +67,10 @@ std::vector<RegionLabel> KeyCapture::Labels(Language language, KeyWindowRegion h
     std::vector<RegionLabel> labels;
     int entry = 0;
     for (KeyWindowRegion button : {KeyWindowRegion::Ok, KeyWindowRegion::Cancel}) {
-        labels.push_back({RegionIndex(button),
-                          std::string(DisplayText(TextTable::KeyWindowTextTable, entry++, language)),
-                          button == hot ? SkinLook::Hot : SkinLook::Normal,
-                          LabelStyle::OnPressButton});
+        labels.push_back(
+            {RegionIndex(button),
+             std::string(DisplayText(TextTable::KeyWindowTextTable, entry++, language)),
+             button == hot ? SkinLook::Hot : SkinLook::Normal, LabelStyle::OnPressButton});
     }
     return labels;
 }

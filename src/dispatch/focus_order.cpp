@@ -124,7 +124,6 @@ std::string labelOf(int region, Language language)
     return trimmed(DisplayText(TextTable::RegionLabelTable, region, language));
 }
 
-
 std::string nameOf(const ControlRow& row, const MainFace& face)
 {
     const Language language = face.language;

@@ -62,9 +62,10 @@ std::vector<MenuItem> MenuItems(MenuKind kind, Language language)
         for (int slot = 0; slot <= kProfileSlotCount; ++slot) {
             const int command = SaveCommand(slot);
             const int entry = command - kFunctionCommandBase;
-            items.push_back({command, entry,
-                             std::string(DisplayText(TextTable::FunctionNameTable, entry, language)),
-                             std::nullopt});
+            items.push_back(
+                {command, entry,
+                 std::string(DisplayText(TextTable::FunctionNameTable, entry, language)),
+                 std::nullopt});
         }
         return items;
     }

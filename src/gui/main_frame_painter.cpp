@@ -133,7 +133,8 @@ void MainFramePainter::drawRegion(QPainter& painter, const MainWindowState& stat
         break;
     case RegionContent::MacroList:
         painter.setFont(m_fonts.SmallFont);
-        for (const MacroListRow& row : DescribeMacroList(state.library, state.macroList, state.LanguageIndex)) {
+        for (const MacroListRow& row :
+             DescribeMacroList(state.library, state.macroList, state.LanguageIndex)) {
             painter.setPen(row.pen);
             DrawFittedText(painter, row.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                            row.text);

@@ -77,8 +77,8 @@ void describeLabel(RegionDrawing& drawing, const MainWindowState& state, int reg
     switch (code.front()) {
     case 'B':
         setText(drawing,
-                FromUtf8(ButtonFunctionText(state.settings, state.library, region,
-                                            state.LanguageIndex)),
+                FromUtf8(
+                    ButtonFunctionText(state.settings, state.library, region, state.LanguageIndex)),
                 Qt::AlignLeft | kOneLine);
         return;
     case 'S':
@@ -182,7 +182,7 @@ RegionDrawing DescribeRegion(const MainWindowState& state, int region)
 }
 
 std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library, const MacroListView& view,
-                                           Language language)
+                                            Language language)
 {
     std::vector<MacroListRow> rows;
     const Rect list = RegionRect(MacroList);

@@ -58,6 +58,6 @@ struct MacroListRow {
 // The rows of the macro list (MacroList): from MacroListTop, at most 20, one per macro, then
 // the new-macro row while the library has room; the list never reads past the last slot.
 std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library, const MacroListView& view,
-                                           Language language);
+                                            Language language);
 
 } // namespace bexlan

@@ -213,13 +213,13 @@ constexpr Correction kCorrections[] = {
     {TextTable::EditorEventKindTable, 4, Language::TraditionalChinese, u8"按住"},
     {TextTable::EditorEventKindTable, 4, Language::English, u8"Held down"},
 };
-// clang-format on
 
 struct KeyNameCorrection {
     KeyIndex key;
     std::u8string_view name;
 };
 
+// The arrows were a symbol font's code points, which other fonts draw as other shapes.
 constexpr KeyNameCorrection kKeyNames[] = {
     {84, u8"↑"},
     {85, u8"←"},
@@ -229,6 +229,7 @@ constexpr KeyNameCorrection kKeyNames[] = {
     {15, u8"Scroll Lock"},
     {76, u8"Menu"},
 };
+// clang-format on
 
 constexpr std::array<std::u8string_view, kLanguageCount> kNewMacroPlaceholders{
     u8"<yeni makro>", u8"<新巨集>", u8"<new macro>"};
@@ -285,8 +286,9 @@ std::string_view NewMacroPlaceholder(Language language)
 
 bool IsNewMacroPlaceholder(std::string_view text)
 {
-    return std::any_of(kNewMacroPlaceholders.begin(), kNewMacroPlaceholders.end(),
-                       [&](std::u8string_view placeholder) { return asChars(placeholder) == text; });
+    return std::any_of(
+        kNewMacroPlaceholders.begin(), kNewMacroPlaceholders.end(),
+        [&](std::u8string_view placeholder) { return asChars(placeholder) == text; });
 }
 
 } // namespace bexlan

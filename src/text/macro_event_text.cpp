@@ -39,7 +39,8 @@ std::string MacroEventText(const MacroEvent& event, int number, const EventTextT
     switch (static_cast<MacroEventKind>(event.kind)) {
     case MacroEventKind::MacroMouseDown:
         if (event.data[1] == kMacroWheelUp)
-            return row(number, kind(KindMouse), DisplayText(tables.names, tables.wheelUp, language));
+            return row(number, kind(KindMouse),
+                       DisplayText(tables.names, tables.wheelUp, language));
         if (event.data[1] == kMacroWheelDown)
             return row(number, kind(KindMouse),
                        DisplayText(tables.names, tables.wheelDown, language));

@@ -390,8 +390,7 @@ TEST_F(DispatcherTest, AProfileThatCannotBeReadSaysWhy)
     const auto before = settings().RegionValues;
     m_prompts.answerNextDialog(folder);
     dispatch(LoadProfileButton);
-    EXPECT_TRUE(lastMessage().starts_with("The profile could not be read: "))
-        << lastMessage();
+    EXPECT_TRUE(lastMessage().starts_with("The profile could not be read: ")) << lastMessage();
     EXPECT_NE(lastMessage().find(folder.string()), std::string::npos) << lastMessage();
     EXPECT_EQ(settings().RegionValues, before);
 }

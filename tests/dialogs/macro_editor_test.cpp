@@ -310,12 +310,10 @@ TEST(MacroEventText, ListsEveryKindInTheEditorsWords)
     };
     const Row rows[] = {
         {MacroEvent::MouseDown(0, kMacroWheelUp), Language::English, "3:\t<Mouse>\t<Wheel up>"},
-        {MacroEvent::MouseDown(0, kMacroWheelDown), Language::English,
-         "3:\t<Mouse>\t<Wheel down>"},
+        {MacroEvent::MouseDown(0, kMacroWheelDown), Language::English, "3:\t<Mouse>\t<Wheel down>"},
         {MacroEvent::MouseDown(kForwardButtonBit), Language::English,
          "3:\t<Press>\t<Forward button>"},
-        {MacroEvent::MouseUp(kBackButtonBit), Language::Turkish,
-         "3:\t<Bırak>\t<Geri düğmesi>"},
+        {MacroEvent::MouseUp(kBackButtonBit), Language::Turkish, "3:\t<Bırak>\t<Geri düğmesi>"},
         {MacroEvent::Delay(250), Language::English, "3:\t<Delay>\t<250 ms>"},
         {MacroEvent::KeyUp(Keys({kLCtrl, kC})), Language::English, "3:\t<Release>\t<LCtrl+C>"},
         {MacroEvent::DpiStep(1), Language::English, "3:\t<#7>"},

@@ -160,9 +160,8 @@ TEST_F(FocusOrderTest, TheMacroListListsEveryMacroAndTheFreeSlot)
     library.MacroNames[1] = "mine";
     list.SelectedMacro = 1;
     const AccessibleControl macros = control(MacroList, Page::Advanced);
-    EXPECT_EQ(macros.items,
-              (std::vector<ControlItem>{
-                  {"Macro 1", false}, {"mine", true}, {"<new macro>", false}}));
+    EXPECT_EQ(macros.items, (std::vector<ControlItem>{
+                                {"Macro 1", false}, {"mine", true}, {"<new macro>", false}}));
 }
 
 TEST_F(FocusOrderTest, KeysActOnTheFocusedControl)

@@ -351,8 +351,7 @@ TEST(ButtonFunctionText, AButtonShowsItsMacrosNameItsKeysOrItsFunction)
         {-1, Language::English, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ButtonFunctionText(settings, *library, c.button, c.language), c.text)
-            << c.button;
+        EXPECT_EQ(ButtonFunctionText(settings, *library, c.button, c.language), c.text) << c.button;
     }
 
     // A macro deleted from the library leaves the button with its records and no name.

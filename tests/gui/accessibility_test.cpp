@@ -265,10 +265,7 @@ TEST_F(AccessibilityTest, MacroEditor)
          {"Bastıktan sonra bekle", "按下後插入延時", "Delay after press"},
          {"checkable", "!checked"},
          {kToggle}},
-        {QAccessible::Button,
-         {"Sol düğme", "滑鼠左鍵", "Left button"},
-         {"focusable"},
-         {kPress}},
+        {QAccessible::Button, {"Sol düğme", "滑鼠左鍵", "Left button"}, {"focusable"}, {kPress}},
         {QAccessible::Button, {"Tamam", "確定", "OK"}, {"focusable"}, {kPress}},
         {QAccessible::Button, {"Kapat", "關閉", "Close"}, {}, {kPress}},
     };
@@ -284,9 +281,7 @@ TEST_F(AccessibilityTest, MacroEditor)
     EXPECT_EQ(editor.Record().eventCount, 2) << "a press and a release";
     child(editor, QAccessible::SpinBox, "Delay")->actionInterface()->doAction(kIncrease);
     EXPECT_EQ(editor.Editor().DelayValue(), MacroEditor::kInitialDelay + 1);
-    child(editor, QAccessible::CheckBox, "Delay after press")
-        ->actionInterface()
-        ->doAction(kToggle);
+    child(editor, QAccessible::CheckBox, "Delay after press")->actionInterface()->doAction(kToggle);
     EXPECT_EQ(editor.Editor().DelayAfterPress(), DelayCheck::On);
 }
 

@@ -3,6 +3,7 @@
 // the skin shows under it.
 #include "dialogs/macro_editor.h"
 #include "dispatch/window_regions.h"
+#include "formats/macro_conversion.h"
 #include "gui/choice_window.h"
 #include "gui/drawing.h"
 #include "gui/macro_window.h"
@@ -11,13 +12,12 @@
 #include "gui/region_drawing.h"
 #include "gui/single_key_window.h"
 #include "gui/text_fitting.h"
-#include "formats/macro_conversion.h"
-#include "text/display_texts.h"
 #include "look/skin_surfaces.h"
 #include "support/macro_libraries.h"
 #include "support/qt_environment.h"
 #include "support/test_window.h"
 #include "support/text_bounds.h"
+#include "text/display_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -154,8 +154,8 @@ protected:
                 texts.push_back({drawing.textRect, drawing.textFlags, drawing.text, font,
                                  drawing.pen, drawing.background});
             } else if (drawing.content == RegionContent::MacroList) {
-                for (const MacroListRow& row : DescribeMacroList(state.library, state.macroList,
-                                                                        state.LanguageIndex)) {
+                for (const MacroListRow& row :
+                     DescribeMacroList(state.library, state.macroList, state.LanguageIndex)) {
                     texts.push_back({row.rect,
                                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                                      row.text, m_fonts.SmallFont, row.pen, row.background});

@@ -168,26 +168,18 @@ TEST(DisplayTexts, MacroRowsSayPressAndReleaseAndNameTheSideButtons)
         std::string_view row;
     };
     const Case cases[] = {
-        {MacroEvent::MouseDown(0x01), Language::English,
-         "1:\t<Press>\t<Left button>"},
-        {MacroEvent::MouseUp(0x01), Language::English,
-         "1:\t<Release>\t<Left button>"},
-        {MacroEvent::MouseDown(0x08), Language::English,
-         "1:\t<Press>\t<Back button>"},
-        {MacroEvent::MouseUp(0x10), Language::English,
-         "1:\t<Release>\t<Forward button>"},
-        {MacroEvent::MouseUp(0x08), Language::Turkish,
-         "1:\t<Bırak>\t<Geri düğmesi>"},
-        {MacroEvent::KeyDown({70, 84}), Language::English,
-         "1:\t<Press>\t<LCtrl+↑>"},
-        {MacroEvent::KeyUp({85, 86, 87}), Language::TraditionalChinese,
-         "1:\t<放開>\t<←+↓+→>"},
+        {MacroEvent::MouseDown(0x01), Language::English, "1:\t<Press>\t<Left button>"},
+        {MacroEvent::MouseUp(0x01), Language::English, "1:\t<Release>\t<Left button>"},
+        {MacroEvent::MouseDown(0x08), Language::English, "1:\t<Press>\t<Back button>"},
+        {MacroEvent::MouseUp(0x10), Language::English, "1:\t<Release>\t<Forward button>"},
+        {MacroEvent::MouseUp(0x08), Language::Turkish, "1:\t<Bırak>\t<Geri düğmesi>"},
+        {MacroEvent::KeyDown({70, 84}), Language::English, "1:\t<Press>\t<LCtrl+↑>"},
+        {MacroEvent::KeyUp({85, 86, 87}), Language::TraditionalChinese, "1:\t<放開>\t<←+↓+→>"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MacroEventText(c.event, 1, EditorEventTexts, c.language), c.row);
     }
-    EXPECT_EQ(MacroEventText(MacroEvent::MouseDown(0x10), 2,
-                             ChooserEventTexts, Language::English),
+    EXPECT_EQ(MacroEventText(MacroEvent::MouseDown(0x10), 2, ChooserEventTexts, Language::English),
               "2:\t<Press>\t<Forward button>");
     EXPECT_EQ(HeldKeysText({72, 31}, Language::English), "<Held down>\tLAlt+Tab");
 }

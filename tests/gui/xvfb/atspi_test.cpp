@@ -172,8 +172,8 @@ TEST(AtSpiTest, AClientSeesTheNamedControlsAndFollowsTheFocus)
     EXPECT_EQ(
         trail,
         (QStringList{QStringLiteral("English"), QStringLiteral("Minimise"), QStringLiteral("Close"),
-                     QStringLiteral("Basic Settings"),
-                     QStringLiteral("Advanced Settings"), QStringLiteral("Button 2: Right Button"),
+                     QStringLiteral("Basic Settings"), QStringLiteral("Advanced Settings"),
+                     QStringLiteral("Button 2: Right Button"),
                      QStringLiteral("Button 3: Middle Button"), QStringLiteral("Button 4: Back")}));
 }
 
