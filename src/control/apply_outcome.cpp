@@ -1,5 +1,7 @@
 #include "control/apply_outcome.h"
 
+#include "text/display_texts.h"
+
 namespace bexlan {
 
 namespace {
@@ -18,7 +20,7 @@ std::optional<MessageBoxText> DescribeApply(const ApplyResult& result, Language 
     if (!result.ok() && (code == Errc::NoMouse || code == Errc::Declined)) {
         return std::nullopt;
     }
-    const std::string failCaption(LookupText(TextTable::MessageTable, MessageFail, language));
+    const std::string failCaption(DisplayText(TextTable::MessageTable, MessageFail, language));
     if (code == Errc::Disconnected) {
         return MessageBoxText{
             std::string(AppText(AppTextId::MouseDisconnectedDuringApply, language)) + "\n" +

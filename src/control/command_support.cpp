@@ -3,6 +3,7 @@
 #include "control/main_controller.h"
 #include "control/prompts.h"
 #include "formats/profile.h"
+#include "text/display_texts.h"
 
 #include <string>
 
@@ -36,19 +37,19 @@ void ShowDispatchMessage(MainController& controller, AppTextId text, std::string
 void ShowDispatchMessage(MainController& controller, AppTextId text, std::string_view argument,
                          int captionEntry, MessageIcon icon)
 {
-    showOwnText(controller, text, argument,
-                LookupText(TextTable::MessageTable, captionEntry, controller.state().LanguageIndex),
-                icon);
+    showOwnText(
+        controller, text, argument,
+        DisplayText(TextTable::MessageTable, captionEntry, controller.state().LanguageIndex), icon);
 }
 
 void ShowSaveFailure(MainController& controller, const Error& error)
 {
     const Language language = controller.state().LanguageIndex;
     const std::string text =
-        std::string(LookupText(TextTable::MessageTable, MessageFileSaveFailed, language)) + "\n" +
+        std::string(DisplayText(TextTable::MessageTable, MessageFileSaveFailed, language)) + "\n" +
         error.message;
     controller.services().prompts.message(
-        text, LookupText(TextTable::MessageTable, MessageError, language), MessageIcon::None);
+        text, DisplayText(TextTable::MessageTable, MessageError, language), MessageIcon::None);
 }
 
 void ShowFileWarningOnce(MainController& controller, const Error& error)

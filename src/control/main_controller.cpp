@@ -519,6 +519,8 @@ void MainController::setLanguage(Language language)
 void MainController::chooseLanguage(Language language)
 {
     m_state->LanguageIndex = language;
+    // The choice already shows it; the name entry may hold a text of the old language.
+    m_view.showLanguage(language);
     m_view.invalidateAll();
     if (const Status kept = RememberLanguage(m_services.paths.configFile(), language); !kept) {
         ShowDispatchMessage(*this, AppTextId::LanguageNotRemembered, kept.message(),

@@ -1,6 +1,7 @@
 #include "dialogs/dialog_controls.h"
 
 #include "text/app_texts.h"
+#include "text/display_texts.h"
 
 #include <algorithm>
 
@@ -216,13 +217,13 @@ std::vector<AccessibleControl> ChooserControls(const MacroChooser& chooser, Lang
         std::string(AppText(AppTextId::CloseName, language)));
     AccessibleControl* list =
         add(ChooserRegion::MacroList, ControlRole::List,
-            trimmed(LookupText(TextTable::ChooserTextTable, RegionIndex(ChooserRegion::ListHeader),
-                               language)));
+            trimmed(DisplayText(TextTable::ChooserTextTable, RegionIndex(ChooserRegion::ListHeader),
+                                language)));
     list->items = itemsOf(chooser.MacroRows(), chooser.ChosenMacro() - chooser.FirstMacroRow());
     AccessibleControl* preview =
         add(ChooserRegion::EventPreview, ControlRole::List,
-            trimmed(LookupText(TextTable::ChooserTextTable,
-                               RegionIndex(ChooserRegion::PreviewHeader), language)));
+            trimmed(DisplayText(TextTable::ChooserTextTable,
+                                RegionIndex(ChooserRegion::PreviewHeader), language)));
     preview->items = itemsOf(chooser.PreviewRows(language), -1);
     for (const RegionLabel& label : chooser.Labels(language, ChooserRegion::None)) {
         const auto region = static_cast<ChooserRegion>(label.region);

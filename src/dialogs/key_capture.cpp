@@ -1,5 +1,7 @@
 #include "dialogs/key_capture.h"
 
+#include "text/display_texts.h"
+
 namespace bexlan {
 
 namespace {
@@ -56,7 +58,7 @@ std::optional<KeyCombination> KeyCapture::Chosen() const
 
 std::string KeyCapture::CombinationText() const
 {
-    return FormatKeyCombination(m_held.Keys());
+    return DisplayKeyCombination(m_held.Keys());
 }
 
 std::vector<RegionLabel> KeyCapture::Labels(Language language, KeyWindowRegion hot) const
@@ -65,10 +67,10 @@ std::vector<RegionLabel> KeyCapture::Labels(Language language, KeyWindowRegion h
     std::vector<RegionLabel> labels;
     int entry = 0;
     for (KeyWindowRegion button : {KeyWindowRegion::Ok, KeyWindowRegion::Cancel}) {
-        labels.push_back({RegionIndex(button),
-                          std::string(LookupText(TextTable::KeyWindowTextTable, entry++, language)),
-                          button == hot ? SkinLook::Hot : SkinLook::Normal,
-                          LabelStyle::OnPressButton});
+        labels.push_back(
+            {RegionIndex(button),
+             std::string(DisplayText(TextTable::KeyWindowTextTable, entry++, language)),
+             button == hot ? SkinLook::Hot : SkinLook::Normal, LabelStyle::OnPressButton});
     }
     return labels;
 }

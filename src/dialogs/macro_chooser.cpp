@@ -1,5 +1,6 @@
 #include "dialogs/macro_chooser.h"
 
+#include "text/display_texts.h"
 #include "text/macro_event_text.h"
 
 #include <algorithm>
@@ -146,14 +147,14 @@ int MacroChooser::ListedEventRows() const
 
 std::string MacroChooser::MacroListHeader(Language language) const
 {
-    std::string text(LookupText(TextTable::ChooserTextTable, MacrosListEntry, language));
+    std::string text(DisplayText(TextTable::ChooserTextTable, MacrosListEntry, language));
     text += " " + std::to_string(m_chosenMacro + 1) + "/" + std::to_string(m_choiceCount);
     return text;
 }
 
 std::string MacroChooser::PreviewHeader(Language language) const
 {
-    std::string text(LookupText(TextTable::ChooserTextTable, MacrosSettingsEntry, language));
+    std::string text(DisplayText(TextTable::ChooserTextTable, MacrosSettingsEntry, language));
     text += " " + std::to_string(m_preview.UsedEvents());
     return text;
 }
@@ -255,7 +256,7 @@ std::vector<RegionLabel> MacroChooser::Labels(Language language, ChooserRegion h
         const auto region = static_cast<ChooserRegion>(index);
         if (!isPressButton(region))
             continue;
-        const std::string_view text = LookupText(TextTable::ChooserTextTable, index, language);
+        const std::string_view text = DisplayText(TextTable::ChooserTextTable, index, language);
         if (text.empty())
             continue;
         labels.push_back({index, std::string(text),

@@ -3,6 +3,7 @@
 
 #include "core/mouse_buttons.h"
 #include "text/app_texts.h"
+#include "text/display_texts.h"
 #include "text/macro_event_text.h"
 
 #include <algorithm>
@@ -254,7 +255,7 @@ std::vector<RegionLabel> MacroEditor::Labels(Language language, EditorRegion hot
         const auto region = static_cast<EditorRegion>(index);
         if (EditorControlOf(region) == EditorControl::Area)
             continue;
-        const std::string_view text = LookupText(TextTable::EditorTextTable, index, language);
+        const std::string_view text = DisplayText(TextTable::EditorTextTable, index, language);
         if (text.empty())
             continue;
         labels.push_back(

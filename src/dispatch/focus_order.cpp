@@ -4,6 +4,7 @@
 #include "core/key_table.h"
 #include "dispatch/slider_rules.h"
 #include "text/app_texts.h"
+#include "text/display_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -120,26 +121,18 @@ std::string trimmed(std::string_view text)
 
 std::string labelOf(int region, Language language)
 {
-    return trimmed(LookupText(TextTable::RegionLabelTable, region, language));
+    return trimmed(DisplayText(TextTable::RegionLabelTable, region, language));
 }
 
-std::string functionText(const SettingsRecord& settings, int region, Language language)
+std::string nameOf(const ControlRow& row, const MainFace& face)
 {
-    const int32_t code = settings.RegionValues[static_cast<size_t>(region)];
-    if (code == FunctionCode(ButtonFunction::Keyboard) && region < kButtonCount) {
-        return FormatKeyCombination(settings.KeyCombo[static_cast<size_t>(region)]);
-    }
-    return trimmed(LookupText(TextTable::FunctionNameTable, code, language));
-}
-
-std::string nameOf(const ControlRow& row, const SettingsRecord& settings, Language language)
-{
+    const Language language = face.language;
     switch (row.naming) {
     case Naming::Label:
         return labelOf(row.id, language);
     case Naming::ButtonRow:
         return FormatAppText(AppTextId::ButtonRowName, language, std::to_string(row.id + 1)) +
-               ": " + functionText(settings, row.id, language);
+               ": " + trimmed(ButtonFunctionText(face.settings, face.library, row.id, language));
     case Naming::Text:
         return row.arg == 0 ? std::string(AppText(*row.text, language))
                             : FormatAppText(*row.text, language, std::to_string(row.arg));
@@ -222,13 +215,15 @@ bool checkable(const ControlRow& row)
            row.role == ControlRole::PageTab || ProfileSlotOfRegion(row.id).has_value();
 }
 
-std::vector<ControlItem> macroItems(const MacroLibrary& library, const MacroListView& view)
+std::vector<ControlItem> macroItems(const MacroLibrary& library, const MacroListView& view,
+                                    Language language)
 {
     std::vector<ControlItem> items;
     const int count = MacroCountOf(library);
     const int selected = SelectedSlot(library, view);
     for (int slot = 0; slot <= count; ++slot) {
-        items.push_back({slot == count ? std::string(kNewMacroName) : NameEntryText(library, slot),
+        items.push_back({slot == count ? std::string(NewMacroPlaceholder(language))
+                                       : NameEntryText(library, slot),
                          slot == selected});
     }
     return items;
@@ -286,7 +281,7 @@ std::vector<AccessibleControl> MainControls(const MainFace& face)
         AccessibleControl control;
         control.id = row.id;
         control.role = row.role;
-        control.name = nameOf(row, face.settings, face.language);
+        control.name = nameOf(row, face);
         control.actions = actionsOf(row);
         control.rect = row.id < kRegionCount ? RegionRect(row.id) : Rect{0, 0, 0, 0};
         const bool shown = shownOn(row.id, face.page);
@@ -307,7 +302,7 @@ std::vector<AccessibleControl> MainControls(const MainFace& face)
         }
         if (row.id == MacroList) {
             control.name = labelOf(MacroListCaption, face.language);
-            control.items = macroItems(face.library, face.list);
+            control.items = macroItems(face.library, face.list, face.language);
         }
         controls.push_back(std::move(control));
     }

@@ -1,7 +1,10 @@
 #include "dispatch/macro_list_rules.h"
 
+#include "core/button_functions.h"
 #include "dispatch/region_table.h"
+#include "formats/macro_conversion.h"
 #include "formats/macro_file.h"
+#include "text/display_texts.h"
 #include "text/text_codec.h"
 
 #include <algorithm>
@@ -84,7 +87,7 @@ std::string SelectHotRow(const MacroLibrary& library, MacroListView& view)
 void RenameSelected(MacroLibrary& library, const MacroListView& view, std::string_view text)
 {
     std::string name;
-    if (text != kNewMacroName) {
+    if (!IsNewMacroPlaceholder(text)) {
         name.assign(text);
         std::replace_if(
             name.begin(), name.end(),
@@ -162,6 +165,45 @@ StoreResult StoreEditedMacro(MacroLibrary& library, MacroListView& view, const M
     ++library.MacroCount;
     ++view.SelectedMacro;
     return StoreResult::Added;
+}
+
+std::optional<int> MacroSlotOnButton(const SettingsRecord& settings, const MacroLibrary& library,
+                                     int button)
+{
+    if (button < 0 || button >= kButtonCount) {
+        return std::nullopt;
+    }
+    const auto& image = settings.MacroImage[static_cast<std::size_t>(button)];
+    for (int slot = 0; slot < MacroCountOf(library); ++slot) {
+        const MacroRecord& macro = library.MacroSlots[static_cast<std::size_t>(slot)];
+        if (macro.eventCount == 0) {
+            continue;
+        }
+        // A macro of delays alone sends nothing, like a button given no macro.
+        const MacroImageConversion conversion = ConvertMacroToImage(macro);
+        if (conversion.length != 0 && conversion.image == image) {
+            return slot;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ButtonFunctionText(const SettingsRecord& settings, const MacroLibrary& library,
+                               int button, Language language)
+{
+    if (button < 0 || button >= kButtonCount) {
+        return {};
+    }
+    const int32_t code = settings.RegionValues[static_cast<std::size_t>(button)];
+    if (code == FunctionCode(ButtonFunction::Keyboard)) {
+        return DisplayKeyCombination(settings.KeyCombo[static_cast<std::size_t>(button)]);
+    }
+    if (code == FunctionCode(ButtonFunction::Macro)) {
+        if (const std::optional<int> slot = MacroSlotOnButton(settings, library, button)) {
+            return library.DisplayName(*slot);
+        }
+    }
+    return std::string(DisplayText(TextTable::FunctionNameTable, code, language));
 }
 
 } // namespace bexlan

@@ -2,7 +2,9 @@
 
 #include "core/macro_library.h"
 #include "core/result.h"
+#include "core/settings_record.h"
 #include "dispatch/dispatch_rules.h"
+#include "text/language_tables.h"
 
 #include <optional>
 #include <string>
@@ -27,8 +29,8 @@ struct MacroListView {
     friend bool operator==(const MacroListView&, const MacroListView&) = default;
 };
 
-// The text the list shows on the free slot, and the name entry when the free slot (or any
-// empty slot) is selected; the same in every language.
+// What the name entry holds when the free slot (or any empty slot) is selected; the windows
+// show it in their language (NewMacroPlaceholder).
 inline constexpr std::string_view kNewMacroName = "<yeni makro>";
 
 // The main window's macro list shows 20 rows.
@@ -67,9 +69,9 @@ std::string NameEntryText(const MacroLibrary& library, int slot);
 // Returns the name entry's new text.
 std::string SelectHotRow(const MacroLibrary& library, MacroListView& view);
 
-// `text` becomes the name of the selected slot. The placeholder kNewMacroName means no name,
-// and line breaks and other control characters become spaces so a name stays one line of
-// the name file. Names are cut to the 255 UTF-16 characters a name file keeps.
+// `text` becomes the name of the selected slot. The new-macro placeholder, in any language,
+// means no name, and line breaks and other control characters become spaces so a name stays
+// one line of the name file. Names are cut to the 255 UTF-16 characters a name file keeps.
 void RenameSelected(MacroLibrary& library, const MacroListView& view, std::string_view text);
 
 struct DeleteOutcome {
@@ -96,5 +98,18 @@ enum class StoreResult {
 
 // Takes the editor's record into the selected slot. An empty record is never stored.
 StoreResult StoreEditedMacro(MacroLibrary& library, MacroListView& view, const MacroRecord& record);
+
+// The first library slot whose macro gives the records that button `button` (0..9) sends;
+// nullopt when none does (a macro read from the mouse without its file, or a library loaded
+// since) or the index is no button. A button keeps only the records, so this is how it finds
+// its macro's name again, after a profile was loaded too.
+std::optional<int> MacroSlotOnButton(const SettingsRecord& settings, const MacroLibrary& library,
+                                     int button);
+
+// What a button shows for its function: the key combination it sends, the name of the macro
+// it plays (the function's name when the library does not hold that macro), or the function's
+// name, untrimmed. "" for an index that is no button.
+std::string ButtonFunctionText(const SettingsRecord& settings, const MacroLibrary& library,
+                               int button, Language language);
 
 } // namespace bexlan

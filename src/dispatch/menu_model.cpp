@@ -1,5 +1,7 @@
 #include "dispatch/menu_model.h"
 
+#include "text/display_texts.h"
+
 namespace bexlan {
 
 namespace {
@@ -13,7 +15,7 @@ MenuItem functionItem(ButtonFunction function, Language language)
     const int code = FunctionCode(function);
     return MenuItem{
         FunctionCommand(function), FunctionNameEntry(code),
-        std::string(LookupText(TextTable::FunctionNameTable, FunctionNameEntry(code), language)),
+        std::string(DisplayText(TextTable::FunctionNameTable, FunctionNameEntry(code), language)),
         std::nullopt};
 }
 
@@ -60,9 +62,10 @@ std::vector<MenuItem> MenuItems(MenuKind kind, Language language)
         for (int slot = 0; slot <= kProfileSlotCount; ++slot) {
             const int command = SaveCommand(slot);
             const int entry = command - kFunctionCommandBase;
-            items.push_back({command, entry,
-                             std::string(LookupText(TextTable::FunctionNameTable, entry, language)),
-                             std::nullopt});
+            items.push_back(
+                {command, entry,
+                 std::string(DisplayText(TextTable::FunctionNameTable, entry, language)),
+                 std::nullopt});
         }
         return items;
     }

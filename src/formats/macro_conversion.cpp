@@ -1,6 +1,7 @@
 #include "formats/macro_conversion.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "core/key_table.h"
@@ -66,8 +67,9 @@ struct ConvertedRecord {
     bool anythingHeld; // a key or mouse button is down after it
 };
 
-// Every record of the macro, uncut, with the delays in their tails.
-std::vector<ConvertedRecord> convertAll(const MacroRecord& macro)
+// The records of the macro, uncut, with the delays in their tails; no more than `limit`.
+std::vector<ConvertedRecord> convertAll(const MacroRecord& macro,
+                                        std::size_t limit = std::numeric_limits<std::size_t>::max())
 {
     std::vector<ConvertedRecord> records;
     // A key record holds the whole keyboard's state; mouse records press and release the
@@ -103,6 +105,8 @@ std::vector<ConvertedRecord> convertAll(const MacroRecord& macro)
             break;
         }
         records.push_back({record, i, keysHeld || buttonsHeld != 0});
+        if (records.size() == limit)
+            break;
     }
     return records;
 }
@@ -116,7 +120,9 @@ int MacroButtonRecords(const MacroRecord& macro)
 
 MacroImageConversion ConvertMacroToImage(const MacroRecord& macro)
 {
-    const std::vector<ConvertedRecord> records = convertAll(macro);
+    // One record past what a button holds decides the cut; the rest cannot change it, and a
+    // long macro converts as fast as a short one.
+    const std::vector<ConvertedRecord> records = convertAll(macro, kMaxMacroRecords + 1);
     MacroImageConversion result;
     int kept = static_cast<int>(records.size());
     if (kept > kMaxMacroRecords) {

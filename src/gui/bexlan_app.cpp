@@ -16,6 +16,7 @@
 #include "system/app_paths.h"
 #include "system/clock.h"
 #include "system/pointer_settings.h"
+#include "text/display_texts.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -35,10 +36,10 @@ constexpr int kScreenshotQuality = 50;
 
 void reportMissingSkin(Prompts& prompts, const std::filesystem::path& path)
 {
-    // Nothing has chosen a language yet, so the text is Turkish, with the path right after it.
+    // Nothing has chosen a language yet, so the text is Turkish, with the path on its own line.
     const std::string_view text =
-        LookupText(TextTable::MessageTable, MessageFileMissing, Language::Turkish);
-    prompts.message(std::string(text) + FromFilesystemPath(path).toStdString(), "Error",
+        DisplayText(TextTable::MessageTable, MessageFileMissing, Language::Turkish);
+    prompts.message(std::string(text) + "\n" + FromFilesystemPath(path).toStdString(), "Error",
                     MessageIcon::None);
 }
 

@@ -117,7 +117,8 @@ void MainFramePainter::drawRegion(QPainter& painter, const MainWindowState& stat
         break;
     case RegionContent::MacroList:
         painter.setFont(m_fonts.SmallFont);
-        for (const MacroListRow& row : DescribeMacroList(state.library, state.macroList)) {
+        for (const MacroListRow& row :
+             DescribeMacroList(state.library, state.macroList, state.LanguageIndex)) {
             painter.setPen(row.pen);
             DrawFittedText(painter, row.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                            row.text);

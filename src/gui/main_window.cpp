@@ -5,6 +5,7 @@
 #include "gui/drawing.h"
 #include "gui/prompts.h"
 #include "gui/skin_images.h"
+#include "text/display_texts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -93,7 +94,10 @@ std::string CBexlanDlg::nameText() const
 
 void CBexlanDlg::setNameText(std::string_view text)
 {
-    m_nameEdit->setText(FromUtf8(text));
+    // The rules name the new macro in one form; the entry shows it in the window's language.
+    m_nameEdit->setText(FromUtf8(IsNewMacroPlaceholder(text)
+                                     ? NewMacroPlaceholder(m_controller.state().LanguageIndex)
+                                     : text));
 }
 
 void CBexlanDlg::showPageControls(Page page)
@@ -107,6 +111,9 @@ void CBexlanDlg::showLanguage(Language language)
     if (m_languageCombo->currentIndex() != index) {
         const QSignalBlocker quiet(m_languageCombo);
         m_languageCombo->setCurrentIndex(index);
+    }
+    if (IsNewMacroPlaceholder(nameText())) {
+        m_nameEdit->setText(FromUtf8(NewMacroPlaceholder(language)));
     }
 }
 

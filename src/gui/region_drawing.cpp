@@ -6,6 +6,8 @@
 #include "dispatch/slider_rules.h"
 #include "gui/qt_strings.h"
 #include "look/skin_surfaces.h"
+#include "text/app_texts.h"
+#include "text/display_texts.h"
 #include "text/language_tables.h"
 
 #include <algorithm>
@@ -34,7 +36,7 @@ bool isLargeFont(int region)
 
 QString text(TextTable table, int entry, Language language)
 {
-    return FromUtf8(LookupText(table, entry, language));
+    return FromUtf8(DisplayText(table, entry, language));
 }
 
 int32_t valueOf(const MainWindowState& state, int region)
@@ -60,24 +62,24 @@ void setText(RegionDrawing& drawing, QString text, int flags)
 }
 
 // What a label stands for: its first character is a display-type code or it is a caption.
+// The code is read from the table the profile keys come from, whose labels carry it; what a
+// caption shows comes from the texts as shown.
 void describeLabel(RegionDrawing& drawing, const MainWindowState& state, int region)
 {
-    const QString label = text(TextTable::RegionLabelTable, region, state.LanguageIndex);
-    if (label.isEmpty()) {
+    const std::string_view code =
+        LookupText(TextTable::RegionLabelTable, region, state.LanguageIndex);
+    if (code.empty()) {
         return;
     }
+    const QString label = text(TextTable::RegionLabelTable, region, state.LanguageIndex);
     const int32_t value = valueOf(state, region);
     const int centred = Qt::AlignHCenter | kOneLine;
-    switch (label.front().unicode()) {
+    switch (code.front()) {
     case 'B':
-        if (value == FunctionCode(ButtonFunction::Keyboard) && region < kButtonCount) {
-            const KeyCombination& keys = state.settings.KeyCombo[static_cast<size_t>(region)];
-            setText(drawing, QString::fromStdString(FormatKeyCombination(keys)),
-                    Qt::AlignLeft | kOneLine);
-        } else {
-            setText(drawing, text(TextTable::FunctionNameTable, value, state.LanguageIndex),
-                    Qt::AlignLeft | kOneLine);
-        }
+        setText(drawing,
+                FromUtf8(
+                    ButtonFunctionText(state.settings, state.library, region, state.LanguageIndex)),
+                Qt::AlignLeft | kOneLine);
         return;
     case 'S':
         if (const std::optional<Slider> slider = SliderOfTrack(region)) {
@@ -129,14 +131,18 @@ QString FileNamePart(const std::string& path)
     return QString::fromStdString(cut == std::string::npos ? path : path.substr(cut + 1));
 }
 
-QString MacroStatusText(const MacroLibrary& library, const MacroListView& view)
+QString MacroStatusText(const MacroLibrary& library, const MacroListView& view, Language language)
 {
     const int slot = std::clamp(view.SelectedMacro, 0, kMacroSlotCount - 1);
     const MacroRecord& record = library.MacroSlots[static_cast<size_t>(slot)];
-    return QStringLiteral("Index: %1\nNumber:%2\nFile:%3")
-        .arg(static_cast<qint64>(view.SelectedMacro) + 1)
-        .arg(record.eventCount)
-        .arg(FileNamePart(library.MacroFilePath));
+    const auto line = [&](AppTextId id, const std::string& argument) {
+        return FromUtf8(FormatAppText(id, language, argument));
+    };
+    return line(AppTextId::MacroStatusSlot, std::to_string(int64_t{view.SelectedMacro} + 1)) +
+           QLatin1Char('\n') +
+           line(AppTextId::MacroStatusEvents, std::to_string(record.eventCount)) +
+           QLatin1Char('\n') +
+           line(AppTextId::MacroStatusFile, FileNamePart(library.MacroFilePath).toStdString());
 }
 
 RegionDrawing DescribeRegion(const MainWindowState& state, int region)
@@ -163,7 +169,7 @@ RegionDrawing DescribeRegion(const MainWindowState& state, int region)
     case NameEditPlace:
         break;
     case MacroStatus:
-        setText(drawing, MacroStatusText(state.library, state.macroList),
+        setText(drawing, MacroStatusText(state.library, state.macroList, state.LanguageIndex),
                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         break;
     case MacroList:
@@ -175,7 +181,8 @@ RegionDrawing DescribeRegion(const MainWindowState& state, int region)
     return drawing;
 }
 
-std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library, const MacroListView& view)
+std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library, const MacroListView& view,
+                                            Language language)
 {
     std::vector<MacroListRow> rows;
     const Rect list = RegionRect(MacroList);
@@ -190,7 +197,7 @@ std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library, const M
             continue;
         }
         if (library.MacroCount < kMaxMacroCount) {
-            rows.push_back({row, FromUtf8(kNewMacroName), pen, ListFill()});
+            rows.push_back({row, FromUtf8(NewMacroPlaceholder(language)), pen, ListFill()});
         }
         break;
     }

@@ -14,8 +14,9 @@
 
 namespace bexlan {
 
-// The status of the macro library (MacroStatus): "Index: %d\nNumber:%d\nFile:%s".
-QString MacroStatusText(const MacroLibrary& library, const MacroListView& view);
+// The status of the macro library (MacroStatus), one line each: the selected slot's number,
+// its events and the macro file's name, in `language`.
+QString MacroStatusText(const MacroLibrary& library, const MacroListView& view, Language language);
 
 // The file name part of a path: the text after its last slash or backslash.
 QString FileNamePart(const std::string& path);
@@ -55,7 +56,8 @@ struct MacroListRow {
 };
 
 // The rows of the macro list (MacroList): from MacroListTop, at most 20, one per macro, then
-// "<yeni makro>" while the library has room; the list never reads past the last slot.
-std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library, const MacroListView& view);
+// the new-macro row while the library has room; the list never reads past the last slot.
+std::vector<MacroListRow> DescribeMacroList(const MacroLibrary& library, const MacroListView& view,
+                                            Language language);
 
 } // namespace bexlan

@@ -6,6 +6,7 @@
 #include "gui/skin_images.h"
 #include "gui/text_fitting.h"
 #include "text/app_texts.h"
+#include "text/display_texts.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -305,7 +306,7 @@ void SkinnedMacroWindow::runRepeatTimer(RepeatTimer) {}
 
 QString SkinnedMacroWindow::text(TextTable table, int entry) const
 {
-    return FromUtf8(LookupText(table, entry, m_context.language));
+    return FromUtf8(DisplayText(table, entry, m_context.language));
 }
 
 void SkinnedMacroWindow::addKeyReachNotice(std::vector<DrawnText>& texts, const Rect& rect,

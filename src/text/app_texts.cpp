@@ -1,5 +1,7 @@
 #include "text/app_texts.h"
 
+#include "text/display_texts.h"
+
 #include <array>
 #include <iterator>
 #include <utility>
@@ -29,24 +31,25 @@ constexpr AppTextRow kAppTexts[] = {
       "at the last point where no key or mouse button is held."}},
     {AppTextId::WarningCaption, {"Uyarı", "警告", "Warning"}},
     {AppTextId::MacroFileUnreadable,
-     {"Dosya makro dosyası olarak açılamadı: %1", "無法以巨集文件開啟此文件：%1",
+     {"Dosya makro dosyası olarak açılamadı: %1", "無法以巨集檔案開啟此檔案：%1",
       "The file could not be opened as a macro file: %1"}},
     {AppTextId::ProfileUnreadable,
-     {"Ayar dosyası okunamadı: %1", "無法讀取配置文件：%1",
-      "The settings file could not be read: %1"}},
+     {"Profil okunamadı: %1", "無法讀取配置檔：%1", "The profile could not be read: %1"}},
     {AppTextId::FileNotWritten,
      {"Fareyle aktarım tamamlandı, ancak bir yan dosya yazılamadı: %1",
-      "與滑鼠的傳輸已完成，但無法寫入附屬文件：%1",
+      "與滑鼠的傳輸已完成，但無法寫入附屬檔案：%1",
       "The transfer with the mouse is done, but a file kept on the side could not be written: %1"}},
     {AppTextId::NotAProfile,
-     {"%1 bir ayar dosyası değil. Geçerli ayarlar korundu.",
-      "%1 不是配置文件。目前的設定保持不變。",
-      "%1 is not a settings file. The current settings are kept."}},
+     {"%1 bir profil değil. Geçerli ayarlar korundu.", "%1 不是配置檔。目前的設定保持不變。",
+      "%1 is not a profile. The current settings are kept."}},
     {AppTextId::MacroLibraryFull,
      {"Makro listesi dolu: 300 makro var. Yeni bir makro kaydetmeden önce bir makroyu silin.",
       "巨集列表已滿（300 個巨集）。請先刪除一個巨集，再錄製新巨集。",
       "The macro list is full: it holds 300 macros. Delete a macro before recording a new one."}},
     {AppTextId::MacroRecordCounter, {"%1 kayıt", "%1 記錄", "%1 records"}},
+    {AppTextId::MacroStatusSlot, {"Makro %1", "巨集 %1", "Macro %1"}},
+    {AppTextId::MacroStatusEvents, {"Olay: %1", "事件：%1", "Events: %1"}},
+    {AppTextId::MacroStatusFile, {"Dosya: %1", "檔案：%1", "File: %1"}},
     {AppTextId::PointerSettingsNotChanged,
      {"Masaüstünün işaretçi ayarları değiştirilemedi: %1", "無法變更桌面的指標設定：%1",
       "The desktop's pointer settings could not be changed: %1"}},
@@ -59,10 +62,10 @@ constexpr AppTextRow kAppTexts[] = {
      {"Fareye erişim yok: bexlanctl udev-rule", "無法存取滑鼠：bexlanctl udev-rule",
       "Mouse not accessible: bexlanctl udev-rule"}},
     {AppTextId::NoMouseToApply,
-     {"Bağlı fare yok: ayarlar gönderilmedi. Fareyi takıp yeniden Uygulama'ya tıklayın.",
-      "未連接滑鼠：設定未傳送。請接上滑鼠後再按一次「應用」。",
+     {"Bağlı fare yok: ayarlar gönderilmedi. Fareyi takıp yeniden Uygula'ya tıklayın.",
+      "未連接滑鼠：設定未傳送。請接上滑鼠後再按一次「套用」。",
       "No mouse is connected: the settings were not sent. Plug the mouse in and click "
-      "\"Application\" again."}},
+      "\"Apply\" again."}},
     {AppTextId::MouseBusy,
      {"Fare şu anda başka bir aktarımla meşgul (başka bir Bexlan penceresi ya da bexlanctl); "
       "fareye dokunulmadı. Biraz sonra yeniden deneyin.",
@@ -78,7 +81,7 @@ constexpr AppTextRow kAppTexts[] = {
     {AppTextId::PointerSettingsKeptHere,
      {"Masaüstü şu işaretçi ayarlarını almadı; yalnızca bu programın pointer.ini dosyasında "
       "saklanıyorlar: %1",
-      "桌面未採用下列指標設定，它們只保存在本程式的 pointer.ini 中：%1",
+      "桌面未採用下列指標設定，它們只儲存在本程式的 pointer.ini 中：%1",
       "The desktop did not take these pointer settings; they are kept only in this program's "
       "pointer.ini: %1"}},
     {AppTextId::PointerSpeedName, {"işaretçi hızı", "指標速度", "pointer speed"}},
@@ -98,10 +101,10 @@ constexpr AppTextRow kAppTexts[] = {
      {"GNOME'da böyle bir ayar yok", "GNOME 沒有此設定", "GNOME has no such setting"}},
     {AppTextId::UnsavedCaption, {"Kaydedilmemiş değişiklikler", "未儲存的變更", "Unsaved changes"}},
     {AppTextId::UnsavedSettings,
-     {"Ayarlar henüz fareye gönderilmedi (Uygulama).", "設定尚未傳送到滑鼠（「應用」）。",
-      "The settings have not been sent to the mouse (\"Application\")."}},
+     {"Ayarlar henüz fareye gönderilmedi (Uygula).", "設定尚未傳送到滑鼠（「套用」）。",
+      "The settings have not been sent to the mouse (\"Apply\")."}},
     {AppTextId::UnsavedMacros,
-     {"Makro listesi bir dosyaya kaydedilmedi.", "巨集列表尚未儲存到文件。",
+     {"Makro listesi bir dosyaya kaydedilmedi.", "巨集列表尚未儲存到檔案。",
       "The macro list has not been saved to a file."}},
     {AppTextId::CloseAnyway,
      {"Yine de kapatılsın mı? Bu değişiklikler kaybolacak.", "仍要關閉嗎？這些變更將會遺失。",
@@ -109,21 +112,21 @@ constexpr AppTextRow kAppTexts[] = {
     {AppTextId::CloseWithoutSaving, {"Kaydetmeden kapat", "不儲存並關閉", "Close without saving"}},
     {AppTextId::KeepWindowOpen, {"Geri dön", "返回", "Go back"}},
     {AppTextId::LanguageNotRemembered,
-     {"Dil seçimi bir sonraki açılış için saklanamadı: %1", "無法保存語言選擇供下次啟動使用：%1",
+     {"Dil seçimi bir sonraki açılış için saklanamadı: %1", "無法儲存語言選擇供下次啟動使用：%1",
       "The language choice could not be kept for the next start: %1"}},
     {AppTextId::ProfileMacrosNotLoaded,
-     {"Ayarlar yüklendi, ancak ayar dosyasının adını verdiği makro dosyası okunamadı; makro "
-      "listesi olduğu gibi kaldı: %1",
-      "設定已載入，但無法讀取配置文件所指的巨集文件；巨集列表保持不變：%1",
+     {"Ayarlar yüklendi, ancak profilin adını verdiği makro dosyası okunamadı; makro listesi "
+      "olduğu gibi kaldı: %1",
+      "設定已載入，但無法讀取配置檔所指的巨集檔案；巨集列表保持不變：%1",
       "The settings were loaded, but the macro file the profile names could not be read; the "
       "macro list stays as it was: %1"}},
     {AppTextId::InterruptedSaveFinished,
      {"Yarıda kalmış bir kaydetme tamamlandı; şu dosyalar yeniden aynı kayda ait: %1",
-      "已完成先前中斷的保存，以下文件再次屬於同一次保存：%1",
+      "已完成先前中斷的儲存，以下檔案再次屬於同一次儲存：%1",
       "A save that was interrupted has been finished; these files belong to one save again: "
       "%1"}},
     {AppTextId::InterruptedSaveNotFinished,
-     {"Yarıda kalmış bir kaydetme tamamlanamadı: %1", "無法完成先前中斷的保存：%1",
+     {"Yarıda kalmış bir kaydetme tamamlanamadı: %1", "無法完成先前中斷的儲存：%1",
       "A save that was interrupted could not be finished: %1"}},
     {AppTextId::KeysOnlyWhileFocused,
      {"Yalnızca bu pencere odaktayken basılan tuşlar kaydedilir.",
@@ -148,7 +151,7 @@ constexpr AppTextRow kAppTexts[] = {
      {"Kayıt durdu. Burada Enter: yeniden kaydet", "錄製已停止。在此按 Enter：重新錄製",
       "Recording stopped. Enter here: record again"}},
     {AppTextId::ProfileRepaired,
-     {"Ayar dosyası düzeltmelerle yüklendi: %1.", "配置文件已載入，但有修正：%1。",
+     {"Profil düzeltmelerle yüklendi: %1.", "配置檔已載入，但有修正：%1。",
       "The profile was loaded with corrections: %1."}},
     {AppTextId::ProfileEntriesMissing,
      {"eksik ayarlar, fabrika değerleri verildi: %1", "缺少的設定（已採用出廠值）：%1",
@@ -288,12 +291,12 @@ std::string MessageText(const UserMessage& message, Language language)
     if (message.appText) {
         return FormatAppText(*message.appText, language, message.argument);
     }
-    return std::string(LookupText(TextTable::MessageTable, message.messageEntry, language));
+    return std::string(DisplayText(TextTable::MessageTable, message.messageEntry, language));
 }
 
 std::string MessageCaption(const UserMessage& message, Language language)
 {
-    return std::string(LookupText(TextTable::MessageTable, message.captionEntry, language));
+    return std::string(DisplayText(TextTable::MessageTable, message.captionEntry, language));
 }
 
 } // namespace bexlan

@@ -20,6 +20,9 @@ enum class AppTextId {
     NotAProfile,               // %1: the file's name
     MacroLibraryFull,          // a new macro with 300 in the library
     MacroRecordCounter,        // %1: records the macro takes against a button's, "31/25"
+    MacroStatusSlot,           // %1: the selected macro's number, beside the macro list
+    MacroStatusEvents,         // %1: its number of events
+    MacroStatusFile,           // %1: the name of the macro file
     PointerSettingsNotChanged, // %1: why the desktop did not take them
     // The mouse status in the title bar, and what Apply says without a mouse.
     MouseConnected,

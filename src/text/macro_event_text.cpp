@@ -1,5 +1,7 @@
 #include "text/macro_event_text.h"
 
+#include "text/display_texts.h"
+
 #include <bit>
 
 namespace bexlan {
@@ -25,7 +27,7 @@ std::string_view buttonName(uint8_t bits, const EventTextTables& tables, Languag
     const int bit = std::countr_zero(bits);
     if (bit >= kButtonBits)
         return {};
-    return LookupText(tables.names, tables.firstButton + bit, language);
+    return DisplayText(tables.names, tables.firstButton + bit, language);
 }
 
 } // namespace
@@ -33,23 +35,24 @@ std::string_view buttonName(uint8_t bits, const EventTextTables& tables, Languag
 std::string MacroEventText(const MacroEvent& event, int number, const EventTextTables& tables,
                            Language language)
 {
-    const auto kind = [&](int entry) { return LookupText(tables.kinds, entry, language); };
+    const auto kind = [&](int entry) { return DisplayText(tables.kinds, entry, language); };
     switch (static_cast<MacroEventKind>(event.kind)) {
     case MacroEventKind::MacroMouseDown:
         if (event.data[1] == kMacroWheelUp)
-            return row(number, kind(KindMouse), LookupText(tables.names, tables.wheelUp, language));
+            return row(number, kind(KindMouse),
+                       DisplayText(tables.names, tables.wheelUp, language));
         if (event.data[1] == kMacroWheelDown)
             return row(number, kind(KindMouse),
-                       LookupText(tables.names, tables.wheelDown, language));
+                       DisplayText(tables.names, tables.wheelDown, language));
         return row(number, kind(KindKeyDown), buttonName(event.data[0], tables, language));
     case MacroEventKind::MacroMouseUp:
         return row(number, kind(KindKeyUp), buttonName(event.data[0], tables, language));
     case MacroEventKind::MacroDelay:
         return row(number, kind(KindDelay), std::to_string(event.DelayMs()) + " ms");
     case MacroEventKind::MacroKeyDown:
-        return row(number, kind(KindKeyDown), FormatKeyCombination(event.Keys()));
+        return row(number, kind(KindKeyDown), DisplayKeyCombination(event.Keys()));
     case MacroEventKind::MacroKeyUp:
-        return row(number, kind(KindKeyUp), FormatKeyCombination(event.Keys()));
+        return row(number, kind(KindKeyUp), DisplayKeyCombination(event.Keys()));
     default:
         return std::to_string(number) + ":\t<#" + std::to_string(event.kind) + ">";
     }
@@ -58,9 +61,9 @@ std::string MacroEventText(const MacroEvent& event, int number, const EventTextT
 std::string HeldKeysText(const KeyCombination& keys, Language language)
 {
     std::string text = "<";
-    text += LookupText(TextTable::EditorEventKindTable, KindHold, language);
+    text += DisplayText(TextTable::EditorEventKindTable, KindHold, language);
     text += ">\t";
-    text += FormatKeyCombination(keys);
+    text += DisplayKeyCombination(keys);
     return text;
 }
 

@@ -11,7 +11,7 @@ namespace bexlan {
 // Where a macro list takes its words: the editor and the chooser list events in the same
 // form from different tables.
 struct EventTextTables {
-    TextTable kinds; // entries 0 "Key Down", 1 "Key Up", 2 "Delay", 3 "Mouse", 4 "Hold..."
+    TextTable kinds; // entries 0 press, 1 release, 2 delay, 3 wheel step, 4 keys held
     TextTable names; // the mouse buttons from firstButton, the wheel steps
     int firstButton; // name of button bit 0 ("Left mouse button"); bits 1..4 follow
     int wheelUp;     // name of wheel step 1

@@ -112,7 +112,7 @@ TEST_F(CliTest, ApplyUploadsAProfileInAnyLanguage)
     const CliRun applied = run({"apply", file("en.ini"), "--verify"});
     EXPECT_EQ(applied.status, ExitSuccess) << applied.err;
     EXPECT_EQ(applied.out,
-              "Download the program to complete\nverified: both reports read back as sent\n");
+              "The settings are now in the mouse\nverified: both reports read back as sent\n");
     EXPECT_EQ(mouse.memory().settings, BuildSettingsReport(settings));
     EXPECT_EQ(mouse.memory().buttonMap, BuildButtonMapReport(settings).report);
     EXPECT_EQ(pointer.read().speed, 2 * 7 + 2);
@@ -122,7 +122,7 @@ TEST_F(CliTest, ApplyUploadsAProfileInAnyLanguage)
 
     const CliRun turkish = run({"--lang", "tr", "apply", file("en.ini"), "--no-pointer"});
     EXPECT_EQ(turkish.status, ExitSuccess);
-    EXPECT_EQ(turkish.out, "program indirme tamamlandı！\n");
+    EXPECT_EQ(turkish.out, "Ayarlar fareye yazıldı\n");
 }
 
 TEST_F(CliTest, ApplyWarnsWhenTheDesktopRefusesThePointerSettings)
@@ -234,14 +234,14 @@ TEST_F(CliTest, ApplyFailuresExitOneWithOneLine)
     } cases[] = {
         {"no mouse", [](VirtualMouse& m) { m.unplug(); }, "no mouse found"},
         {"report 3 refused", [](VirtualMouse& m) { m.refuseSets(3, VirtualMouse::kForever); },
-         "Failed to set datafor! (report 3 was refused 5 times"},
+         "Could not send the settings to the mouse! (report 3 was refused 5 times"},
         {"report 3 unreadable", [](VirtualMouse& m) { m.failGets(3, 1); },
-         "Failed to get the data! (report 3 could not be read"},
+         "Could not read the settings from the mouse! (report 3 could not be read"},
         {"no report 4 interface",
          [](VirtualMouse& m) { m.setButtonMapInterface(VirtualMouse::ButtonMapInterface::Absent); },
          "no interface for report 4"},
         {"report 4 refused", [](VirtualMouse& m) { m.refuseSets(4, VirtualMouse::kForever); },
-         "Download the program failure! (report 4 was refused 5 times"},
+         "Could not send the button functions to the mouse! (report 4 was refused 5 times"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -129,8 +129,8 @@ TEST_F(CliFaultsTest, AVerifyWithoutAMouseLeftSaysTheUploadWorkedButWasNotChecke
             runVirtual(stateWith(faults), {"apply", profilePath, "--no-pointer", "--verify"});
         EXPECT_EQ(ran.status, ExitDeviceFailure);
         EXPECT_EQ(ran.out, "");
-        EXPECT_EQ(ran.err, "bexlanctl: verify: the upload succeeded (Download the program to "
-                           "complete), but the check could not run: the mouse went away before "
+        EXPECT_EQ(ran.err, "bexlanctl: verify: the upload succeeded (The settings are now in the "
+                           "mouse), but the check could not run: the mouse went away before "
                            "it could be read back\n");
     }
 }

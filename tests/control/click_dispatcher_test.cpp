@@ -225,8 +225,8 @@ TEST_F(DispatcherTest, SaveAsThenSaveWritesBothFiles)
     EXPECT_EQ(library().MacroFilePath, macroFile.string());
     EXPECT_EQ(settings().MacroFilePath, macroFile.string()) << "a profile names the new file";
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, "dosya kaydedildi");
-    EXPECT_EQ(messages()[0].caption, "bitir");
+    EXPECT_EQ(messages()[0].text, "Dosya kaydedildi");
+    EXPECT_EQ(messages()[0].caption, "Tamamlandı");
 
     // A later Save goes to the same two files without asking.
     library().MacroNames[0] = "renamed";
@@ -248,7 +248,7 @@ TEST_F(DispatcherTest, FailedSavesSayTheFileSaveFailed)
     dispatch(SaveMacroAsButton);
     ASSERT_EQ(messages().size(), 1u);
     // The table's text, then what failed and why.
-    EXPECT_TRUE(startsWith(messages()[0].text, "The file save failed\n"));
+    EXPECT_TRUE(startsWith(messages()[0].text, "The file could not be saved\n"));
     EXPECT_TRUE(contains(messages()[0].text, "missing-folder/a.mac"));
     EXPECT_TRUE(contains(messages()[0].text, "No such file or directory"));
     EXPECT_EQ(messages()[0].caption, "Error");
@@ -258,7 +258,7 @@ TEST_F(DispatcherTest, FailedSavesSayTheFileSaveFailed)
     m_prompts.answerNextDialog(scratch() / "b.mac");
     dispatch(SaveMacroAsButton);
     ASSERT_EQ(messages().size(), 2u);
-    EXPECT_TRUE(startsWith(messages()[1].text, "The file save failed\n"));
+    EXPECT_TRUE(startsWith(messages()[1].text, "The file could not be saved\n"));
     EXPECT_TRUE(contains(messages()[1].text, "b.name': Is a directory"));
     EXPECT_FALSE(std::filesystem::exists(scratch() / "b.mac"));
 }
@@ -378,7 +378,7 @@ TEST_F(DispatcherTest, AFileThatIsNoProfileIsRefusedByNameAndChangesNothing)
     const auto before = settings().RegionValues;
     m_prompts.answerNextDialog(scratch() / "x.ini");
     dispatch(LoadProfileButton);
-    EXPECT_EQ(lastMessage(), "'x.ini' is not a settings file. The current settings are kept.");
+    EXPECT_EQ(lastMessage(), "'x.ini' is not a profile. The current settings are kept.");
     EXPECT_EQ(settings().RegionValues, before);
 }
 
@@ -390,8 +390,7 @@ TEST_F(DispatcherTest, AProfileThatCannotBeReadSaysWhy)
     const auto before = settings().RegionValues;
     m_prompts.answerNextDialog(folder);
     dispatch(LoadProfileButton);
-    EXPECT_TRUE(lastMessage().starts_with("The settings file could not be read: "))
-        << lastMessage();
+    EXPECT_TRUE(lastMessage().starts_with("The profile could not be read: ")) << lastMessage();
     EXPECT_NE(lastMessage().find(folder.string()), std::string::npos) << lastMessage();
     EXPECT_EQ(settings().RegionValues, before);
 }
@@ -528,8 +527,8 @@ TEST_F(DispatcherTest, ApplySendsTheSettingsAndSaysSoInTheCurrentLanguage)
     click(ApplyButton);
 
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, "Download the program to complete");
-    EXPECT_EQ(messages()[0].caption, "Succeed");
+    EXPECT_EQ(messages()[0].text, "The settings are now in the mouse");
+    EXPECT_EQ(messages()[0].caption, "Done");
     EXPECT_EQ(m_mouse.memory().settings, BuildSettingsReport(settings()));
     EXPECT_EQ(m_mouse.memory().buttonMap, BuildButtonMapReport(settings()).report);
     EXPECT_TRUE(m_view.ends.empty());
@@ -548,11 +547,11 @@ TEST_F(DispatcherTest, AnUnwritableDownloadCopyIsReportedOnce)
     click(ApplyButton);
 
     ASSERT_EQ(messages().size(), 3u);
-    EXPECT_EQ(messages()[0].text, "Download the program to complete");
+    EXPECT_EQ(messages()[0].text, "The settings are now in the mouse");
     EXPECT_EQ(messages()[1].caption, "Warning");
     EXPECT_TRUE(contains(messages()[1].text, "download.bin': Is a directory"))
         << messages()[1].text;
-    EXPECT_EQ(messages()[2].text, "Download the program to complete");
+    EXPECT_EQ(messages()[2].text, "The settings are now in the mouse");
     EXPECT_EQ(m_mouse.memory().settings, BuildSettingsReport(settings()));
 }
 
@@ -567,13 +566,13 @@ TEST_F(DispatcherTest, RefusedPointerSettingsAreReportedOnce)
     click(ApplyButton);
 
     ASSERT_EQ(messages().size(), 3u);
-    EXPECT_EQ(messages()[0].text, "Download the program to complete");
+    EXPECT_EQ(messages()[0].text, "The settings are now in the mouse");
     EXPECT_EQ(messages()[1].caption, "Warning");
     EXPECT_TRUE(startsWith(messages()[1].text, "The desktop's pointer settings could not be "
                                                "changed: "))
         << messages()[1].text;
     EXPECT_TRUE(contains(messages()[1].text, "pointer.ini")) << messages()[1].text;
-    EXPECT_EQ(messages()[2].text, "Download the program to complete");
+    EXPECT_EQ(messages()[2].text, "The settings are now in the mouse");
     EXPECT_EQ(m_mouse.memory().settings, BuildSettingsReport(settings()));
 }
 
@@ -618,7 +617,7 @@ TEST_F(DispatcherTest, FactoryConfigurationLoadsDefSetAndUploadsIt)
     click(FactoryButton);
     EXPECT_EQ(settings()[XDpi], 4);
     EXPECT_EQ(m_mouse.memory().settings, BuildSettingsReport(settings()));
-    EXPECT_EQ(lastMessage(), "Download the program to complete");
+    EXPECT_EQ(lastMessage(), "The settings are now in the mouse");
 }
 
 TEST_F(DispatcherTest, ShippedFactoryConfigurationUploadsTheFactorySettingsInEveryLanguage)

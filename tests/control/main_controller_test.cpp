@@ -100,8 +100,8 @@ TEST_F(MainControllerTest, UnreadableMouseIsReportedAndTheFactoryProfileLoaded)
 
     ASSERT_EQ(m_prompts.messages().size(), 1u);
     const ScriptedPrompts::Message& message = m_prompts.messages()[0];
-    EXPECT_TRUE(message.text.starts_with("bilgi alma başarısız！\n")) << message.text;
-    EXPECT_EQ(message.caption, "başarısız");
+    EXPECT_TRUE(message.text.starts_with("Fareden ayarlar okunamadı!\n")) << message.text;
+    EXPECT_EQ(message.caption, "Başarısız");
     EXPECT_EQ(message.icon, MessageIcon::Error);
     EXPECT_EQ(settings()[XDpi], 3);
     EXPECT_EQ(settings()[Rate125Hz], 1);
@@ -229,7 +229,7 @@ TEST_F(MainControllerTest, ApplyWithoutAMouseSaysSoInTheWindowsLanguage)
     EXPECT_EQ(controller().upload().code(), Errc::NoMouse);
     ASSERT_EQ(m_prompts.messages().size(), before + 1);
     EXPECT_EQ(lastMessage(), "No mouse is connected: the settings were not sent. Plug the mouse "
-                             "in and click \"Application\" again.");
+                             "in and click \"Apply\" again.");
     EXPECT_EQ(m_prompts.messages().back().caption, "Warning");
     EXPECT_TRUE(m_mouse.transfers().empty());
 }
@@ -244,7 +244,7 @@ TEST_F(MainControllerTest, PointerSettingsTheDesktopDoesNotTakeAreNamedOnce)
     settings()[XSpeed] = 7;
     ASSERT_TRUE(controller().upload());
     ASSERT_EQ(m_prompts.messages().size(), 2u);
-    EXPECT_EQ(m_prompts.messages()[0].text, "program indirme tamamlandı！");
+    EXPECT_EQ(m_prompts.messages()[0].text, "Ayarlar fareye yazıldı");
     EXPECT_EQ(m_prompts.messages()[1].text,
               "Masaüstü şu işaretçi ayarlarını almadı; yalnızca bu programın pointer.ini "
               "dosyasında saklanıyorlar: işaretçi hızı, tekerlek kaydırma satırları, çift tıklama "

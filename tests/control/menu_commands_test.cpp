@@ -121,7 +121,7 @@ TEST_F(MenuCommandTest, FailedProfileSaveSaysSo)
     controller().setLanguage(Language::English);
     commands().OnMenuCommand(5040, SaveProfileButton);
     ASSERT_EQ(m_prompts.messages().size(), 1u);
-    EXPECT_TRUE(m_prompts.messages()[0].text.starts_with("The file save failed\n"));
+    EXPECT_TRUE(m_prompts.messages()[0].text.starts_with("The file could not be saved\n"));
     EXPECT_NE(m_prompts.messages()[0].text.find("/nonexistent-folder/x.ini"), std::string::npos);
 }
 

@@ -69,10 +69,10 @@ TEST_F(MouseOverwriteTest, AnUnreadMouseIsSaidWithTheWindowAndInTheStatus)
 
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text,
-              "Failed to get the data!\nThe mouse was found but could not be read. The window "
+              "Could not read the settings from the mouse!\nThe mouse was found but could not be read. The window "
               "shows the factory settings, not the mouse's. Click \"Mouse not read\" in the "
               "title bar to try again.");
-    EXPECT_EQ(messages()[0].caption, "Fail");
+    EXPECT_EQ(messages()[0].caption, "Failed");
     EXPECT_EQ(messages()[0].icon, MessageIcon::Error);
     EXPECT_EQ(settings()[XDpi], DefaultSettings[XDpi]) << "the factory settings are shown";
 
@@ -220,7 +220,7 @@ TEST_F(MouseOverwriteTest, FactorySettingsKeepACopyOfTheMouseAndNameIt)
     EXPECT_EQ(copy->report3, users.settings);
     EXPECT_EQ(copy->report4, users.buttonMap);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, "Download the program to complete\nThe mouse's previous "
+    EXPECT_EQ(messages()[0].text, "The settings are now in the mouse\nThe mouse's previous "
                                   "settings are kept as backup " +
                                       kept.front().name + " ('bexlanctl restore " +
                                       kept.front().name + "' puts them back).");
@@ -267,11 +267,11 @@ TEST_F(MouseOverwriteTest, AFailedApplySaysWhatTheMouseHoldsNow)
         MessageIcon icon;
     } cases[] = {
         {"report 3 refused", [](VirtualMouse& m) { m.refuseSets(3, VirtualMouse::kForever); },
-         "Failed to set datafor!\n" + nothing, MessageIcon::Error},
+         "Could not send the settings to the mouse!\n" + nothing, MessageIcon::Error},
         {"report 3 not read back", [](VirtualMouse& m) { m.failGets(3, 1); },
-         "Failed to get the data!\n" + half, MessageIcon::Error},
+         "Could not read the settings from the mouse!\n" + half, MessageIcon::Error},
         {"report 4 refused", [](VirtualMouse& m) { m.refuseSets(4, VirtualMouse::kForever); },
-         "Download the program failure!\n" + half, MessageIcon::Error},
+         "Could not send the button functions to the mouse!\n" + half, MessageIcon::Error},
         {"unplugged after report 3", [](VirtualMouse& m) { m.disconnectAfter(1); },
          "The mouse was disconnected while the settings were sent.\n" + half, MessageIcon::Error},
         {"unplugged at report 4", [](VirtualMouse& m) { m.disconnectAfter(2); },
@@ -294,7 +294,7 @@ TEST_F(MouseOverwriteTest, AFailedApplySaysWhatTheMouseHoldsNow)
         static_cast<void>(window.upload());
         ASSERT_EQ(prompts.messages().size(), 1u);
         EXPECT_EQ(prompts.messages()[0].text, row.text);
-        EXPECT_EQ(prompts.messages()[0].caption, "Fail");
+        EXPECT_EQ(prompts.messages()[0].caption, "Failed");
         EXPECT_EQ(prompts.messages()[0].icon, row.icon);
     }
 }

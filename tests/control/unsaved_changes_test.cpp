@@ -178,7 +178,7 @@ TEST_F(UnsavedChangesTest, TheCloseBoxAsksOnlyWhenSomethingWouldBeLost)
     ASSERT_EQ(m_prompts.questions().size(), 1u);
     const Question& asked = m_prompts.questions()[0];
     EXPECT_EQ(asked.caption, "Unsaved changes");
-    EXPECT_EQ(asked.text, "The settings have not been sent to the mouse (\"Application\").\n"
+    EXPECT_EQ(asked.text, "The settings have not been sent to the mouse (\"Apply\").\n"
                           "The macro list has not been saved to a file.\n\n"
                           "Close anyway? These changes will be lost.");
     EXPECT_EQ(asked.proceed, "Close without saving");

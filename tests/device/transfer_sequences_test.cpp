@@ -287,7 +287,7 @@ TEST_F(TransferTest, ButtonRecordsThatDoNotFitAreNotSentAtAll)
     EXPECT_EQ(result.status.code(), Errc::DoesNotFit);
     EXPECT_EQ(result.overflowButton, 10); // 8 x 250 bytes fill the 2000-byte area exactly
     ASSERT_TRUE(result.message);
-    EXPECT_EQ(MessageCaption(*result.message, Language::English), "Fail");
+    EXPECT_EQ(MessageCaption(*result.message, Language::English), "Failed");
     EXPECT_NE(MessageText(*result.message, Language::English).find("Button 10"), std::string::npos);
     EXPECT_TRUE(mouse.transfers().empty());
     EXPECT_EQ(mouse.memory().settings, FactoryMemory().settings);

@@ -123,9 +123,9 @@ TEST(EditorControlsTest, ControlsAreNamedInTheWindowsLanguageAndShowTheirState)
         {EditorRegion::EventList, Language::Turkish, "Kaydedilen olaylar", ControlRole::List},
         {EditorRegion::EventList, Language::TraditionalChinese, "已錄製的事件", ControlRole::List},
         {EditorRegion::DelayField, Language::English, "Delay", ControlRole::SpinButton},
-        {EditorRegion::LeftButton, Language::English, "Left mouse button", ControlRole::PushButton},
-        {EditorRegion::Cancel, Language::English, "CANCEL", ControlRole::PushButton},
-        {EditorRegion::DelayAfterReleaseCheck, Language::English, "Insert delay after bounce",
+        {EditorRegion::LeftButton, Language::English, "Left button", ControlRole::PushButton},
+        {EditorRegion::Cancel, Language::English, "Cancel", ControlRole::PushButton},
+        {EditorRegion::DelayAfterReleaseCheck, Language::English, "Delay after release",
          ControlRole::CheckBox},
         {EditorRegion::CloseBox, Language::Turkish, "Kapat", ControlRole::PushButton},
     };
@@ -165,7 +165,7 @@ TEST(ChooserControlsTest, TheListAndButtonsAreReachable)
     const int ok = RegionIndex(ChooserRegion::Ok);
     const DialogFocus focus{list, false, Capture::Stopped};
     const AccessibleControl macros = find(ChooserControls(chooser, Language::English, focus), list);
-    EXPECT_EQ(macros.name, "Macros List");
+    EXPECT_EQ(macros.name, "Macro List");
     EXPECT_EQ(macros.items, (std::vector<ControlItem>{{"first", false}, {"Macro 2", true}}));
     EXPECT_EQ(find(ChooserControls(chooser, Language::TraditionalChinese, focus), ok).name, "確定");
 

@@ -23,8 +23,8 @@ TEST(MacroChooser, OpensOnSlotZero)
     EXPECT_EQ(chooser.Name(0), "first");
     EXPECT_EQ(chooser.Name(1), "Macro 2") << "an unnamed macro shows as in the main list";
     EXPECT_EQ(chooser.Name(3), "") << "past the list";
-    EXPECT_EQ(chooser.MacroListHeader(Language::English), "Macros List 1/3");
-    EXPECT_EQ(chooser.PreviewHeader(Language::English), "Macros Settings 1");
+    EXPECT_EQ(chooser.MacroListHeader(Language::English), "Macro List 1/3");
+    EXPECT_EQ(chooser.PreviewHeader(Language::English), "Events 1");
 }
 
 TEST(MacroChooser, DownTwentyFiveTimesPutsMacro26InTheBottomRow)
@@ -56,7 +56,7 @@ TEST(MacroChooser, EmptyLibraryMovesNothingAndHandsBackSlotZero)
     EXPECT_EQ(chooser.ChosenMacro(), 0);
     EXPECT_EQ(chooser.ListedMacroRows(), 0);
     EXPECT_EQ(chooser.Preview(), MacroRecord{});
-    EXPECT_EQ(chooser.MacroListHeader(Language::English), "Macros List 1/0");
+    EXPECT_EQ(chooser.MacroListHeader(Language::English), "Macro List 1/0");
 }
 
 TEST(MacroChooser, ClickBelowTheLastMacroKeepsTheChoice)

@@ -48,9 +48,9 @@ TEST(MacroEditorRecording, LeftClickAddsPressAndReleaseListedInEnglish)
     EXPECT_EQ(editor.SelectedEvent(), 1);
     const auto& events = editor.Record().events;
     EXPECT_EQ(MacroEventText(events[0], 1, EditorEventTexts, Language::English),
-              "1:\t<Key Down>\t<Left mouse button>");
+              "1:\t<Press>\t<Left button>");
     EXPECT_EQ(MacroEventText(events[1], 2, EditorEventTexts, Language::English),
-              "2:\t<Key Up>\t<Left mouse button>");
+              "2:\t<Release>\t<Left button>");
 }
 
 TEST(MacroEditorRecording, BothChecksAddADelayAfterPressAndRelease)
@@ -309,23 +309,21 @@ TEST(MacroEventText, ListsEveryKindInTheEditorsWords)
         std::string expected;
     };
     const Row rows[] = {
-        {MacroEvent::MouseDown(0, kMacroWheelUp), Language::English, "3:\t<Mouse>\t<Rolling up>"},
-        {MacroEvent::MouseDown(0, kMacroWheelDown), Language::English,
-         "3:\t<Mouse>\t<Rolling down>"},
+        {MacroEvent::MouseDown(0, kMacroWheelUp), Language::English, "3:\t<Mouse>\t<Wheel up>"},
+        {MacroEvent::MouseDown(0, kMacroWheelDown), Language::English, "3:\t<Mouse>\t<Wheel down>"},
         {MacroEvent::MouseDown(kForwardButtonBit), Language::English,
-         "3:\t<Key Down>\t<Mouse button four>"},
-        {MacroEvent::MouseUp(kBackButtonBit), Language::Turkish,
-         "3:\t<aşağı kaydır>\t<beşinci tuş>"},
+         "3:\t<Press>\t<Forward button>"},
+        {MacroEvent::MouseUp(kBackButtonBit), Language::Turkish, "3:\t<Bırak>\t<Geri düğmesi>"},
         {MacroEvent::Delay(250), Language::English, "3:\t<Delay>\t<250 ms>"},
-        {MacroEvent::KeyUp(Keys({kLCtrl, kC})), Language::English, "3:\t<Key Up>\t<LCtrl+C>"},
+        {MacroEvent::KeyUp(Keys({kLCtrl, kC})), Language::English, "3:\t<Release>\t<LCtrl+C>"},
         {MacroEvent::DpiStep(1), Language::English, "3:\t<#7>"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(MacroEventText(row.event, 3, EditorEventTexts, row.language), row.expected);
     EXPECT_EQ(MacroEventText(MacroEvent::MouseUp(kBackButtonBit), 3, ChooserEventTexts,
                              Language::Turkish),
-              "3:\t<ateşle>\t<beşinci tuş>");
-    EXPECT_EQ(HeldKeysText(Keys({kLCtrl}), Language::English), "<Hold down the button>\tLCtrl");
+              "3:\t<Bırak>\t<Geri düğmesi>");
+    EXPECT_EQ(HeldKeysText(Keys({kLCtrl}), Language::English), "<Held down>\tLCtrl");
 }
 
 } // namespace

@@ -60,19 +60,19 @@ TEST(MacroEditorWindow, EachReleaseActsAndNamesWhatToDrawAgain)
         {EditorRegion::ClearButton,
          Repaint({kList, RegionIndex(EditorRegion::ClearButton)}, RepaintScope::Whole), 0, ""},
         {EditorRegion::LeftButton, Repaint({kList, RegionIndex(EditorRegion::LeftButton)}), 5,
-         "5:\t<Key Up>\t<Left mouse button>"},
+         "5:\t<Release>\t<Left button>"},
         {EditorRegion::RightButton, Repaint({kList, RegionIndex(EditorRegion::RightButton)}), 5,
-         "5:\t<Key Up>\t<Right mouse button>"},
+         "5:\t<Release>\t<Right button>"},
         {EditorRegion::MiddleButton, Repaint({kList, RegionIndex(EditorRegion::MiddleButton)}), 5,
-         "5:\t<Key Up>\t<Middle mouse button>"},
+         "5:\t<Release>\t<Middle button>"},
         {EditorRegion::ButtonFive, Repaint({kList, RegionIndex(EditorRegion::ButtonFive)}), 5,
-         "5:\t<Key Up>\t<Mouse button five>"},
+         "5:\t<Release>\t<Back button>"},
         {EditorRegion::ButtonFour, Repaint({kList, RegionIndex(EditorRegion::ButtonFour)}), 5,
-         "5:\t<Key Up>\t<Mouse button four>"},
+         "5:\t<Release>\t<Forward button>"},
         {EditorRegion::WheelUp, Repaint({kList, RegionIndex(EditorRegion::WheelUp)}), 4,
-         "4:\t<Mouse>\t<Rolling up>"},
+         "4:\t<Mouse>\t<Wheel up>"},
         {EditorRegion::WheelDown, Repaint({kList, RegionIndex(EditorRegion::WheelDown)}), 4,
-         "4:\t<Mouse>\t<Rolling down>"},
+         "4:\t<Mouse>\t<Wheel down>"},
         {EditorRegion::DelayUpArrow, Repaint({RegionIndex(EditorRegion::DelayUpArrow)}), 3,
          "3:\t<Delay>\t<3 ms>"},
         {EditorRegion::MinimiseBox,
@@ -176,7 +176,7 @@ TEST(MacroEditorWindow, ListShowsTwentyEventsLitWhenSelectedOrHoveredThenTheHeld
     EXPECT_EQ(rows[2], (ListedRow{2, "4:\t<Delay>\t<4 ms>", TextTone::Lit}));
     EXPECT_EQ(rows[4], (ListedRow{4, "6:\t<Delay>\t<6 ms>", TextTone::Lit}));
     EXPECT_EQ(rows[19], (ListedRow{19, "21:\t<Delay>\t<21 ms>", TextTone::Dim}));
-    EXPECT_EQ(rows[20], (ListedRow{20, "<Hold down the button>\tA", TextTone::Lit}));
+    EXPECT_EQ(rows[20], (ListedRow{20, "<Held down>\tA", TextTone::Lit}));
 }
 
 TEST(MacroEditorWindow, CountersAndDelayAsShown)

@@ -100,7 +100,7 @@ TEST_F(FocusOrderTest, NamesComeInTheWindowsLanguage)
         std::string name;
     };
     const Case cases[] = {
-        {Button4, Language::English, "Button 4: BACK"},
+        {Button4, Language::English, "Button 4: Back"},
         {Button4, Language::Turkish, "Düğme 4: Geri"},
         {Button4, Language::TraditionalChinese, "按鍵 4: 後退"},
         {RLED, Language::English, "Light 1 level"},
@@ -112,9 +112,9 @@ TEST_F(FocusOrderTest, NamesComeInTheWindowsLanguage)
         {DpiSlider, Language::English, "DPI"},
         {MinimiseBox, Language::TraditionalChinese, "最小化"},
         {CancelButton, Language::English, "Cancel"},
-        {XSpeedSlider, Language::English, "Mouse Speed"},
+        {XSpeedSlider, Language::English, "Pointer Speed"},
         {WheelLines, Language::Turkish, "Çentik başına satır"},
-        {MacroList, Language::English, "Macros List"},
+        {MacroList, Language::English, "Macro List"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(control(c.id, Page::Basic, c.language).name, c.name)
@@ -160,9 +160,8 @@ TEST_F(FocusOrderTest, TheMacroListListsEveryMacroAndTheFreeSlot)
     library.MacroNames[1] = "mine";
     list.SelectedMacro = 1;
     const AccessibleControl macros = control(MacroList, Page::Advanced);
-    EXPECT_EQ(macros.items,
-              (std::vector<ControlItem>{
-                  {"Macro 1", false}, {"mine", true}, {std::string(kNewMacroName), false}}));
+    EXPECT_EQ(macros.items, (std::vector<ControlItem>{
+                                {"Macro 1", false}, {"mine", true}, {"<new macro>", false}}));
 }
 
 TEST_F(FocusOrderTest, KeysActOnTheFocusedControl)

@@ -1,6 +1,8 @@
 #include "dispatch/macro_list_rules.h"
 
+#include "core/button_functions.h"
 #include "dispatch/region_table.h"
+#include "formats/macro_conversion.h"
 #include "support/macro_libraries.h"
 
 #include <gtest/gtest.h>
@@ -297,6 +299,64 @@ TEST(MacroListEdit, FullLibraryRefusesOnlyANewMacro)
         EXPECT_EQ(lib->MacroCount,
                   static_cast<uint32_t>(c.stored == StoreResult::Added ? 300 : c.count));
     }
+}
+
+// Macro i clicks and releases the button of bit i + 1 and then presses A, so each converts to
+// records of its own.
+MacroRecord clickThenKey(int slot)
+{
+    MacroRecord record = oneEventMacro(static_cast<uint8_t>(slot + 1));
+    record.Append(MacroEvent::MouseUp(static_cast<uint8_t>(slot + 1)));
+    record.Append(MacroEvent::KeyDown({46}));
+    record.Append(MacroEvent::KeyUp({46}));
+    return record;
+}
+
+// A button keeps only the records of its macro; it finds the macro again in the library to
+// show its name, in the window and to screen readers, and falls back to the function's name.
+TEST(ButtonFunctionText, AButtonShowsItsMacrosNameItsKeysOrItsFunction)
+{
+    auto library = std::make_unique<MacroLibrary>();
+    FillLibrary(*library, 4, clickThenKey);
+    library->MacroNames[3].clear();
+    SettingsRecord settings;
+    const int32_t macro = FunctionCode(ButtonFunction::Macro);
+    settings.RegionValues[Button3] = macro;
+    AssignMacroImage(settings, Button3, library->MacroSlots[2]);
+    settings.RegionValues[Button4] = macro;
+    AssignMacroImage(settings, Button4, library->MacroSlots[3]);
+    settings.RegionValues[Button5] = macro;
+    AssignMacroImage(settings, Button5, clickThenKey(9)); // in no slot of the library
+    settings.RegionValues[Button6] = FunctionCode(ButtonFunction::Keyboard);
+    settings.KeyCombo[Button6] = {70, 84};
+    settings.RegionValues[Button7] = 3;
+
+    EXPECT_EQ(MacroSlotOnButton(settings, *library, Button3), 2);
+    EXPECT_EQ(MacroSlotOnButton(settings, *library, Button5), std::nullopt);
+    EXPECT_EQ(MacroSlotOnButton(settings, *library, 10), std::nullopt);
+
+    struct Case {
+        int button;
+        Language language;
+        std::string text;
+    };
+    const Case cases[] = {
+        {Button3, Language::English, "m3"},
+        {Button4, Language::Turkish, "Macro 4"}, // an unnamed macro is called by its number
+        {Button5, Language::English, "Macro"},
+        {Button5, Language::Turkish, "Makro"},
+        {Button6, Language::English, "LCtrl+↑"},
+        {Button7, Language::Turkish, "Orta düğme"},
+        {Button7, Language::English, "Middle Button"},
+        {-1, Language::English, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ButtonFunctionText(settings, *library, c.button, c.language), c.text) << c.button;
+    }
+
+    // A macro deleted from the library leaves the button with its records and no name.
+    library->Clear();
+    EXPECT_EQ(ButtonFunctionText(settings, *library, Button3, Language::English), "Macro");
 }
 
 } // namespace

@@ -56,28 +56,29 @@ TEST(MenuModel, SubmenuEntriesOpenTheirMenusUnderTheirTitles)
 {
     const auto main = MenuItems(MenuKind::MainMenu, Language::English);
     EXPECT_EQ(main[8].submenu, MenuKind::MenuBase);
-    EXPECT_EQ(main[8].text, "BaseCommand");
+    EXPECT_EQ(main[8].text, "Basic Commands");
     EXPECT_EQ(main[9].submenu, MenuKind::MenuADVA);
-    EXPECT_EQ(main[9].text, "AdvancedCommand");
+    EXPECT_EQ(main[9].text, "Advanced Commands");
     EXPECT_EQ(main[10].submenu, MenuKind::MenuMedia);
-    EXPECT_EQ(main[10].text, "MediaCommand");
+    EXPECT_EQ(main[10].text, "Media");
     for (int i : {0, 7, 11}) {
         EXPECT_EQ(main[static_cast<std::size_t>(i)].submenu, std::nullopt);
     }
 }
 
-TEST(MenuModel, TextsComeFromTheFunctionNamesOfTheLanguage)
+TEST(MenuModel, TextsAreTheFunctionNamesAsShownInTheLanguage)
 {
     const std::tuple<MenuKind, std::size_t, Language, std::string_view> cases[] = {
-        {MenuKind::MainMenu, 0, Language::English, "LEFT"},
-        {MenuKind::MainMenu, 11, Language::English, "ButtonClose"},
+        {MenuKind::MainMenu, 0, Language::English, "Left Button"},
+        {MenuKind::MainMenu, 11, Language::English, "Disabled"},
+        {MenuKind::MainMenu, 2, Language::Turkish, "Orta düğme"},
         {MenuKind::MainMenu, 6, Language::Turkish, "Klavye"},
         {MenuKind::MenuMedia, 4, Language::English, "Vol+"},
         {MenuKind::MenuMedia, 4, Language::TraditionalChinese, "音量+"},
         {MenuKind::MenuADVA, 3, Language::English, "Alt+Tab"},
-        {MenuKind::SaveMenu, 0, Language::English, "Setting Save As"},
-        {MenuKind::SaveMenu, 0, Language::Turkish, "Farklı\u00A0Kaydet"},
-        {MenuKind::SaveMenu, 3, Language::English, "Save Setting3"},
+        {MenuKind::SaveMenu, 0, Language::English, "Save Profile As"},
+        {MenuKind::SaveMenu, 0, Language::Turkish, "Profili farklı kaydet"},
+        {MenuKind::SaveMenu, 3, Language::English, "Save as Profile 3"},
     };
     for (const auto& [kind, index, language, text] : cases) {
         const auto items = MenuItems(kind, language);

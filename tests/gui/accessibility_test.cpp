@@ -122,11 +122,11 @@ TEST_F(AccessibilityTest, MainWindowBasicPage)
     SelectRadio(state().settings, Rate500Hz);
     const std::vector<Expected> rows{
         {QAccessible::ComboBox,
-         {"Düğme 4: Geri", "按鍵 4: 後退", "Button 4: BACK"},
+         {"Düğme 4: Geri", "按鍵 4: 後退", "Button 4: Back"},
          {"focusable", "hasPopup"},
          {kPress, kShowMenu}},
         {QAccessible::ComboBox,
-         {"Düğme 1: Sol tuş", "按鍵 1: 左鍵", "Button 1: LEFT"},
+         {"Düğme 1: Sol düğme", "按鍵 1: 左鍵", "Button 1: Left Button"},
          {"disabled"},
          {}},
         {QAccessible::RadioButton,
@@ -134,24 +134,24 @@ TEST_F(AccessibilityTest, MainWindowBasicPage)
          {"checkable", "focusable"},
          {kPress}},
         {QAccessible::RadioButton, {"500Hz", "500Hz", "500Hz"}, {"checked", "focusable"}, {kPress}},
-        {QAccessible::CheckBox, {"Duraklama", "呼吸", "Breathing"}, {"checkable"}, {kToggle}},
+        {QAccessible::CheckBox, {"Nefes alma", "呼吸", "Breathing"}, {"checkable"}, {kToggle}},
         {QAccessible::SpinBox,
          {"Işık 1 seviyesi", "燈 1 亮度", "Light 1 level"},
          {"focusable"},
          {kIncrease, kDecrease}},
         {QAccessible::Slider, {"DPI", "DPI", "DPI"}, {"focusable"}, {kIncrease, kDecrease}},
         {QAccessible::PageTab,
-         {"Gelişmiş ayarlar", "進階配置", "Advanced configuration"},
+         {"Gelişmiş ayarlar", "進階配置", "Advanced Settings"},
          {"checkable", "!checked"},
          {kPress}},
         {QAccessible::PageTab,
-         {"Temel ayarlar", "基本配置", "Basic configuration"},
+         {"Temel ayarlar", "基本配置", "Basic Settings"},
          {"checked"},
          {kPress}},
-        {QAccessible::Button, {"Uygulama", "應用", "Application"}, {"focusable"}, {kPress}},
+        {QAccessible::Button, {"Uygula", "套用", "Apply"}, {"focusable"}, {kPress}},
         {QAccessible::Button, {"Simge durumuna küçült", "最小化", "Minimise"}, {}, {kPress}},
         {QAccessible::StaticText, {"Fare bağlı", "滑鼠已連接", "Mouse connected"}, {}, {}},
-        {QAccessible::List, {"Macro yöneticisi", "巨集列表", "Macros List"}, {"invisible"}, {}},
+        {QAccessible::List, {"Makro listesi", "巨集列表", "Macro List"}, {"invisible"}, {}},
         // The language box is a real widget among them: on Linux its name is the language
         // shown, and a label names the box.
         {QAccessible::ComboBox, {"TÜRKÇE", "繁體中文", "English"}, {}, {kShowMenu, kPress}},
@@ -176,15 +176,15 @@ TEST_F(AccessibilityTest, MainWindowAdvancedPage)
     FillLibrary(state().library, 2);
     const std::vector<Expected> rows{
         {QAccessible::Slider,
-         {"Mouse hızı", "滑鼠速度", "Mouse Speed"},
+         {"İşaretçi hızı", "指標速度", "Pointer Speed"},
          {"visible"},
          {kIncrease, kDecrease}},
         {QAccessible::CheckBox,
-         {"Gelişmiş odaklama", "增強指標的準確性", "Enhanced pointer precision"},
+         {"İşaretçi hassasiyetini artır", "增強指標的準確性", "Enhanced pointer precision"},
          {"focusable"},
          {kToggle}},
         {QAccessible::List,
-         {"Macro yöneticisi", "巨集列表", "Macros List"},
+         {"Makro listesi", "巨集列表", "Macro List"},
          {"visible", "focusable"},
          {}},
         {QAccessible::EditableText,
@@ -192,7 +192,7 @@ TEST_F(AccessibilityTest, MainWindowAdvancedPage)
          {},
          {QAccessibleActionInterface::setFocusAction()}},
         {QAccessible::ComboBox,
-         {"Düğme 4: Geri", "按鍵 4: 後退", "Button 4: BACK"},
+         {"Düğme 4: Geri", "按鍵 4: 後退", "Button 4: Back"},
          {"invisible"},
          {kPress, kShowMenu}},
     };
@@ -200,7 +200,7 @@ TEST_F(AccessibilityTest, MainWindowAdvancedPage)
         m_test.controller().setLanguage(kLanguages[language]);
         expectControls(m_test.window(), language, rows);
     }
-    QAccessibleInterface* macros = child(m_test.window(), QAccessible::List, "Macros List");
+    QAccessibleInterface* macros = child(m_test.window(), QAccessible::List, "Macro List");
     ASSERT_NE(macros, nullptr);
     ASSERT_EQ(macros->childCount(), 3) << "two macros and the free slot";
     EXPECT_EQ(macros->child(1)->text(QAccessible::Name), QStringLiteral("m2"));
@@ -240,7 +240,7 @@ TEST_F(AccessibilityTest, ActionsThroughTheInterfacesChangeTheSettings)
     EXPECT_EQ(settings[XDpi], 4);
     EXPECT_EQ(dpi->text(QAccessible::Value), QStringLiteral("4000"));
 
-    child(m_test.window(), QAccessible::PageTab, "Advanced configuration")
+    child(m_test.window(), QAccessible::PageTab, "Advanced Settings")
         ->actionInterface()
         ->doAction(kPress);
     EXPECT_EQ(state().CurrentPage, Page::Advanced);
@@ -262,15 +262,11 @@ TEST_F(AccessibilityTest, MacroEditor)
          {}},
         {QAccessible::SpinBox, {"Gecikme", "延遲", "Delay"}, {"focusable"}, {kIncrease, kDecrease}},
         {QAccessible::CheckBox,
-         {"tuşa bastıktan sonra bekleme süresi", "按下后插入延時",
-          "After pressing the insert time delay"},
+         {"Bastıktan sonra bekle", "按下後插入延時", "Delay after press"},
          {"checkable", "!checked"},
          {kToggle}},
-        {QAccessible::Button,
-         {"sol tuş", "滑鼠左鍵", "Left mouse button"},
-         {"focusable"},
-         {kPress}},
-        {QAccessible::Button, {"tamam", "確定", "OK"}, {"focusable"}, {kPress}},
+        {QAccessible::Button, {"Sol düğme", "滑鼠左鍵", "Left button"}, {"focusable"}, {kPress}},
+        {QAccessible::Button, {"Tamam", "確定", "OK"}, {"focusable"}, {kPress}},
         {QAccessible::Button, {"Kapat", "關閉", "Close"}, {}, {kPress}},
     };
     for (size_t language = 0; language < kLanguages.size(); ++language) {
@@ -281,13 +277,11 @@ TEST_F(AccessibilityTest, MacroEditor)
     QAccessibleInterface* list = child(editor, QAccessible::List, "Recorded events");
     EXPECT_EQ(list->text(QAccessible::Description),
               QStringLiteral("Every key is recorded. Shift+Esc: stop recording"));
-    child(editor, QAccessible::Button, "Left mouse button")->actionInterface()->doAction(kPress);
+    child(editor, QAccessible::Button, "Left button")->actionInterface()->doAction(kPress);
     EXPECT_EQ(editor.Record().eventCount, 2) << "a press and a release";
     child(editor, QAccessible::SpinBox, "Delay")->actionInterface()->doAction(kIncrease);
     EXPECT_EQ(editor.Editor().DelayValue(), MacroEditor::kInitialDelay + 1);
-    child(editor, QAccessible::CheckBox, "After pressing the insert time delay")
-        ->actionInterface()
-        ->doAction(kToggle);
+    child(editor, QAccessible::CheckBox, "Delay after press")->actionInterface()->doAction(kToggle);
     EXPECT_EQ(editor.Editor().DelayAfterPress(), DelayCheck::On);
 }
 
@@ -295,7 +289,7 @@ TEST_F(AccessibilityTest, MacroChooser)
 {
     FillLibrary(state().library, 3);
     const std::vector<Expected> rows{
-        {QAccessible::List, {"Macro yöneticisi", "巨集列表", "Macros List"}, {"focusable"}, {}},
+        {QAccessible::List, {"Makro listesi", "巨集列表", "Macro List"}, {"focusable"}, {}},
         {QAccessible::Button, {"Tamam", "確定", "OK"}, {"focusable"}, {kPress}},
         {QAccessible::Button, {"İptal", "取消", "Cancel"}, {"focusable"}, {kPress}},
     };
@@ -304,7 +298,7 @@ TEST_F(AccessibilityTest, MacroChooser)
         expectControls(chooser, language, rows);
     }
     CChoice chooser(state().library, context(Language::English));
-    QAccessibleInterface* macros = child(chooser, QAccessible::List, "Macros List");
+    QAccessibleInterface* macros = child(chooser, QAccessible::List, "Macro List");
     ASSERT_EQ(macros->childCount(), 3);
     EXPECT_EQ(macros->child(2)->text(QAccessible::Name), QStringLiteral("m3"));
     child(chooser, QAccessible::Button, "OK")->actionInterface()->doAction(kPress);
@@ -345,14 +339,14 @@ TEST_F(AccessibilityTest, PopupMenusAndMessageBoxes)
         }
     }
     QMessageBox box(QMessageBox::Information, QStringLiteral("Caption"),
-                    QStringLiteral("Download the program to complete"), QMessageBox::Ok);
+                    QStringLiteral("The settings are now in the mouse"), QMessageBox::Ok);
     box.show();
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&box);
     bool textFound = false;
     for (int index = 0; index < face->childCount(); ++index) {
         textFound |= face->child(index)
                          ->text(QAccessible::Name)
-                         .contains(QStringLiteral("Download the program"));
+                         .contains(QStringLiteral("now in the mouse"));
     }
     EXPECT_TRUE(textFound);
 }

@@ -45,7 +45,7 @@ protected:
 
     std::string missingText(std::string_view name) const
     {
-        return "eksik dosya" + (skins() / name).string();
+        return "Dosya eksik:\n" + (skins() / name).string();
     }
 
     QTemporaryDir m_data;

@@ -138,7 +138,7 @@ TEST_F(MainWindowInputTest, MacroListHoverStopsAtTheFreeSlot)
     hover(QPoint(list.left + 10, list.top + 12 + 3));
     EXPECT_EQ(state().macroList.HotMacroRow, 1);
     hover(QPoint(list.left + 10, list.top + 12 * 7 + 3));
-    EXPECT_EQ(state().macroList.HotMacroRow, 2) << "the <yeni makro> row and no further";
+    EXPECT_EQ(state().macroList.HotMacroRow, 2) << "the new-macro row and no further";
     hover(CentreOf(SaveMacroButton));
     EXPECT_EQ(state().macroList.HotMacroRow, state().macroList.SelectedMacro);
 }
@@ -157,7 +157,7 @@ TEST_F(MainWindowInputTest, WheelScrollsTheListOneRowAMessage)
     for (int notch = 0; notch < 10; ++notch) {
         wheel(CentreOf(MacroList), -360);
     }
-    EXPECT_EQ(state().macroList.MacroListTop, 6) << "rows 6-25 show, 25 being <yeni makro>";
+    EXPECT_EQ(state().macroList.MacroListTop, 6) << "rows 6-25 show, 25 being the new-macro row";
     wheel(CentreOf(MacroList), 120);
     EXPECT_EQ(state().macroList.MacroListTop, 5);
 }

@@ -1,5 +1,6 @@
 // The main window's start-up and its end, and its composed frames: the looks under the
 // cursor, the mask and the language switch.
+#include "dispatch/macro_list_rules.h"
 #include "gui/main_frame_painter.h"
 #include "gui/region_drawing.h"
 #include "support/qt_environment.h"
@@ -104,7 +105,7 @@ TEST(MainWindowStartTest, StatusFollowsTheMouseAndApplyWithoutOneSaysSo)
     QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(ApplyButton));
     ASSERT_FALSE(test.prompts().messages().empty());
     EXPECT_EQ(test.prompts().messages().back().text,
-              "Bağlı fare yok: ayarlar gönderilmedi. Fareyi takıp yeniden Uygulama'ya tıklayın.");
+              "Bağlı fare yok: ayarlar gönderilmedi. Fareyi takıp yeniden Uygula'ya tıklayın.");
 
     test.mouse().plugIn();
     EXPECT_TRUE(
@@ -273,6 +274,23 @@ TEST_F(MainWindowFrameTest, LanguageChoiceRepaintsCaptionsAndTitle)
 
     combo->setCurrentIndex(0);
     EXPECT_EQ(m_test.frame(), turkish);
+}
+
+// The rules name the free slot in one form; the name entry shows it in the window's language,
+// also when the language changes under it, and leaves a name the user typed alone.
+TEST_F(MainWindowFrameTest, NameEntryShowsTheNewMacroRowInTheWindowsLanguage)
+{
+    CBexlanDlg& window = m_test.window();
+    window.setNameText(kNewMacroName);
+    EXPECT_EQ(window.NameEdit()->text(), QStringLiteral("<yeni makro>"));
+    window.LanguageCombo()->setCurrentIndex(2);
+    EXPECT_EQ(window.NameEdit()->text(), QStringLiteral("<new macro>"));
+    window.setNameText(kNewMacroName);
+    EXPECT_EQ(window.NameEdit()->text(), QStringLiteral("<new macro>"));
+
+    window.setNameText("Reload");
+    window.LanguageCombo()->setCurrentIndex(1);
+    EXPECT_EQ(window.NameEdit()->text(), QStringLiteral("Reload"));
 }
 
 TEST_F(MainWindowFrameTest, OutOfRangeValuesDrawClamped)

@@ -58,10 +58,10 @@ TEST(PopupMenus, ItemsCarryTheirCommandsAndTexts)
     const auto menu = BuildFunctionMenu(Language::English, nullptr);
     const QList<QAction*> items = menu->actions();
     EXPECT_EQ(CMyMenu::CommandOf(items[0]), 5001);
-    EXPECT_EQ(items[0]->text(), QStringLiteral("LEFT"));
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Left Button"));
     EXPECT_EQ(CMyMenu::CommandOf(items[7]), 5008);
     EXPECT_EQ(CMyMenu::CommandOf(items[8]), std::nullopt) << "a submenu entry sends nothing";
-    EXPECT_EQ(items[10]->text(), QStringLiteral("MediaCommand"));
+    EXPECT_EQ(items[10]->text(), QStringLiteral("Media"));
     EXPECT_EQ(CMyMenu::CommandOf(items[11]), 5012);
     QAction* volumeUp = submenuOf(items[10])->actions()[4];
     EXPECT_EQ(volumeUp->text(), QStringLiteral("Vol+"));
@@ -69,7 +69,7 @@ TEST(PopupMenus, ItemsCarryTheirCommandsAndTexts)
     EXPECT_EQ(CMyMenu::CommandOf(nullptr), std::nullopt);
 
     const auto save = BuildSaveMenu(Language::Turkish, nullptr);
-    EXPECT_EQ(save->actions()[0]->text(), QStringLiteral("Farklı\u00A0Kaydet"));
+    EXPECT_EQ(save->actions()[0]->text(), QStringLiteral("Profili farklı kaydet"));
     EXPECT_EQ(CMyMenu::CommandOf(save->actions()[0]), 5040);
     EXPECT_EQ(CMyMenu::CommandOf(save->actions()[5]), 5045);
 }
@@ -105,7 +105,7 @@ TEST(PopupMenus, EveryItemHasTheMenusSizeWithoutFrameOrMargin)
             }
         }
     }
-    // "Setting Save As" does not fit the save menu's 73 pixels: the menu grows for it.
+    // "Save Profile As" does not fit the save menu's 73 pixels: the menu grows for it.
     EXPECT_GT(BuildSaveMenu(Language::English, nullptr)->MeasureItem().width(), 73);
 }
 

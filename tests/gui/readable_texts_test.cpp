@@ -3,6 +3,7 @@
 // the skin shows under it.
 #include "dialogs/macro_editor.h"
 #include "dispatch/window_regions.h"
+#include "formats/macro_conversion.h"
 #include "gui/choice_window.h"
 #include "gui/drawing.h"
 #include "gui/macro_window.h"
@@ -16,6 +17,7 @@
 #include "support/qt_environment.h"
 #include "support/test_window.h"
 #include "support/text_bounds.h"
+#include "text/display_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +86,8 @@ bool typed(const QString& text)
 {
     return text.contains(QStringLiteral("far too long")) ||
            text.contains(QStringLiteral("very long file")) ||
-           text.contains(QString::fromStdString(FormatKeyCombination(kTenKeys))) ||
-           text.contains(QString::fromStdString(FormatKeyCombination(kSixKeys)));
+           text.contains(QString::fromStdString(DisplayKeyCombination(kTenKeys))) ||
+           text.contains(QString::fromStdString(DisplayKeyCombination(kSixKeys)));
 }
 
 class ReadableTexts : public testing::Test {
@@ -116,13 +118,24 @@ protected:
         state->settings.RegionValues = DefaultSettings;
         state->LanguageIndex = language;
         state->CurrentPage = page;
-        FillLibrary(state->library, 298);
+        // Each macro presses keys of its own, so a button finds the one it plays.
+        FillLibrary(state->library, 298, [](int slot) {
+            MacroRecord record;
+            record.Append(MacroEvent::KeyDown(
+                {static_cast<KeyIndex>(1 + slot / 100), static_cast<KeyIndex>(1 + slot % 100)}));
+            return record;
+        });
         state->library.MacroNames[290] = "A macro with a name far too long for its row 290";
         state->macroList.MacroListTop = 280;
         state->macroList.SelectedMacro = 297;
         state->library.MacroFilePath = "/home/user/macros/a very long file name for macros.mac";
         state->settings[Button3] = FunctionCode(ButtonFunction::Keyboard);
         state->settings.KeyCombo[Button3] = kTenKeys;
+        // Buttons that play macros show the macros' names: a short one and one too long.
+        for (const auto& [button, slot] : {std::pair{Button4, 5}, std::pair{Button5, 290}}) {
+            state->settings[button] = FunctionCode(ButtonFunction::Macro);
+            AssignMacroImage(state->settings, button, state->library.MacroSlots[slot]);
+        }
         return state;
     }
 
@@ -141,7 +154,8 @@ protected:
                 texts.push_back({drawing.textRect, drawing.textFlags, drawing.text, font,
                                  drawing.pen, drawing.background});
             } else if (drawing.content == RegionContent::MacroList) {
-                for (const MacroListRow& row : DescribeMacroList(state.library, state.macroList)) {
+                for (const MacroListRow& row :
+                     DescribeMacroList(state.library, state.macroList, state.LanguageIndex)) {
                     texts.push_back({row.rect,
                                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                                      row.text, m_fonts.SmallFont, row.pen, row.background});
@@ -217,7 +231,7 @@ TEST_F(ReadableTexts, MainWindowTextsLieInsideTheirRegions)
             const QRect slot = DescribeRegion(*state, Button2).textRect;
             for (int code = 1; code <= kLastFunctionNameEntry; ++code) {
                 const QString name = QString::fromUtf8(
-                    LookupText(TextTable::FunctionNameTable, code, language).data());
+                    DisplayText(TextTable::FunctionNameTable, code, language).data());
                 if (!name.isEmpty()) {
                     EXPECT_FALSE(expectInside(slot,
                                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

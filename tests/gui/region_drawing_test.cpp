@@ -97,7 +97,7 @@ TEST_F(RegionDrawingTest, CaptionsLoseTheirSpacesAndKeepTheirAlignment)
     const Case cases[] = {
         {65, "Save", Qt::AlignHCenter, 0},
         {130, "Cancel", Qt::AlignHCenter, 0},
-        {125, "Basic configuration", Qt::AlignHCenter, 0},
+        {125, "Basic Settings", Qt::AlignHCenter, 0},
         {11, "Reporting Rate", Qt::AlignHCenter, 0},
         {15, "Colorful", Qt::AlignLeft, 18},
         {33, "Always on 3", Qt::AlignLeft, 18},
@@ -119,9 +119,9 @@ TEST_F(RegionDrawingTest, CaptionsLoseTheirSpacesAndKeepTheirAlignment)
 TEST_F(RegionDrawingTest, MacroListCaptionCountsTheLibrary)
 {
     state().LanguageIndex = Language::English;
-    EXPECT_EQ(textOf(63), QStringLiteral("Macros List 0/300"));
+    EXPECT_EQ(textOf(63), QStringLiteral("Macro List 0/300"));
     FillLibrary(state().library, 12);
-    EXPECT_EQ(textOf(63), QStringLiteral("Macros List 12/300"));
+    EXPECT_EQ(textOf(63), QStringLiteral("Macro List 12/300"));
     EXPECT_EQ(describe(63).textFlags & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
@@ -163,15 +163,18 @@ TEST_F(RegionDrawingTest, StatusNamesTheSelectedMacroAndTheFile)
     state().library.MacroSlots[2].Append(MacroEvent::Delay(5));
     for (const char* path : {"/home/u/macros/set.mac", "C:\\m\\set.mac", "set.mac"}) {
         state().library.MacroFilePath = path;
-        EXPECT_EQ(textOf(85), QStringLiteral("Index: 3\nNumber:2\nFile:set.mac")) << path;
+        EXPECT_EQ(textOf(85), QStringLiteral("Makro 3\nOlay: 2\nDosya: set.mac")) << path;
     }
+    state().LanguageIndex = Language::English;
+    EXPECT_EQ(textOf(85), QStringLiteral("Macro 3\nEvents: 2\nFile: set.mac"));
     EXPECT_TRUE(describe(85).textFlags & Qt::TextWordWrap);
 }
 
-QStringList rowTexts(const MacroLibrary& library, const MacroListView& view)
+QStringList rowTexts(const MacroLibrary& library, const MacroListView& view,
+                     Language language = Language::Turkish)
 {
     QStringList texts;
-    for (const MacroListRow& row : DescribeMacroList(library, view)) {
+    for (const MacroListRow& row : DescribeMacroList(library, view, language)) {
         texts << row.text;
     }
     return texts;
@@ -182,6 +185,10 @@ TEST_F(RegionDrawingTest, MacroListEndsAtTheFirstEmptySlot)
     MacroLibrary& library = state().library;
     MacroListView& view = state().macroList;
     EXPECT_EQ(rowTexts(library, view), QStringList{QStringLiteral("<yeni makro>")});
+    EXPECT_EQ(rowTexts(library, view, Language::English),
+              QStringList{QStringLiteral("<new macro>")});
+    EXPECT_EQ(rowTexts(library, view, Language::TraditionalChinese),
+              QStringList{QStringLiteral("<新巨集>")});
 
     FillLibrary(library, 25);
     view.MacroListTop = 6;
@@ -190,7 +197,7 @@ TEST_F(RegionDrawingTest, MacroListEndsAtTheFirstEmptySlot)
     EXPECT_EQ(shown.front(), QStringLiteral("m7"));
     EXPECT_EQ(shown.back(), QStringLiteral("<yeni makro>"));
 
-    const std::vector<MacroListRow> rows = DescribeMacroList(library, view);
+    const std::vector<MacroListRow> rows = DescribeMacroList(library, view, Language::Turkish);
     const Rect list = RegionRect(MacroList);
     EXPECT_EQ(rows[0].rect, QRect(list.left + 2, list.top + 1, list.width() - 4, 12));
     EXPECT_EQ(rows[19].rect.top(), list.top + 1 + 19 * 12);
@@ -212,7 +219,7 @@ TEST_F(RegionDrawingTest, MacroListLightsTheHotAndTheSelectedRow)
     library.MacroNames[1].clear();
     view.SelectedMacro = 0;
     view.HotMacroRow = 4;
-    const std::vector<MacroListRow> rows = DescribeMacroList(library, view);
+    const std::vector<MacroListRow> rows = DescribeMacroList(library, view, Language::Turkish);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[1].text, QStringLiteral("Macro 2")) << "an unnamed macro gets its number";
     const std::vector<QColor> pens{kTextWhite, kTextGrey, kTextGrey, kTextGrey, kTextWhite};

@@ -85,9 +85,9 @@ TEST(AppTexts, OutOfRangeValuesGiveNoText)
 TEST(UserMessage, TableAndOwnTextsResolveInTheRequestedLanguage)
 {
     const UserMessage failed = TableMessage(MessageSetDataFailed, MessageFail, MessageIcon::Error);
-    EXPECT_EQ(MessageText(failed, Language::English), "Failed to set datafor!");
-    EXPECT_EQ(MessageCaption(failed, Language::English), "Fail");
-    EXPECT_EQ(MessageCaption(failed, Language::Turkish), "başarısız");
+    EXPECT_EQ(MessageText(failed, Language::English), "Could not send the settings to the mouse!");
+    EXPECT_EQ(MessageCaption(failed, Language::English), "Failed");
+    EXPECT_EQ(MessageCaption(failed, Language::Turkish), "Başarısız");
 
     const UserMessage own =
         OwnMessage(AppTextId::ButtonDoesNotFit, "4", MessageFail, MessageIcon::Error);

@@ -159,8 +159,8 @@ TEST(AtSpiTest, AClientSeesTheNamedControlsAndFollowsTheFocus)
         seen << pair.at(0).toString() + QLatin1Char('|') + pair.at(1).toString();
     }
     for (const char* expected :
-         {"combo box|Button 4: BACK", "radio button|Colorful", "check box|Breathing", "slider|DPI",
-          "spin button|Light 1 level", "page tab|Advanced configuration", "push button|Application",
+         {"combo box|Button 4: Back", "radio button|Colorful", "check box|Breathing", "slider|DPI",
+          "spin button|Light 1 level", "page tab|Advanced Settings", "push button|Apply",
           "combo box|English", "label|Mouse connected"}) {
         EXPECT_TRUE(seen.contains(QString::fromUtf8(expected)))
             << expected << " not among " << seen.join(QStringLiteral(", ")).toStdString();
@@ -172,9 +172,9 @@ TEST(AtSpiTest, AClientSeesTheNamedControlsAndFollowsTheFocus)
     EXPECT_EQ(
         trail,
         (QStringList{QStringLiteral("English"), QStringLiteral("Minimise"), QStringLiteral("Close"),
-                     QStringLiteral("Basic configuration"),
-                     QStringLiteral("Advanced configuration"), QStringLiteral("Button 2: RIGHT"),
-                     QStringLiteral("Button 3: MID"), QStringLiteral("Button 4: BACK")}));
+                     QStringLiteral("Basic Settings"), QStringLiteral("Advanced Settings"),
+                     QStringLiteral("Button 2: Right Button"),
+                     QStringLiteral("Button 3: Middle Button"), QStringLiteral("Button 4: Back")}));
 }
 
 } // namespace

@@ -220,13 +220,13 @@ TEST_F(MouseJourneyTest, AnUnreadMouseSurvivesAChangeAndApply)
     startBexlan();
 
     // The failure is told with the window there, not in a bare box before it.
-    const QString failure = waitForWindow(QStringLiteral("Fail"));
+    const QString failure = waitForWindow(QStringLiteral("Failed"));
     ASSERT_FALSE(failure.isEmpty()) << "no message about the failed read";
     const QStringList shown = windowsTitled(kMainTitle);
     ASSERT_EQ(shown.size(), 1) << "the message came before the window";
     const QString window = shown.first();
     typeInto(failure, {QStringLiteral("Return")});
-    ASSERT_TRUE(waitUntilGone(QStringLiteral("Fail")));
+    ASSERT_TRUE(waitUntilGone(QStringLiteral("Failed")));
 
     clickRegion(window, XDpiUp);
     clickRegion(window, ApplyButton);
@@ -268,7 +268,7 @@ TEST_F(MouseJourneyTest, FactoryConfigurationAsksKeepsACopyThenWrites)
     const QString agreed = waitForWindow(QStringLiteral("Factory settings"));
     ASSERT_FALSE(agreed.isEmpty());
     typeInto(agreed, {QStringLiteral("Tab"), QStringLiteral("space")});
-    const QString done = waitForWindow(QStringLiteral("Succeed"));
+    const QString done = waitForWindow(QStringLiteral("Done"));
     ASSERT_FALSE(done.isEmpty()) << "no word on how the factory settings went";
 
     // Enter on the first question changed nothing: exactly one copy was kept, of the user's
@@ -286,7 +286,7 @@ TEST_F(MouseJourneyTest, FactoryConfigurationAsksKeepsACopyThenWrites)
     EXPECT_EQ(after.buttonMap, FactoryMemory().buttonMap);
 
     typeInto(done, {QStringLiteral("Return")});
-    ASSERT_TRUE(waitUntilGone(QStringLiteral("Succeed")));
+    ASSERT_TRUE(waitUntilGone(QStringLiteral("Done")));
     // The factory's pointer settings differ from the ones the window started with, and with
     // no session bus they stay in the program's own store: said once, after the result.
     const QString notice = waitForWindow(QStringLiteral("Warning"));
@@ -325,11 +325,11 @@ TEST_F(MouseJourneyTest, ASecondStartRaisesTheFirstWindowAndEnds)
     // Still the one window on the mouse: a change applied there reaches it.
     clickRegion(window, XDpiDown);
     clickRegion(window, ApplyButton);
-    const QString done = waitForWindow(QStringLiteral("Succeed"));
+    const QString done = waitForWindow(QStringLiteral("Done"));
     ASSERT_FALSE(done.isEmpty());
     EXPECT_EQ(readState().settings[1], users.settings[1] - 1) << "the DPI byte";
     typeInto(done, {QStringLiteral("Return")});
-    ASSERT_TRUE(waitUntilGone(QStringLiteral("Succeed")));
+    ASSERT_TRUE(waitUntilGone(QStringLiteral("Done")));
     requestClose(window);
     EXPECT_TRUE(first.waitForFinished(kX11WaitMs));
 }
