@@ -20,6 +20,16 @@ namespace {
 // Menus open at points of the window; the window places them on the screen.
 constexpr Point kWindowOrigin{0, 0};
 
+// A region's label as a message names it, without the spaces that place it on the skin.
+std::string TrimmedLabel(int region, Language language)
+{
+    std::string_view label = LookupText(TextTable::RegionLabelTable, region, language);
+    while (!label.empty() && label.front() == ' ') {
+        label.remove_prefix(1);
+    }
+    return std::string(label);
+}
+
 } // namespace
 
 ClickDispatcher::ClickDispatcher(MainController& controller, CommandWindows& windows)
@@ -96,6 +106,11 @@ ClickDispatcher::AfterAction ClickDispatcher::act(int region)
         m_controller.view().end(WindowEnd::Rejected);
         return AfterAction::WindowEnded;
     case RegionAction::Cancel:
+        // Cancel gives up unsent settings by its meaning, but not macros kept in no file.
+        if (!m_controller.mayDiscard(UnsavedChanges{false, true}, AppTextId::CloseAnyway,
+                                     AppTextId::CloseWithoutSaving)) {
+            break;
+        }
         m_controller.view().end(WindowEnd::Rejected);
         return AfterAction::WindowEnded;
     case RegionAction::SwitchPage:
@@ -295,11 +310,28 @@ Status ClickDispatcher::loadProfile(const std::filesystem::path& path)
     return {};
 }
 
+bool ClickDispatcher::mayReplaceSettings()
+{
+    return m_controller.mayDiscard(UnsavedChanges{true, false}, AppTextId::LoadAnyway,
+                                   AppTextId::LoadWithoutApplying);
+}
+
 void ClickDispatcher::loadProfileSlot(int region)
 {
     const int slot = *ProfileSlotOfRegion(region);
-    // A missing profile file gives the factory values, and the slot is marked all the same.
-    if (loadProfile(m_controller.services().paths.profile(slot))) {
+    const std::filesystem::path path = m_controller.services().paths.profile(slot);
+    // A slot nothing was saved to would load the factory values over the user's changes.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        ShowDispatchMessage(m_controller, AppTextId::ProfileSlotEmpty,
+                            TrimmedLabel(region, m_controller.state().LanguageIndex),
+                            AppTextId::WarningCaption, MessageIcon::Information);
+        return;
+    }
+    if (!mayReplaceSettings()) {
+        return;
+    }
+    if (loadProfile(path)) {
         repaint(MarkProfileSlot(m_controller.state().settings, slot));
     }
 }
@@ -308,7 +340,7 @@ void ClickDispatcher::loadProfileFromFile()
 {
     const std::optional<std::filesystem::path> path = m_controller.services().prompts.openFile(
         ProfileDialogRequest(FileDialogFlag::HideReadOnly | FileDialogFlag::FileMustExist));
-    if (path) {
+    if (path && mayReplaceSettings()) {
         // The user has been told why a file did not load; nothing else follows the load.
         static_cast<void>(loadProfile(*path));
     }

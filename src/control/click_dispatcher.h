@@ -45,6 +45,8 @@ private:
     void loadProfileSlot(int region);
     void loadProfileFromFile();
     void loadFactoryProfile();
+    // A load would replace settings not yet sent to the mouse: true when the user agrees.
+    bool mayReplaceSettings();
     // The load's error when the file could not be loaded; the user has been told already.
     Status loadProfile(const std::filesystem::path& path);
 

@@ -220,6 +220,7 @@ void MainController::mouseArrived()
 
 Status MainController::upload()
 {
+    WarnOfEmptyMacroButtons(*this);
     ApplyResult result;
     {
         const BusyView busy(m_view);
@@ -260,22 +261,29 @@ UnsavedChanges MainController::unsavedChanges() const
 
 bool MainController::mayClose()
 {
+    return mayDiscard(unsavedChanges(), AppTextId::CloseAnyway, AppTextId::CloseWithoutSaving);
+}
+
+bool MainController::mayDiscard(UnsavedChanges lost, AppTextId question, AppTextId proceed)
+{
     const UnsavedChanges unsaved = unsavedChanges();
-    if (!unsaved.any()) {
+    lost.settings = lost.settings && unsaved.settings;
+    lost.macros = lost.macros && unsaved.macros;
+    if (!lost.any()) {
         return true;
     }
     const Language language = m_state->LanguageIndex;
     std::string text;
-    if (unsaved.settings) {
+    if (lost.settings) {
         text += std::string(AppText(AppTextId::UnsavedSettings, language)) + "\n";
     }
-    if (unsaved.macros) {
+    if (lost.macros) {
         text += std::string(AppText(AppTextId::UnsavedMacros, language)) + "\n";
     }
-    text += "\n" + std::string(AppText(AppTextId::CloseAnyway, language));
+    text += "\n" + std::string(AppText(question, language));
     return m_services.prompts.ask(
         Question{std::move(text), std::string(AppText(AppTextId::UnsavedCaption, language)),
-                 std::string(AppText(AppTextId::CloseWithoutSaving, language)),
+                 std::string(AppText(proceed, language)),
                  std::string(AppText(AppTextId::KeepWindowOpen, language))});
 }
 

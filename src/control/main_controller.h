@@ -125,6 +125,10 @@ public:
     // close): true when it may end. With changes that would be lost the user is asked first,
     // in the window's language.
     bool mayClose();
+    // Something is about to replace `lost` (the parts of unsavedChanges() it would throw
+    // away): true when nothing of it is unsaved or the user agreed to `question`, answered
+    // with `proceed` or with "Go back".
+    bool mayDiscard(UnsavedChanges lost, AppTextId question, AppTextId proceed);
     // The settings as they are now are what the mouse holds.
     void settingsSent();
     // The macro list as it is now is kept in a file (or was just read).

@@ -2,6 +2,7 @@
 
 #include "core/button_functions.h"
 #include "core/key_table.h"
+#include "dispatch/macro_buttons.h"
 #include "dispatch/slider_rules.h"
 #include "text/app_texts.h"
 
@@ -125,11 +126,7 @@ std::string labelOf(int region, Language language)
 
 std::string functionText(const SettingsRecord& settings, int region, Language language)
 {
-    const int32_t code = settings.RegionValues[static_cast<size_t>(region)];
-    if (code == FunctionCode(ButtonFunction::Keyboard) && region < kButtonCount) {
-        return FormatKeyCombination(settings.KeyCombo[static_cast<size_t>(region)]);
-    }
-    return trimmed(LookupText(TextTable::FunctionNameTable, code, language));
+    return trimmed(ButtonFunctionText(settings, region, language));
 }
 
 std::string nameOf(const ControlRow& row, const SettingsRecord& settings, Language language)

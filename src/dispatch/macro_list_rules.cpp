@@ -1,6 +1,7 @@
 #include "dispatch/macro_list_rules.h"
 
 #include "dispatch/region_table.h"
+#include "formats/macro_conversion.h"
 #include "formats/macro_file.h"
 #include "text/text_codec.h"
 
@@ -155,7 +156,8 @@ StoreResult StoreEditedMacro(MacroLibrary& library, MacroListView& view, const M
     }
     const int selected = SelectedSlot(library, view);
     view.SelectedMacro = selected;
-    library.MacroSlots[static_cast<std::size_t>(selected)] = record;
+    // Whatever the editor left pressed (a release deleted, a file from elsewhere) is let go.
+    library.MacroSlots[static_cast<std::size_t>(selected)] = WithReleasesAtEnd(record);
     if (selected < MacroCountOf(library)) {
         return StoreResult::Replaced;
     }

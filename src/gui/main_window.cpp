@@ -31,7 +31,8 @@ const char* const kLanguageComboStyle =
 
 CBexlanDlg::CBexlanDlg(const MainWindowServices& services, QWidget* parent)
     : SkinnedDialog(kNoRegion, HoverOnLeave::Keep, Qt::Window, parent), m_services(services),
-      m_windows(*this, services.skins, services.fonts, services.relay),
+      m_windows(*this, services.skins, services.fonts, services.relay,
+                &services.controller.prompts),
       m_controller(services.controller, *this, m_windows), m_painter(services.skins, services.fonts)
 {
     setObjectName(QStringLiteral("CBexlanDlg"));

@@ -2,6 +2,7 @@
 
 #include "core/button_functions.h"
 #include "core/key_table.h"
+#include "dispatch/macro_buttons.h"
 #include "dispatch/macro_list_rules.h"
 #include "dispatch/slider_rules.h"
 #include "gui/qt_strings.h"
@@ -70,14 +71,10 @@ void describeLabel(RegionDrawing& drawing, const MainWindowState& state, int reg
     const int centred = Qt::AlignHCenter | kOneLine;
     switch (label.front().unicode()) {
     case 'B':
-        if (value == FunctionCode(ButtonFunction::Keyboard) && region < kButtonCount) {
-            const KeyCombination& keys = state.settings.KeyCombo[static_cast<size_t>(region)];
-            setText(drawing, QString::fromStdString(FormatKeyCombination(keys)),
-                    Qt::AlignLeft | kOneLine);
-        } else {
-            setText(drawing, text(TextTable::FunctionNameTable, value, state.LanguageIndex),
-                    Qt::AlignLeft | kOneLine);
-        }
+        setText(drawing,
+                QString::fromStdString(
+                    ButtonFunctionText(state.settings, region, state.LanguageIndex)),
+                Qt::AlignLeft | kOneLine);
         return;
     case 'S':
         if (const std::optional<Slider> slider = SliderOfTrack(region)) {

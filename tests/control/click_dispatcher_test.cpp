@@ -323,17 +323,19 @@ TEST_F(DispatcherTest, ProfileSlotLoadsItsFileAndIsMarked)
     EXPECT_EQ(settings()[Rate125Hz], 1);
     EXPECT_EQ(settings()[Settings2], 1);
 
-    // A slot without a file gives the factory values and is marked all the same; the macro
-    // library is left alone (its records are not the profile's).
+    // A slot nothing was saved to says so and leaves the settings, the library and the
+    // marked slot as they were.
+    controller().setLanguage(Language::English);
     FillLibrary(library(), 2);
     controller().macrosKept();
-    const auto macros = std::make_unique<MacroLibrary>(library());
+    settings()[XDpi] = 1;
+    const auto before = std::make_unique<MainWindowState>(state());
     dispatch(Settings5);
-    EXPECT_EQ(settings()[XDpi], DefaultSettings[XDpi]);
-    EXPECT_EQ(library().MacroSlots, macros->MacroSlots);
-    EXPECT_FALSE(controller().unsavedChanges().macros);
-    EXPECT_EQ(settings()[Settings5], 1);
-    EXPECT_EQ(settings()[Settings2], 0);
+    EXPECT_EQ(lastMessage(), "Settings 5 holds nothing yet: nothing was changed. Save the "
+                             "settings there with \"Save Configuration\".");
+    EXPECT_EQ(settings().RegionValues, before->settings.RegionValues);
+    EXPECT_EQ(library().MacroSlots, before->library.MacroSlots);
+    EXPECT_TRUE(m_prompts.questions().empty());
 }
 
 TEST_F(DispatcherTest, ProfileSavedInEnglishLoadsWholeInATurkishWindow)
