@@ -7,6 +7,7 @@
 #include "control/prompts.h"
 #include "dispatch/dispatch_rules.h"
 #include "dispatch/file_rules.h"
+#include "dispatch/macro_buttons.h"
 #include "dispatch/macro_list_rules.h"
 #include "formats/macro_file.h"
 #include "formats/profile.h"
@@ -177,9 +178,27 @@ void ClickDispatcher::renameMacro()
     m_controller.view().invalidateRegion(MacroList);
 }
 
+bool ClickDispatcher::keepTypedName()
+{
+    MainWindowState& state = m_controller.state();
+    if (!KeepTypedName(state.library, state.macroList, m_controller.view().nameText())) {
+        return false;
+    }
+    m_controller.view().invalidateRegion(MacroList);
+    return true;
+}
+
+void ClickDispatcher::showSelectedName()
+{
+    const MainWindowState& state = m_controller.state();
+    m_controller.view().setNameText(
+        NameEntryText(state.library, SelectedSlot(state.library, state.macroList)));
+}
+
 void ClickDispatcher::selectMacro()
 {
     MainWindowState& state = m_controller.state();
+    keepTypedName();
     m_controller.view().setNameText(SelectHotRow(state.library, state.macroList));
     m_controller.view().invalidateRegion(MacroStatus);
 }
@@ -187,10 +206,25 @@ void ClickDispatcher::selectMacro()
 void ClickDispatcher::deleteMacro()
 {
     MainWindowState& state = m_controller.state();
-    const DeleteOutcome outcome = DeleteSelected(state.library, state.macroList);
-    if (outcome.nameEntry) {
-        m_controller.view().setNameText(*outcome.nameEntry);
+    const int selected = SelectedSlot(state.library, state.macroList);
+    if (selected < MacroCountOf(state.library)) {
+        // The buttons keep their own copy, but the list is where it is edited and chosen.
+        const std::vector<int> users = ButtonsUsingMacro(
+            state.settings, state.library.MacroSlots[static_cast<std::size_t>(selected)]);
+        const Language language = state.LanguageIndex;
+        if (!users.empty() &&
+            !m_controller.services().prompts.ask(
+                Question{FormatAppText(AppTextId::DeleteUsedMacro, language, ButtonList(users)),
+                         std::string(AppText(AppTextId::WarningCaption, language)),
+                         std::string(AppText(AppTextId::DeleteMacroAnyway, language)),
+                         std::string(AppText(AppTextId::KeepWindowOpen, language))})) {
+            return;
+        }
     }
+    DeleteSelected(state.library, state.macroList);
+    // The entry always names the new selection: a name left from the deleted macro would be
+    // taken for one typed for it.
+    showSelectedName();
     repaintMacroList();
 }
 
@@ -202,6 +236,8 @@ void ClickDispatcher::editMacro()
                             MessageIcon::None);
         return;
     }
+    // A name typed before recording is the new macro's.
+    keepTypedName();
     const MacroRecord& selected =
         state.library
             .MacroSlots[static_cast<std::size_t>(SelectedSlot(state.library, state.macroList))];
@@ -210,6 +246,7 @@ void ClickDispatcher::editMacro()
         return;
     }
     StoreEditedMacro(state.library, state.macroList, *edited);
+    showSelectedName();
     repaintMacroList();
 }
 
@@ -232,19 +269,24 @@ void ClickDispatcher::openMacroFile()
     // A new library: its list starts at the top with the first macro selected.
     state.macroList = MacroListView{};
     m_controller.macrosKept();
+    m_controller.rememberMacroFile();
     m_controller.view().setNameText(NameEntryText(state.library, 0));
     repaintMacroList();
 }
 
 void ClickDispatcher::saveMacroFile()
 {
+    keepTypedName();
     const MacroLibrary& library = m_controller.state().library;
     if (library.MacroFilePath.empty()) {
+        // Nowhere to save yet: ask where, as "Save as" does.
+        saveMacroFileAs();
         return;
     }
     // The macro file and its name file are replaced together or not at all.
     if (const Status saved = SaveMacroLibrary(library); saved) {
         m_controller.macrosKept();
+        m_controller.rememberMacroFile();
         ShowTableMessage(m_controller, MessageFileSaved, MessageFinish, MessageIcon::None);
     } else {
         ShowSaveFailure(m_controller, saved.error());
@@ -262,7 +304,9 @@ void ClickDispatcher::saveMacroFileAs()
     }
     MainWindowState& state = m_controller.state();
     AdoptMacroFile(state.library, state.settings, path->string());
-    saveMacroFile();
+    if (!state.library.MacroFilePath.empty()) {
+        saveMacroFile();
+    }
 }
 
 Status ClickDispatcher::loadProfile(const std::filesystem::path& path)

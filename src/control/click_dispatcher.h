@@ -36,6 +36,11 @@ private:
     void openFunctionMenu(int slotRegion);
     void openSaveMenu();
     void renameMacro();
+    // A name typed into the entry becomes the selected slot's before anything moves the
+    // selection or takes the library; true when a name changed.
+    bool keepTypedName();
+    // The entry shows the selected slot's name.
+    void showSelectedName();
     void selectMacro();
     void deleteMacro();
     void editMacro();

@@ -5,6 +5,7 @@
 #include "control/main_view.h"
 #include "control/prompts.h"
 #include "dispatch/dispatch_rules.h"
+#include "dispatch/file_rules.h"
 #include "dispatch/macro_list_rules.h"
 #include "dispatch/reload_rules.h"
 #include "dispatch/slider_rules.h"
@@ -14,6 +15,7 @@
 #include "launch/start_language.h"
 #include "system/app_paths.h"
 #include "system/pointer_settings.h"
+#include "text/text_codec.h"
 
 #include <string>
 
@@ -88,6 +90,7 @@ void MainController::initialise(std::optional<Language> language)
         }
     }
     TakePointerValues(state.settings, m_services.pointer.read());
+    reopenMacroFile();
     settingsSent();
     macrosKept();
 
@@ -285,6 +288,36 @@ bool MainController::mayDiscard(UnsavedChanges lost, AppTextId question, AppText
         Question{std::move(text), std::string(AppText(AppTextId::UnsavedCaption, language)),
                  std::string(AppText(proceed, language)),
                  std::string(AppText(AppTextId::KeepWindowOpen, language))});
+}
+
+void MainController::reopenMacroFile()
+{
+    MainWindowState& state = *m_state;
+    const std::filesystem::path config = m_services.paths.configFile();
+    const std::optional<std::filesystem::path> remembered = ReadRememberedMacroFile(config);
+    // A file the factory profile names is the one this start shows.
+    if (!remembered || !state.library.MacroFilePath.empty()) {
+        return;
+    }
+    if (const Status opened = OpenMacroFile(state.library, state.settings, remembered->string(),
+                                            CodePageForLanguage(state.LanguageIndex));
+        !opened) {
+        // Asking again at every start would not bring it back.
+        static_cast<void>(RememberMacroFile(config, {}));
+        ShowDispatchMessage(*this, AppTextId::MacroLibraryNotReopened, opened.message(),
+                            AppTextId::WarningCaption, MessageIcon::Warning);
+        return;
+    }
+    state.macroList = MacroListView{};
+    m_view.setNameText(NameEntryText(state.library, 0));
+}
+
+void MainController::rememberMacroFile()
+{
+    // The macros are in their file whatever happens here; only the next start would not
+    // find it by itself, which is no reason to trouble the user.
+    static_cast<void>(
+        RememberMacroFile(m_services.paths.configFile(), m_state->library.MacroFilePath));
 }
 
 void MainController::settingsSent()

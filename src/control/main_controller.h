@@ -133,6 +133,8 @@ public:
     void settingsSent();
     // The macro list as it is now is kept in a file (or was just read).
     void macrosKept();
+    // The library's file is the one the next start opens again.
+    void rememberMacroFile();
 
 private:
     struct StartSnapshot;
@@ -153,6 +155,9 @@ private:
     // Without a mouse or without access to it: says so, and how to get access.
     void explainUnreachableMouse();
     std::unique_ptr<StartSnapshot> snapshot() const;
+    // Opens the macro file the last run opened or saved, so its names are back; one that
+    // cannot be read any more is said once and forgotten.
+    void reopenMacroFile();
 
     MainServices m_services;
     MainView& m_view;

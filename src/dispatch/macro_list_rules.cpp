@@ -69,11 +69,25 @@ int SelectedSlot(const MacroLibrary& library, const MacroListView& view)
 
 std::string NameEntryText(const MacroLibrary& library, int slot)
 {
-    if (slot < 0 || slot >= kMacroSlotCount ||
-        library.MacroSlots[static_cast<std::size_t>(slot)].eventCount == 0) {
+    if (slot < 0 || slot >= kMacroSlotCount) {
         return std::string(kNewMacroName);
     }
+    if (library.MacroSlots[static_cast<std::size_t>(slot)].eventCount == 0) {
+        const std::string& typed = library.MacroNames[static_cast<std::size_t>(slot)];
+        return typed.empty() ? std::string(kNewMacroName) : typed;
+    }
     return library.DisplayName(slot);
+}
+
+bool KeepTypedName(MacroLibrary& library, const MacroListView& view, std::string_view entryText)
+{
+    const int slot = SelectedSlot(library, view);
+    if (entryText == NameEntryText(library, slot)) {
+        return false;
+    }
+    const std::string before = library.MacroNames[static_cast<std::size_t>(slot)];
+    RenameSelected(library, view, entryText);
+    return library.MacroNames[static_cast<std::size_t>(slot)] != before;
 }
 
 std::string SelectHotRow(const MacroLibrary& library, MacroListView& view)

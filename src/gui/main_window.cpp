@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 
+#include "control/click_dispatcher.h"
 #include "dispatch/focus_order.h"
 #include "gui/device_watcher.h"
 #include "gui/drawing.h"
@@ -51,6 +52,9 @@ void CBexlanDlg::createControls()
     m_nameEdit->setFrame(false);
     m_nameEdit->setGeometry(ToQRect(RegionRect(NameEditPlace)));
     m_nameEdit->hide();
+    // Enter in the entry renames, as "Name" does.
+    connect(m_nameEdit, &QLineEdit::returnPressed, this,
+            [this] { m_controller.dispatcher().dispatch(MacroNameButton); });
 
     m_languageCombo = new QComboBox(this);
     m_languageCombo->setObjectName(QStringLiteral("LanguageCombo"));
