@@ -4,6 +4,7 @@
 #include "control/main_view.h"
 #include "gui/busy_cursor.h"
 #include "gui/command_windows.h"
+#include "gui/modal_recall.h"
 #include "gui/fonts.h"
 #include "gui/main_frame_painter.h"
 #include "gui/skinned_dialog.h"
@@ -124,6 +125,8 @@ private:
     QLabel* m_languageLabel = nullptr;
     DeviceWatcher* m_watcher = nullptr;
     std::optional<BusyCursor> m_busy;
+    // A click on this window while a modal window over it is minimised brings that back.
+    MinimisedModalRecall m_modalRecall;
 };
 
 } // namespace bexlan
