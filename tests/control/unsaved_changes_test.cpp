@@ -250,7 +250,8 @@ TEST_F(UnsavedChangesTest, ClicksThatWouldThrowWorkAwayAskFirst)
             m_windows = ScriptedCommandWindows{};
             m_prompts = ScriptedPrompts{};
             m_view.ends.clear();
-            auto saved = std::make_unique<SettingsRecord>(DefaultSettings);
+            auto saved = std::make_unique<SettingsRecord>();
+            ResetToDefaults(*saved);
             (*saved)[XSpeed] = 8;
             ASSERT_TRUE(SaveProfile(paths().profile(3), *saved, Language::English));
             ASSERT_TRUE(SaveProfile(scratch() / "mine.ini", *saved, Language::English));
