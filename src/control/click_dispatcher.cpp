@@ -181,7 +181,8 @@ void ClickDispatcher::renameMacro()
 bool ClickDispatcher::keepTypedName()
 {
     MainWindowState& state = m_controller.state();
-    if (!KeepTypedName(state.library, state.macroList, m_controller.view().nameText())) {
+    if (!m_controller.view().nameTyped() ||
+        !KeepTypedName(state.library, state.macroList, m_controller.view().nameText())) {
         return false;
     }
     m_controller.view().invalidateRegion(MacroList);
@@ -221,7 +222,7 @@ void ClickDispatcher::deleteMacro()
             return;
         }
     }
-    DeleteSelected(state.library, state.macroList);
+    static_cast<void>(DeleteSelected(state.library, state.macroList));
     // The entry always names the new selection: a name left from the deleted macro would be
     // taken for one typed for it.
     showSelectedName();

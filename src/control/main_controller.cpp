@@ -91,6 +91,8 @@ void MainController::initialise(std::optional<Language> language)
     }
     TakePointerValues(state.settings, m_services.pointer.read());
     reopenMacroFile();
+    // The entry names the selection, so that only what the user types counts as a new name.
+    m_view.setNameText(NameEntryText(state.library, SelectedSlot(state.library, state.macroList)));
     settingsSent();
     macrosKept();
 
@@ -309,7 +311,6 @@ void MainController::reopenMacroFile()
         return;
     }
     state.macroList = MacroListView{};
-    m_view.setNameText(NameEntryText(state.library, 0));
 }
 
 void MainController::rememberMacroFile()

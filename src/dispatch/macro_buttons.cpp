@@ -48,6 +48,10 @@ std::vector<int> ButtonsUsingMacro(const SettingsRecord& settings, const MacroRe
         return buttons;
     }
     const MacroImageConversion converted = ConvertMacroToImage(macro);
+    // Pauses alone send nothing: such a macro is on no button, however many are empty.
+    if (converted.length == 0) {
+        return buttons;
+    }
     for (int region = 0; region < kButtonCount; ++region) {
         if (isMacroButton(settings, region) &&
             settings.MacroImage[static_cast<std::size_t>(region)] == converted.image) {

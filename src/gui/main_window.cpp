@@ -101,6 +101,12 @@ void CBexlanDlg::setNameText(std::string_view text)
     m_nameEdit->setText(FromUtf8(text));
 }
 
+bool CBexlanDlg::nameTyped() const
+{
+    // setText() clears the flag; only the user's editing sets it.
+    return m_nameEdit->isModified();
+}
+
 void CBexlanDlg::showPageControls(Page page)
 {
     m_nameEdit->setVisible(page != Page::Basic);

@@ -73,6 +73,7 @@ public:
     void invalidateAll() override;
     std::string nameText() const override;
     void setNameText(std::string_view text) override;
+    bool nameTyped() const override;
     void showPageControls(Page page) override;
     void showLanguage(Language language) override;
     void focusControl(int id) override;

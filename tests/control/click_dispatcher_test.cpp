@@ -136,14 +136,16 @@ TEST_F(DispatcherTest, RenameNamesTheSelectedMacro)
     EXPECT_EQ(library().MacroNames[1], "Şarjör");
 }
 
-TEST_F(DispatcherTest, DeletingTheOnlyMacroLeavesTheNameEntry)
+// The entry names the free slot now selected: the deleted macro's name left in it would be
+// taken for a name typed for the next macro.
+TEST_F(DispatcherTest, DeletingTheOnlyMacroShowsTheFreeSlotInTheNameEntry)
 {
     FillLibrary(library(), 1);
     m_view.name = "m1";
     dispatch(DeleteMacroButton);
     EXPECT_EQ(library().MacroCount, 0u);
     EXPECT_EQ(state().macroList.SelectedMacro, 0);
-    EXPECT_EQ(m_view.name, "m1");
+    EXPECT_EQ(m_view.name, std::string(kNewMacroName));
 }
 
 TEST_F(DispatcherTest, DeletingTheLastOfSeveralSelectsTheNewLast)
@@ -195,12 +197,17 @@ TEST_F(DispatcherTest, FullLibraryEditsItsMacrosButRefusesANewOne)
     EXPECT_TRUE(startsWith(messages()[0].text, "The macro list is full")) << messages()[0].text;
 }
 
-TEST_F(DispatcherTest, SaveWithoutAFileDoesNothing)
+// Without a file to save to, Save asks where as "Save as" does; cancelled, nothing happens.
+TEST_F(DispatcherTest, SaveWithoutAFileAsksWhere)
 {
     FillLibrary(library(), 2);
     dispatch(SaveMacroButton);
     EXPECT_TRUE(messages().empty());
-    EXPECT_TRUE(m_prompts.dialogs().empty());
+    ASSERT_EQ(m_prompts.dialogs().size(), 1u);
+    EXPECT_EQ(m_prompts.dialogs()[0].kind, ScriptedPrompts::DialogKind::Save);
+    EXPECT_EQ(m_prompts.dialogs()[0].request.flags,
+              FileDialogFlag::HideReadOnly | FileDialogFlag::ExtensionDifferent);
+    EXPECT_TRUE(library().MacroFilePath.empty());
 }
 
 TEST_F(DispatcherTest, SaveAsThenSaveWritesBothFiles)
@@ -356,6 +363,8 @@ TEST_F(DispatcherTest, ProfileSavedInEnglishLoadsWholeInATurkishWindow)
 
     controller().setLanguage(Language::Turkish);
     settings() = SettingsRecord{};
+    // As the mouse holds them: nothing unsent for the load to ask about.
+    controller().settingsSent();
     dispatch(Settings3);
     for (int region = 0; region < kRegionCount; ++region) {
         if (RadioGroupOf(region) != RadioGroup::Profile &&
@@ -427,6 +436,7 @@ TEST_F(DispatcherTest, AProfileWithMissingEntriesTakesTheFactorysAndSaysHowMany)
     std::ofstream(scratch() / "hand.ini") << "[Setting]\r\nButton2=0x5\r\nRLED=0x63\r\n";
     settings()[XDpi] = 0;
     settings()[Button3] = FunctionCode(ButtonFunction::Mute);
+    controller().settingsSent();
     m_prompts.answerNextDialog(scratch() / "hand.ini");
     dispatch(120);
     EXPECT_EQ(settings()[Button2], FunctionCode(ButtonFunction::Forward));

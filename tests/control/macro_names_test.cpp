@@ -33,7 +33,7 @@ TEST_F(MacroNamesTest, ANameTypedBeforeRecordingOrLeftPendingIsKept)
 {
     start();
     // Typed on the free slot, then recorded: the new macro's name.
-    m_view.name = "Jump";
+    m_view.type("Jump");
     record(10);
     ASSERT_EQ(library().MacroCount, 1u);
     EXPECT_EQ(library().MacroNames[0], "Jump");
@@ -45,7 +45,7 @@ TEST_F(MacroNamesTest, ANameTypedBeforeRecordingOrLeftPendingIsKept)
     // Typed for the first macro, then another row chosen: the first keeps it.
     selectRow(0);
     EXPECT_EQ(m_view.name, "Jump");
-    m_view.name = "Leap";
+    m_view.type("Leap");
     selectRow(1);
     EXPECT_EQ(library().MacroNames[0], "Leap");
     EXPECT_EQ(m_view.name, "Macro 2");
@@ -55,9 +55,9 @@ TEST_F(MacroNamesTest, SaveWithoutAFileAsksWhereAndTheNextStartOpensItAgain)
 {
     start();
     controller().setLanguage(Language::English);
-    m_view.name = "Jump";
+    m_view.type("Jump");
     record(10);
-    m_view.name = std::string(kNewMacroName);
+    m_view.setNameText(kNewMacroName);
 
     // Cancelled: nothing written, nothing kept.
     click(SaveMacroButton);
@@ -88,8 +88,9 @@ TEST_F(MacroNamesTest, SaveWithoutAFileAsksWhereAndTheNextStartOpensItAgain)
         MainServices{m_prompts, m_mouse, m_pointer, m_clock, m_paths, nullptr}, m_view, m_windows);
     start();
     ASSERT_EQ(m_prompts.messages().size(), said + 1);
+    // The window opens in the desktop's language, Turkish here.
     EXPECT_TRUE(m_prompts.messages().back().text.starts_with(
-        "The macro file last used could not be opened again: "))
+        "Son açılan makro dosyası yeniden açılamadı: "))
         << m_prompts.messages().back().text;
     EXPECT_EQ(ReadRememberedMacroFile(paths().configFile()), std::nullopt);
 }
@@ -98,7 +99,12 @@ TEST_F(MacroNamesTest, DeletingAMacroAButtonUsesAsksNamingTheButtons)
 {
     start();
     controller().setLanguage(Language::English);
-    FillLibrary(library(), 2);
+    FillLibrary(library(), 2, [](int slot) {
+        MacroRecord click;
+        click.Append(MacroEvent::MouseDown(static_cast<uint8_t>(1 << slot)));
+        click.Append(MacroEvent::MouseUp(static_cast<uint8_t>(1 << slot)));
+        return click;
+    });
     m_windows.chooserAnswer = library().MacroSlots[0];
     controller().dispatcher().menuCommands().OnMenuCommand(5008, Button3);
     controller().dispatcher().menuCommands().OnMenuCommand(5008, Button7);

@@ -302,7 +302,7 @@ TEST(MacroListRename, ATypedNameIsKeptBeforeTheSelectionMoves)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto lib = MakeLibrary(2, slotClick);
+        auto lib = MakeLibrary(2, slotClick, MacroNames::Unnamed);
         lib->MacroNames[1] = "Second";
         MacroListView view;
         view.SelectedMacro = c.selected;

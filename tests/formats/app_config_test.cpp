@@ -51,7 +51,7 @@ TEST(AppConfig, TheMacroFileIsKeptBesideTheLanguage)
     EXPECT_EQ(ReadRememberedMacroFile(file), macros);
     EXPECT_EQ(ReadRememberedLanguage(file), Language::English);
 
-    for (const std::string bad : {std::string("/tmp/a\nb.mac"), std::string("/tmp/\xff.mac")}) {
+    for (const std::string& bad : {std::string("/tmp/a\nb.mac"), std::string("/tmp/\xff.mac")}) {
         EXPECT_FALSE(RememberMacroFile(file, bad)) << bad;
         EXPECT_EQ(ReadRememberedMacroFile(file), macros);
     }
