@@ -2,6 +2,8 @@
 
 #include <QAbstractNativeEventFilter>
 
+#include <cstdint>
+
 namespace bexlan {
 
 // A modal window that was minimised (the macro editor has its own minimise box) leaves the
@@ -18,6 +20,10 @@ public:
     MinimisedModalRecall& operator=(const MinimisedModalRecall&) = delete;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    // The XInput extension's opcode; 0 without it (or without X11).
+    uint8_t m_xinput;
 };
 
 } // namespace bexlan

@@ -152,7 +152,12 @@ TEST(MacroEditorMinimise, AClickOnTheBlockedOwnerBringsTheMinimisedEditorBack)
     editor.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return relay.HoldsKeyboard(); }, kX11WaitMs));
 
-    editor.showMinimized();
+    const Rect box = EditorRegionRect(EditorRegion::MinimiseBox);
+    const QPoint minimise =
+        editor.mapToGlobal(QPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2));
+    ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                         QString::number(minimise.x()), QString::number(minimise.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return editor.isMinimized() && !editor.windowHandle()->isExposed(); }, kX11WaitMs))
         << "the window manager did not minimise the editor";
