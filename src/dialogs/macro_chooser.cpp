@@ -243,10 +243,10 @@ std::vector<ListedRow> MacroChooser::PreviewRows(Language language) const
 {
     std::vector<ListedRow> rows;
     if (!HasChoice()) {
-        rows.push_back({0, std::string(AppText(AppTextId::NoMacroToChoose, language)),
-                        TextTone::Lit});
-        rows.push_back({1, std::string(AppText(AppTextId::RecordMacroFirst, language)),
-                        TextTone::Dim});
+        rows.push_back(
+            {0, std::string(AppText(AppTextId::NoMacroToChoose, language)), TextTone::Lit});
+        rows.push_back(
+            {1, std::string(AppText(AppTextId::RecordMacroFirst, language)), TextTone::Dim});
         return rows;
     }
     for (int row = 0; row < ListedEventRows(); ++row) {

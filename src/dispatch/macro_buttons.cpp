@@ -75,9 +75,9 @@ std::string ButtonList(const std::vector<int>& buttons)
 
 std::string ButtonFunctionText(const SettingsRecord& settings, int region, Language language)
 {
-    const int32_t code =
-        region >= 0 && region < kRegionCount ? settings.RegionValues[static_cast<std::size_t>(region)]
-                                             : 0;
+    const int32_t code = region >= 0 && region < kRegionCount
+                             ? settings.RegionValues[static_cast<std::size_t>(region)]
+                             : 0;
     if (code == FunctionCode(ButtonFunction::Keyboard) && region < kButtonCount) {
         return FormatKeyCombination(settings.KeyCombo[static_cast<std::size_t>(region)]);
     }

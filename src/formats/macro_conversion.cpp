@@ -146,8 +146,8 @@ MacroRecord WithReleasesAtEnd(const MacroRecord& macro)
     std::vector<int> open;
     for (int at = 0; at < released.eventCount; ++at) {
         const MacroEvent& event = released.events[static_cast<std::size_t>(at)];
-        const bool buttonDown = event.Is(MacroEventKind::MacroMouseDown) && event.data[1] == 0 &&
-                                event.data[0] != 0;
+        const bool buttonDown =
+            event.Is(MacroEventKind::MacroMouseDown) && event.data[1] == 0 && event.data[0] != 0;
         if (event.Is(MacroEventKind::MacroKeyDown) || buttonDown) {
             open.push_back(at);
             continue;
@@ -157,10 +157,9 @@ MacroRecord WithReleasesAtEnd(const MacroRecord& macro)
             continue;
         for (auto it = open.rbegin(); it != open.rend(); ++it) {
             const MacroEvent& press = released.events[static_cast<std::size_t>(*it)];
-            const bool matches = keyUp ? press.Is(MacroEventKind::MacroKeyDown) &&
-                                             press.Keys() == event.Keys()
-                                       : press.Is(MacroEventKind::MacroMouseDown) &&
-                                             press.data[0] == event.data[0];
+            const bool matches =
+                keyUp ? press.Is(MacroEventKind::MacroKeyDown) && press.Keys() == event.Keys()
+                      : press.Is(MacroEventKind::MacroMouseDown) && press.data[0] == event.data[0];
             if (matches) {
                 open.erase(std::next(it).base());
                 break;

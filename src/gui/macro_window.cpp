@@ -69,12 +69,12 @@ void CMacro::reject()
         const Language shown = language();
         // The box takes the keyboard: nothing typed into it is recorded.
         releaseRelay();
-        const bool discard = prompts()->ask(Question{
-            std::string(AppText(AppTextId::EditorRecordingLost, shown)) + "\n\n" +
-                std::string(AppText(AppTextId::EditorCloseAnyway, shown)),
-            std::string(AppText(AppTextId::UnsavedCaption, shown)),
-            std::string(AppText(AppTextId::DiscardRecording, shown)),
-            std::string(AppText(AppTextId::KeepWindowOpen, shown))});
+        const bool discard = prompts()->ask(
+            Question{std::string(AppText(AppTextId::EditorRecordingLost, shown)) + "\n\n" +
+                         std::string(AppText(AppTextId::EditorCloseAnyway, shown)),
+                     std::string(AppText(AppTextId::UnsavedCaption, shown)),
+                     std::string(AppText(AppTextId::DiscardRecording, shown)),
+                     std::string(AppText(AppTextId::KeepWindowOpen, shown))});
         if (!discard) {
             if (relay() != nullptr && focus().capture == bexlan::Capture::Recording)
                 relay()->Claim(this);
@@ -175,11 +175,11 @@ std::vector<DrawnText> CMacro::Texts() const
                      FromUtf8(m_editor.RecordsText(language())), small,
                      ToneColour(m_editor.RecordsTone()), EditorCounterBackground()});
     if (const std::string hint = m_editor.RecordsHint(language()); !hint.empty()) {
-        texts.push_back(
-            {ToQRect(kEditorRecordsHintRect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-             FromUtf8(hint), small, ToneColour(m_editor.RecordsTone()),
-             SurfaceAt(SkinWindow::MacroEditor, kEditorRecordsHintRect.left,
-                       kEditorRecordsHintRect.top)});
+        texts.push_back({ToQRect(kEditorRecordsHintRect),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FromUtf8(hint),
+                         small, ToneColour(m_editor.RecordsTone()),
+                         SurfaceAt(SkinWindow::MacroEditor, kEditorRecordsHintRect.left,
+                                   kEditorRecordsHintRect.top)});
     }
 
     for (const RegionLabel& label : m_editor.Labels(language(), HitRegion())) {

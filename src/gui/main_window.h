@@ -4,9 +4,9 @@
 #include "control/main_view.h"
 #include "gui/busy_cursor.h"
 #include "gui/command_windows.h"
-#include "gui/modal_recall.h"
 #include "gui/fonts.h"
 #include "gui/main_frame_painter.h"
+#include "gui/modal_recall.h"
 #include "gui/skinned_dialog.h"
 
 #include <QImage>

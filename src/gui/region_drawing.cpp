@@ -71,10 +71,10 @@ void describeLabel(RegionDrawing& drawing, const MainWindowState& state, int reg
     const int centred = Qt::AlignHCenter | kOneLine;
     switch (label.front().unicode()) {
     case 'B':
-        setText(drawing,
-                QString::fromStdString(
-                    ButtonFunctionText(state.settings, region, state.LanguageIndex)),
-                Qt::AlignLeft | kOneLine);
+        setText(
+            drawing,
+            QString::fromStdString(ButtonFunctionText(state.settings, region, state.LanguageIndex)),
+            Qt::AlignLeft | kOneLine);
         return;
     case 'S':
         if (const std::optional<Slider> slider = SliderOfTrack(region)) {

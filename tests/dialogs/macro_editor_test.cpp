@@ -153,8 +153,8 @@ TEST(MacroEditorRecording, NearTheLimitAPressGoesInOnlyWithItsRelease)
         int added;
     };
     const Case cases[] = {
-        {80, false, Input::Key, 2},  {81, false, Input::Key, 2},   {82, false, Input::Key, 0},
-        {80, true, Input::Key, 3},   {81, true, Input::Key, 0},    {81, false, Input::Click, 2},
+        {80, false, Input::Key, 2},   {81, false, Input::Key, 2},  {82, false, Input::Key, 0},
+        {80, true, Input::Key, 3},    {81, true, Input::Key, 0},   {81, false, Input::Click, 2},
         {82, false, Input::Click, 0}, {82, true, Input::Click, 0},
     };
     for (const Case& c : cases) {

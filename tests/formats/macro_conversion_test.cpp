@@ -206,9 +206,11 @@ TEST(MacroConversionTest, ReleasesAreAddedForWhatIsStillHeldAtTheEnd)
         std::vector<MacroEvent> expected;
     };
     const Case cases[] = {
-        {"nothing held", {MacroEvent::KeyDown(a), MacroEvent::KeyUp(a), wheel},
+        {"nothing held",
+         {MacroEvent::KeyDown(a), MacroEvent::KeyUp(a), wheel},
          {MacroEvent::KeyDown(a), MacroEvent::KeyUp(a), wheel}},
-        {"a key", {MacroEvent::KeyDown(a), MacroEvent::Delay(5)},
+        {"a key",
+         {MacroEvent::KeyDown(a), MacroEvent::Delay(5)},
          {MacroEvent::KeyDown(a), MacroEvent::Delay(5), MacroEvent::KeyUp(a)}},
         {"a key and a button",
          {MacroEvent::KeyDown(ctrlA), MacroEvent::MouseDown(kRightButtonBit)},

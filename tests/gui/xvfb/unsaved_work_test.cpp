@@ -58,10 +58,9 @@ public:
             m_answered = box;
             m_texts.push_back(box->text().toStdString());
             // Detached: the box's own event loop must run while xdotool waits for it.
-            QProcess::startDetached(
-                QStringLiteral("xdotool"),
-                {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                 QString::number(box->winId()), QStringLiteral("key"), key});
+            QProcess::startDetached(QStringLiteral("xdotool"),
+                                    {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                     QString::number(box->winId()), QStringLiteral("key"), key});
         });
         m_poll.start();
     }
@@ -91,9 +90,9 @@ protected:
     void click(int region)
     {
         const QPoint at = m_test.window().mapToGlobal(CentreOf(region));
-        ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                             QString::number(at.x()), QString::number(at.y()),
-                             QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(
+            Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                     QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}));
     }
 
     // Clicks `region` and answers the box it opens with `key`; the box's text.
@@ -126,8 +125,8 @@ TEST_F(UnsavedWorkTest, ALoadOverUnappliedSettingsKeepsThemOnTheSafeAnswer)
     const auto mouseBefore = m_test.mouse().memory().settings;
 
     click(XDpiUp);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_test.controller().unsavedChanges().settings; },
-                                kX11WaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_test.controller().unsavedChanges().settings; }, kX11WaitMs));
     const auto changed = std::make_unique<SettingsRecord>(m_test.state().settings);
 
     for (const QString& safeKey : {QStringLiteral("Return"), QStringLiteral("Escape")}) {
