@@ -7,10 +7,12 @@
 #include "control/prompts.h"
 #include "dispatch/dispatch_rules.h"
 #include "dispatch/file_rules.h"
+#include "dispatch/macro_buttons.h"
 #include "dispatch/macro_list_rules.h"
 #include "formats/macro_file.h"
 #include "formats/profile.h"
 #include "system/app_paths.h"
+#include "text/display_texts.h"
 #include "text/text_codec.h"
 
 namespace bexlan {
@@ -19,6 +21,16 @@ namespace {
 
 // Menus open at points of the window; the window places them on the screen.
 constexpr Point kWindowOrigin{0, 0};
+
+// A region's label as a message names it, without the spaces that place it on the skin.
+std::string TrimmedLabel(int region, Language language)
+{
+    std::string_view label = DisplayText(TextTable::RegionLabelTable, region, language);
+    while (!label.empty() && label.front() == ' ') {
+        label.remove_prefix(1);
+    }
+    return std::string(label);
+}
 
 } // namespace
 
@@ -96,6 +108,11 @@ ClickDispatcher::AfterAction ClickDispatcher::act(int region)
         m_controller.view().end(WindowEnd::Rejected);
         return AfterAction::WindowEnded;
     case RegionAction::Cancel:
+        // Cancel gives up unsent settings by its meaning, but not macros kept in no file.
+        if (!m_controller.mayDiscard(UnsavedChanges{false, true}, AppTextId::CloseAnyway,
+                                     AppTextId::CloseWithoutSaving)) {
+            break;
+        }
         m_controller.view().end(WindowEnd::Rejected);
         return AfterAction::WindowEnded;
     case RegionAction::SwitchPage:
@@ -164,9 +181,28 @@ void ClickDispatcher::renameMacro()
     m_controller.view().invalidateRegion(MacroList);
 }
 
+bool ClickDispatcher::keepTypedName()
+{
+    MainWindowState& state = m_controller.state();
+    if (!m_controller.view().nameTyped() ||
+        !KeepTypedName(state.library, state.macroList, m_controller.view().nameText())) {
+        return false;
+    }
+    m_controller.view().invalidateRegion(MacroList);
+    return true;
+}
+
+void ClickDispatcher::showSelectedName()
+{
+    const MainWindowState& state = m_controller.state();
+    m_controller.view().setNameText(
+        NameEntryText(state.library, SelectedSlot(state.library, state.macroList)));
+}
+
 void ClickDispatcher::selectMacro()
 {
     MainWindowState& state = m_controller.state();
+    keepTypedName();
     m_controller.view().setNameText(SelectHotRow(state.library, state.macroList));
     m_controller.view().invalidateRegion(MacroStatus);
 }
@@ -174,10 +210,25 @@ void ClickDispatcher::selectMacro()
 void ClickDispatcher::deleteMacro()
 {
     MainWindowState& state = m_controller.state();
-    const DeleteOutcome outcome = DeleteSelected(state.library, state.macroList);
-    if (outcome.nameEntry) {
-        m_controller.view().setNameText(*outcome.nameEntry);
+    const int selected = SelectedSlot(state.library, state.macroList);
+    if (selected < MacroCountOf(state.library)) {
+        // The buttons keep their own copy, but the list is where it is edited and chosen.
+        const std::vector<int> users = ButtonsUsingMacro(
+            state.settings, state.library.MacroSlots[static_cast<std::size_t>(selected)]);
+        const Language language = state.LanguageIndex;
+        if (!users.empty() &&
+            !m_controller.services().prompts.ask(
+                Question{FormatAppText(AppTextId::DeleteUsedMacro, language, ButtonList(users)),
+                         std::string(AppText(AppTextId::WarningCaption, language)),
+                         std::string(AppText(AppTextId::DeleteMacroAnyway, language)),
+                         std::string(AppText(AppTextId::KeepWindowOpen, language))})) {
+            return;
+        }
     }
+    static_cast<void>(DeleteSelected(state.library, state.macroList));
+    // The entry always names the new selection: a name left from the deleted macro would be
+    // taken for one typed for it.
+    showSelectedName();
     repaintMacroList();
 }
 
@@ -189,6 +240,8 @@ void ClickDispatcher::editMacro()
                             MessageIcon::None);
         return;
     }
+    // A name typed before recording is the new macro's.
+    keepTypedName();
     const MacroRecord& selected =
         state.library
             .MacroSlots[static_cast<std::size_t>(SelectedSlot(state.library, state.macroList))];
@@ -197,6 +250,7 @@ void ClickDispatcher::editMacro()
         return;
     }
     StoreEditedMacro(state.library, state.macroList, *edited);
+    showSelectedName();
     repaintMacroList();
 }
 
@@ -219,19 +273,24 @@ void ClickDispatcher::openMacroFile()
     // A new library: its list starts at the top with the first macro selected.
     state.macroList = MacroListView{};
     m_controller.macrosKept();
+    m_controller.rememberMacroFile();
     m_controller.view().setNameText(NameEntryText(state.library, 0));
     repaintMacroList();
 }
 
 void ClickDispatcher::saveMacroFile()
 {
+    keepTypedName();
     const MacroLibrary& library = m_controller.state().library;
     if (library.MacroFilePath.empty()) {
+        // Nowhere to save yet: ask where, as "Save as" does.
+        saveMacroFileAs();
         return;
     }
     // The macro file and its name file are replaced together or not at all.
     if (const Status saved = SaveMacroLibrary(library); saved) {
         m_controller.macrosKept();
+        m_controller.rememberMacroFile();
         ShowTableMessage(m_controller, MessageFileSaved, MessageFinish, MessageIcon::None);
     } else {
         ShowSaveFailure(m_controller, saved.error());
@@ -249,7 +308,9 @@ void ClickDispatcher::saveMacroFileAs()
     }
     MainWindowState& state = m_controller.state();
     AdoptMacroFile(state.library, state.settings, path->string());
-    saveMacroFile();
+    if (!state.library.MacroFilePath.empty()) {
+        saveMacroFile();
+    }
 }
 
 Status ClickDispatcher::loadProfile(const std::filesystem::path& path)
@@ -297,11 +358,28 @@ Status ClickDispatcher::loadProfile(const std::filesystem::path& path)
     return {};
 }
 
+bool ClickDispatcher::mayReplaceSettings()
+{
+    return m_controller.mayDiscard(UnsavedChanges{true, false}, AppTextId::LoadAnyway,
+                                   AppTextId::LoadWithoutApplying);
+}
+
 void ClickDispatcher::loadProfileSlot(int region)
 {
     const int slot = *ProfileSlotOfRegion(region);
-    // A missing profile file gives the factory values, and the slot is marked all the same.
-    if (loadProfile(m_controller.services().paths.profile(slot))) {
+    const std::filesystem::path path = m_controller.services().paths.profile(slot);
+    // A slot nothing was saved to would load the factory values over the user's changes.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        ShowDispatchMessage(m_controller, AppTextId::ProfileSlotEmpty,
+                            TrimmedLabel(region, m_controller.state().LanguageIndex),
+                            AppTextId::WarningCaption, MessageIcon::Information);
+        return;
+    }
+    if (!mayReplaceSettings()) {
+        return;
+    }
+    if (loadProfile(path)) {
         repaint(MarkProfileSlot(m_controller.state().settings, slot));
     }
 }
@@ -310,7 +388,7 @@ void ClickDispatcher::loadProfileFromFile()
 {
     const std::optional<std::filesystem::path> path = m_controller.services().prompts.openFile(
         ProfileDialogRequest(FileDialogFlag::HideReadOnly | FileDialogFlag::FileMustExist));
-    if (path) {
+    if (path && mayReplaceSettings()) {
         // The user has been told why a file did not load; nothing else follows the load.
         static_cast<void>(loadProfile(*path));
     }

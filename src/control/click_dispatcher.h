@@ -36,6 +36,11 @@ private:
     void openFunctionMenu(int slotRegion);
     void openSaveMenu();
     void renameMacro();
+    // A name typed into the entry becomes the selected slot's before anything moves the
+    // selection or takes the library; true when a name changed.
+    bool keepTypedName();
+    // The entry shows the selected slot's name.
+    void showSelectedName();
     void selectMacro();
     void deleteMacro();
     void editMacro();
@@ -45,6 +50,8 @@ private:
     void loadProfileSlot(int region);
     void loadProfileFromFile();
     void loadFactoryProfile();
+    // A load would replace settings not yet sent to the mouse: true when the user agrees.
+    bool mayReplaceSettings();
     // The load's error when the file could not be loaded; the user has been told already.
     Status loadProfile(const std::filesystem::path& path);
 

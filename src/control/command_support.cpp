@@ -2,6 +2,7 @@
 
 #include "control/main_controller.h"
 #include "control/prompts.h"
+#include "dispatch/macro_buttons.h"
 #include "formats/profile.h"
 #include "text/display_texts.h"
 
@@ -40,6 +41,15 @@ void ShowDispatchMessage(MainController& controller, AppTextId text, std::string
     showOwnText(
         controller, text, argument,
         DisplayText(TextTable::MessageTable, captionEntry, controller.state().LanguageIndex), icon);
+}
+
+void WarnOfEmptyMacroButtons(MainController& controller)
+{
+    if (const std::vector<int> empty = EmptyMacroButtons(controller.state().settings);
+        !empty.empty()) {
+        ShowDispatchMessage(controller, AppTextId::MacroButtonsEmpty, ButtonList(empty),
+                            AppTextId::WarningCaption, MessageIcon::Warning);
+    }
 }
 
 void ShowSaveFailure(MainController& controller, const Error& error)

@@ -40,6 +40,10 @@ void ShowPointerWarningOnce(MainController& controller, const Error& error);
 // Tells what became of the interrupted saves found before a file was loaded, one box each.
 void ShowRecoveredSaves(MainController& controller, const std::vector<RecoveredSave>& recovered);
 
+// Buttons set to "Macro" that hold none (a profile can name such a button): says which, as
+// every upload of them does nothing on the mouse.
+void WarnOfEmptyMacroButtons(MainController& controller);
+
 // Writes the window's settings as a profile at `path` in the current language; a failed
 // write says so ("The file save failed") and leaves any old file whole.
 [[nodiscard]] Status SaveProfileAt(MainController& controller, const std::filesystem::path& path);

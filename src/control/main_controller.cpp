@@ -6,6 +6,7 @@
 #include "control/main_view.h"
 #include "control/prompts.h"
 #include "dispatch/dispatch_rules.h"
+#include "dispatch/file_rules.h"
 #include "dispatch/macro_list_rules.h"
 #include "dispatch/reload_rules.h"
 #include "dispatch/slider_rules.h"
@@ -15,6 +16,7 @@
 #include "launch/start_language.h"
 #include "system/app_paths.h"
 #include "system/pointer_settings.h"
+#include "text/text_codec.h"
 
 #include <string>
 #include <string_view>
@@ -113,6 +115,9 @@ void MainController::initialise(std::optional<Language> language)
         }
     }
     TakePointerValues(state.settings, m_services.pointer.read());
+    reopenMacroFile();
+    // The entry names the selection, so that only what the user types counts as a new name.
+    m_view.setNameText(NameEntryText(state.library, SelectedSlot(state.library, state.macroList)));
     settingsSent();
     macrosKept();
 
@@ -328,7 +333,7 @@ Status MainController::upload(ReplaceQuestion question,
     // last upload that went through, not for every Apply.
     const bool pointerChanged = !samePointerValues(PointerValuesFromRecord(m_kept->settings),
                                                    PointerValuesFromRecord(state.settings));
-
+    WarnOfEmptyMacroButtons(*this);
     ApplyResult result;
     {
         const BusyView busy(m_view);
@@ -428,23 +433,59 @@ UnsavedChanges MainController::unsavedChanges() const
 
 bool MainController::mayClose()
 {
+    return mayDiscard(unsavedChanges(), AppTextId::CloseAnyway, AppTextId::CloseWithoutSaving);
+}
+
+bool MainController::mayDiscard(UnsavedChanges lost, AppTextId question, AppTextId proceed)
+{
     const UnsavedChanges unsaved = unsavedChanges();
-    if (!unsaved.any()) {
+    lost.settings = lost.settings && unsaved.settings;
+    lost.macros = lost.macros && unsaved.macros;
+    if (!lost.any()) {
         return true;
     }
     const Language language = m_state->LanguageIndex;
     std::string text;
-    if (unsaved.settings) {
+    if (lost.settings) {
         text += std::string(AppText(AppTextId::UnsavedSettings, language)) + "\n";
     }
-    if (unsaved.macros) {
+    if (lost.macros) {
         text += std::string(AppText(AppTextId::UnsavedMacros, language)) + "\n";
     }
-    text += "\n" + std::string(AppText(AppTextId::CloseAnyway, language));
+    text += "\n" + std::string(AppText(question, language));
     return m_services.prompts.ask(
         Question{std::move(text), std::string(AppText(AppTextId::UnsavedCaption, language)),
-                 std::string(AppText(AppTextId::CloseWithoutSaving, language)),
+                 std::string(AppText(proceed, language)),
                  std::string(AppText(AppTextId::KeepWindowOpen, language))});
+}
+
+void MainController::reopenMacroFile()
+{
+    MainWindowState& state = *m_state;
+    const std::filesystem::path config = m_services.paths.configFile();
+    const std::optional<std::filesystem::path> remembered = ReadRememberedMacroFile(config);
+    // A file the factory profile names is the one this start shows.
+    if (!remembered || !state.library.MacroFilePath.empty()) {
+        return;
+    }
+    if (const Status opened = OpenMacroFile(state.library, state.settings, remembered->string(),
+                                            CodePageForLanguage(state.LanguageIndex));
+        !opened) {
+        // Asking again at every start would not bring it back.
+        static_cast<void>(RememberMacroFile(config, {}));
+        ShowDispatchMessage(*this, AppTextId::MacroLibraryNotReopened, opened.message(),
+                            AppTextId::WarningCaption, MessageIcon::Warning);
+        return;
+    }
+    state.macroList = MacroListView{};
+}
+
+void MainController::rememberMacroFile()
+{
+    // The macros are in their file whatever happens here; only the next start would not
+    // find it by itself, which is no reason to trouble the user.
+    static_cast<void>(
+        RememberMacroFile(m_services.paths.configFile(), m_state->library.MacroFilePath));
 }
 
 void MainController::settingsSent()

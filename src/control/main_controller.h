@@ -141,10 +141,16 @@ public:
     // close): true when it may end. With changes that would be lost the user is asked first,
     // in the window's language.
     bool mayClose();
+    // Something is about to replace `lost` (the parts of unsavedChanges() it would throw
+    // away): true when nothing of it is unsaved or the user agreed to `question`, answered
+    // with `proceed` or with "Go back".
+    bool mayDiscard(UnsavedChanges lost, AppTextId question, AppTextId proceed);
     // The settings as they are now are what the mouse holds.
     void settingsSent();
     // The macro list as it is now is kept in a file (or was just read).
     void macrosKept();
+    // The library's file is the one the next start opens again.
+    void rememberMacroFile();
 
 private:
     struct StartSnapshot;
@@ -172,6 +178,9 @@ private:
     // Without a mouse or without access to it: says so, and how to get access.
     void explainUnreachableMouse();
     std::unique_ptr<StartSnapshot> snapshot() const;
+    // Opens the macro file the last run opened or saved, so its names are back; one that
+    // cannot be read any more is said once and forgotten.
+    void reopenMacroFile();
 
     MainServices m_services;
     MainView& m_view;

@@ -31,6 +31,8 @@ public:
     // The macro name entry, UTF-8.
     virtual std::string nameText() const = 0;
     virtual void setNameText(std::string_view text) = 0;
+    // The user typed into the entry since setNameText last set it.
+    virtual bool nameTyped() const = 0;
 
     // The child controls of `page`: the name entry shows on the advanced page only.
     virtual void showPageControls(Page page) = 0;

@@ -67,7 +67,8 @@ void MenuCommands::chooseMacro(int slotRegion)
     MainWindowState& state = m_controller.state();
     const std::optional<MacroRecord> macro =
         m_windows.chooseMacro(state.library, state.LanguageIndex);
-    if (!macro) {
+    // An empty macro would turn the button off on the mouse.
+    if (!macro || macro->eventCount == 0) {
         return;
     }
     state.settings.RegionValues[static_cast<std::size_t>(slotRegion)] =

@@ -72,6 +72,8 @@ DialogKeyCommand KeyWindowKeyCommand(const DialogFocus& focus, NavKey key);
 // shows it: under the editor's event list, under the key window's combination.
 std::string RecordingHint(Capture capture, Language language);
 inline constexpr Rect kEditorHintRect{255, 378, 640, 394};
+// Why the records counter is in the warning colour: between the event list and the hint.
+inline constexpr Rect kEditorRecordsHintRect{255, 365, 640, 377};
 inline constexpr Rect kKeyWindowHintRect{16, 166, 444, 181};
 
 } // namespace bexlan

@@ -1,5 +1,6 @@
 #include "dialogs/macro_chooser.h"
 
+#include "text/app_texts.h"
 #include "text/display_texts.h"
 #include "text/macro_event_text.h"
 
@@ -148,7 +149,9 @@ int MacroChooser::ListedEventRows() const
 std::string MacroChooser::MacroListHeader(Language language) const
 {
     std::string text(DisplayText(TextTable::ChooserTextTable, MacrosListEntry, language));
-    text += " " + std::to_string(m_chosenMacro + 1) + "/" + std::to_string(m_choiceCount);
+    // An empty library has no first macro: "0/0", not "1/0".
+    const int shown = m_choiceCount == 0 ? 0 : m_chosenMacro + 1;
+    text += " " + std::to_string(shown) + "/" + std::to_string(m_choiceCount);
     return text;
 }
 
@@ -191,7 +194,8 @@ DialogResponse MacroChooser::Release(ChooserRegion region)
         response.action = WindowAction::Reject;
         break;
     case ChooserRegion::Ok:
-        response.action = WindowAction::Accept;
+        if (HasChoice())
+            response.action = WindowAction::Accept;
         break;
     case ChooserRegion::ListHeader:
     case ChooserRegion::PreviewHeader:
@@ -239,6 +243,13 @@ std::vector<ListedRow> MacroChooser::MacroRows() const
 std::vector<ListedRow> MacroChooser::PreviewRows(Language language) const
 {
     std::vector<ListedRow> rows;
+    if (!HasChoice()) {
+        rows.push_back(
+            {0, std::string(AppText(AppTextId::NoMacroToChoose, language)), TextTone::Lit});
+        rows.push_back(
+            {1, std::string(AppText(AppTextId::RecordMacroFirst, language)), TextTone::Dim});
+        return rows;
+    }
     for (int row = 0; row < ListedEventRows(); ++row) {
         const int event = m_firstEventRow + row;
         rows.push_back({row,
@@ -254,7 +265,7 @@ std::vector<RegionLabel> MacroChooser::Labels(Language language, ChooserRegion h
     std::vector<RegionLabel> labels;
     for (int index = 0; index < kChooserRegionCount; ++index) {
         const auto region = static_cast<ChooserRegion>(index);
-        if (!isPressButton(region))
+        if (!isPressButton(region) || (region == ChooserRegion::Ok && !HasChoice()))
             continue;
         const std::string_view text = DisplayText(TextTable::ChooserTextTable, index, language);
         if (text.empty())

@@ -40,6 +40,9 @@ public:
     int FirstMacroRow() const { return m_firstMacroRow; }
     int FirstEventRow() const { return m_firstEventRow; }
     const MacroRecord& Preview() const { return m_preview; }
+    // There is a macro to hand back. Without one (an empty library) OK is not offered: a
+    // button must never be set to an empty macro.
+    bool HasChoice() const { return m_preview.eventCount != 0; }
     // What the list shows for a listed slot: its name, or "Macro %d" when it has none, as the
     // main window's list does (an empty row could not be told apart, or seen chosen). ""
     // for a slot past the list.
@@ -73,7 +76,8 @@ public:
     std::optional<DialogResponse> ArrowReleased(ArrowKey key, ArrowRelease release);
 
     // The face: the listed macros by name and the preview's events, lit when chosen or under
-    // the pointer, and the labels of the title boxes, OK and cancel.
+    // the pointer (without a macro to choose, the preview says so and how to get one), and
+    // the labels of the title boxes, OK and cancel.
     std::vector<ListedRow> MacroRows() const;
     std::vector<ListedRow> PreviewRows(Language language) const;
     std::vector<RegionLabel> Labels(Language language, ChooserRegion hot) const;

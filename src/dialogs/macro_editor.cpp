@@ -9,10 +9,11 @@ namespace bexlan {
 
 namespace {
 
-// The most expensive event, a key press. Every add is held to the room for one, so a
-// combination near the end of the budget may get its press without its release.
+// The most expensive event, a key press. Every add is held to the room for one.
 constexpr int kLargestCost = 5;
 constexpr int kDelayCost = 3;
+constexpr int kKeyDownCost = 5;
+constexpr int kMouseDownCost = 3;
 
 bool isOn(DelayCheck check)
 {
@@ -31,6 +32,14 @@ MacroEditor::MacroEditor(const MacroRecord& record) : m_record(record)
     // A record read from a file is taken as stored; a count outside the 256 slots would
     // let an edit write past them.
     m_record.eventCount = record.UsedEvents();
+    m_opened = m_record;
+}
+
+bool MacroEditor::WouldLoseRecording() const
+{
+    return m_held.Count() > 0 || m_record.eventCount != m_opened.eventCount ||
+           !std::equal(m_record.events.begin(), m_record.events.begin() + m_record.eventCount,
+                       m_opened.events.begin());
 }
 
 int MacroEditor::ButtonRecords() const
@@ -41,6 +50,15 @@ int MacroEditor::ButtonRecords() const
 bool MacroEditor::hasRoomFor(int cost) const
 {
     return m_record.sizeCounter + cost < kMacroSizeBudget && m_record.eventCount < kMacroEventSlots;
+}
+
+bool MacroEditor::hasRoomForPress(int pressCost) const
+{
+    // The release is added after the press and the pause between them, each add held to the
+    // room for the largest event.
+    const bool pause = isOn(m_delayAfterPress);
+    return hasRoomFor(pressCost + (pause ? kDelayCost : 0) + kLargestCost) &&
+           m_record.eventCount + (pause ? 3 : 2) <= kMacroEventSlots;
 }
 
 void MacroEditor::addEvent(const MacroEvent& event)
@@ -63,7 +81,7 @@ void MacroEditor::addDelayIf(DelayCheck check)
 
 DialogResponse MacroEditor::KeyDown(KeyIndex key)
 {
-    if (hasRoomFor(kLargestCost))
+    if (hasRoomForPress(kKeyDownCost))
         m_held.Press(key);
     return repaintList();
 }
@@ -77,13 +95,16 @@ DialogResponse MacroEditor::AbandonHeldKeys()
 DialogResponse MacroEditor::KeyUp()
 {
     // Any release counts: the combination is complete once as many keys came up as went
-    // down.
-    if (hasRoomFor(kLargestCost) && m_held.Release() == Combination::Complete) {
+    // down. It goes in as a press and its release, or not at all: a macro that ends with a
+    // key held would keep it held on the mouse.
+    if (m_held.Count() > 0 && m_held.Release() == Combination::Complete) {
         const KeyCombination keys = m_held.Keys();
-        addEvent(MacroEvent::KeyDown(keys));
-        addDelayIf(m_delayAfterPress);
-        addEvent(MacroEvent::KeyUp(keys));
-        addDelayIf(m_delayAfterRelease);
+        if (hasRoomForPress(kKeyDownCost)) {
+            addEvent(MacroEvent::KeyDown(keys));
+            addDelayIf(m_delayAfterPress);
+            addEvent(MacroEvent::KeyUp(keys));
+            addDelayIf(m_delayAfterRelease);
+        }
         m_held.Clear();
     }
     return repaintList();
@@ -91,6 +112,8 @@ DialogResponse MacroEditor::KeyUp()
 
 void MacroEditor::AddMouseClick(uint8_t buttonBit)
 {
+    if (!hasRoomForPress(kMouseDownCost))
+        return;
     addEvent(MacroEvent::MouseDown(buttonBit));
     addDelayIf(m_delayAfterPress);
     addEvent(MacroEvent::MouseUp(buttonBit));

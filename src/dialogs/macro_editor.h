@@ -51,6 +51,9 @@ public:
     explicit MacroEditor(const MacroRecord& record = {});
 
     const MacroRecord& Record() const { return m_record; }
+    // Ending without OK now would throw away events recorded or edited since the editor
+    // opened, or a combination still held: the window asks first.
+    bool WouldLoseRecording() const;
     int EventCount() const { return m_record.eventCount; }
     // The records the macro takes on a button, against the kButtonRecords a button holds:
     // the size budget lets a macro grow past them, and a longer one is cut when assigned.
@@ -116,6 +119,8 @@ public:
     // the macro will be cut when assigned.
     std::string RecordsText(Language language) const;
     TextTone RecordsTone() const;
+    // Why the counter shows in the warning colour, in one line; "" while it does not.
+    std::string RecordsHint(Language language) const;
     // A ticked check box is set; else the region under the pointer is lit.
     SkinLook Look(EditorRegion region, EditorRegion hot) const;
     // The labels of the check boxes and buttons, in region order.
@@ -133,11 +138,15 @@ public:
 private:
     static DialogResponse repaintList();
     bool hasRoomFor(int cost) const;
+    // Room for a press of `pressCost` together with its release.
+    bool hasRoomForPress(int pressCost) const;
     void addEvent(const MacroEvent& event);
     void addDelayIf(DelayCheck check);
     void stepDelay();
 
     MacroRecord m_record;
+    // The record as handed in, against which an edit counts as a change.
+    MacroRecord m_opened;
     int m_firstRow = 0;
     int m_selectedEvent = 0;
     int m_hoverRow = -1;

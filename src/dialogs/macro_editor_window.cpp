@@ -240,6 +240,13 @@ TextTone MacroEditor::RecordsTone() const
     return ButtonRecords() > kButtonRecords ? TextTone::Warning : TextTone::Lit;
 }
 
+std::string MacroEditor::RecordsHint(Language language) const
+{
+    if (RecordsTone() != TextTone::Warning)
+        return {};
+    return std::string(AppText(AppTextId::MacroRecordsKeptHint, language));
+}
+
 SkinLook MacroEditor::Look(EditorRegion region, EditorRegion hot) const
 {
     const bool on =

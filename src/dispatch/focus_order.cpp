@@ -2,6 +2,7 @@
 
 #include "core/button_functions.h"
 #include "core/key_table.h"
+#include "dispatch/macro_buttons.h"
 #include "dispatch/slider_rules.h"
 #include "text/app_texts.h"
 #include "text/display_texts.h"

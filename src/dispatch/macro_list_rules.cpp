@@ -1,9 +1,11 @@
 #include "dispatch/macro_list_rules.h"
 
 #include "core/button_functions.h"
+#include "dispatch/macro_buttons.h"
 #include "dispatch/region_table.h"
 #include "formats/macro_conversion.h"
 #include "formats/macro_file.h"
+#include "text/app_texts.h"
 #include "text/display_texts.h"
 #include "text/text_codec.h"
 
@@ -71,11 +73,25 @@ int SelectedSlot(const MacroLibrary& library, const MacroListView& view)
 
 std::string NameEntryText(const MacroLibrary& library, int slot)
 {
-    if (slot < 0 || slot >= kMacroSlotCount ||
-        library.MacroSlots[static_cast<std::size_t>(slot)].eventCount == 0) {
+    if (slot < 0 || slot >= kMacroSlotCount) {
         return std::string(kNewMacroName);
     }
+    if (library.MacroSlots[static_cast<std::size_t>(slot)].eventCount == 0) {
+        const std::string& typed = library.MacroNames[static_cast<std::size_t>(slot)];
+        return typed.empty() ? std::string(kNewMacroName) : typed;
+    }
     return library.DisplayName(slot);
+}
+
+bool KeepTypedName(MacroLibrary& library, const MacroListView& view, std::string_view entryText)
+{
+    const int slot = SelectedSlot(library, view);
+    if (entryText == NameEntryText(library, slot)) {
+        return false;
+    }
+    const std::string before = library.MacroNames[static_cast<std::size_t>(slot)];
+    RenameSelected(library, view, entryText);
+    return library.MacroNames[static_cast<std::size_t>(slot)] != before;
 }
 
 std::string SelectHotRow(const MacroLibrary& library, MacroListView& view)
@@ -158,7 +174,8 @@ StoreResult StoreEditedMacro(MacroLibrary& library, MacroListView& view, const M
     }
     const int selected = SelectedSlot(library, view);
     view.SelectedMacro = selected;
-    library.MacroSlots[static_cast<std::size_t>(selected)] = record;
+    // Whatever the editor left pressed (a release deleted, a file from elsewhere) is let go.
+    library.MacroSlots[static_cast<std::size_t>(selected)] = WithReleasesAtEnd(record);
     if (selected < MacroCountOf(library)) {
         return StoreResult::Replaced;
     }
@@ -197,6 +214,9 @@ std::string ButtonFunctionText(const SettingsRecord& settings, const MacroLibrar
     const int32_t code = settings.RegionValues[static_cast<std::size_t>(button)];
     if (code == FunctionCode(ButtonFunction::Keyboard)) {
         return DisplayKeyCombination(settings.KeyCombo[static_cast<std::size_t>(button)]);
+    }
+    if (HoldsEmptyMacro(settings, button)) {
+        return std::string(AppText(AppTextId::EmptyMacroFunction, language));
     }
     if (code == FunctionCode(ButtonFunction::Macro)) {
         if (const std::optional<int> slot = MacroSlotOnButton(settings, library, button)) {

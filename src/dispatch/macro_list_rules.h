@@ -62,8 +62,15 @@ int MacroCountOf(const MacroLibrary& library);
 int SelectedSlot(const MacroLibrary& library, const MacroListView& view);
 
 // What the name entry shows for slot `slot`: the macro's display name ("Macro %d" when it
-// has no name), or kNewMacroName when the slot holds no events.
+// has no name), or kNewMacroName when the slot holds no events (or the name already typed
+// for the macro still to be recorded there).
 std::string NameEntryText(const MacroLibrary& library, int slot);
+
+// The name entry holds `entryText`: when it differs from what the entry showed for the
+// selected slot, the user typed a name there, which becomes the slot's name (a new macro's
+// too, before it is recorded). Called before anything moves the selection or takes the
+// library, so a typed name is never lost. True when a name changed.
+bool KeepTypedName(MacroLibrary& library, const MacroListView& view, std::string_view entryText);
 
 // The row under the pointer becomes the selection (the row past the last macro included).
 // Returns the name entry's new text.

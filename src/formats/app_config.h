@@ -25,4 +25,12 @@ Status RememberLanguage(const std::filesystem::path& file, Language language);
 bool NoticeShown(const std::filesystem::path& file, std::string_view notice);
 Status RememberNoticeShown(const std::filesystem::path& file, std::string_view notice);
 
+// The macro file last opened or saved in the window, which the next start opens again;
+// nullopt when none is kept or the file is unreadable.
+std::optional<std::filesystem::path> ReadRememberedMacroFile(const std::filesystem::path& file);
+
+// Keeps `macroFile` for the next start, as RememberLanguage keeps the language; an empty path
+// forgets it. A path the file cannot hold as one line of UTF-8 is refused.
+Status RememberMacroFile(const std::filesystem::path& file, const std::filesystem::path& macroFile);
+
 } // namespace bexlan

@@ -144,6 +144,56 @@ MacroImageConversion ConvertMacroToImage(const MacroRecord& macro)
     return result;
 }
 
+MacroRecord WithReleasesAtEnd(const MacroRecord& macro)
+{
+    MacroRecord released = macro;
+    released.eventCount = macro.UsedEvents();
+    // Presses still open, by event number; a release closes the latest press it matches.
+    std::vector<int> open;
+    for (int at = 0; at < released.eventCount; ++at) {
+        const MacroEvent& event = released.events[static_cast<std::size_t>(at)];
+        const bool buttonDown =
+            event.Is(MacroEventKind::MacroMouseDown) && event.data[1] == 0 && event.data[0] != 0;
+        if (event.Is(MacroEventKind::MacroKeyDown) || buttonDown) {
+            open.push_back(at);
+            continue;
+        }
+        const bool keyUp = event.Is(MacroEventKind::MacroKeyUp);
+        if (!keyUp && !event.Is(MacroEventKind::MacroMouseUp))
+            continue;
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            const MacroEvent& press = released.events[static_cast<std::size_t>(*it)];
+            const bool matches =
+                keyUp ? press.Is(MacroEventKind::MacroKeyDown) && press.Keys() == event.Keys()
+                      : press.Is(MacroEventKind::MacroMouseDown) && press.data[0] == event.data[0];
+            if (matches) {
+                open.erase(std::next(it).base());
+                break;
+            }
+        }
+    }
+    std::vector<int> dropped;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        const MacroEvent& press = released.events[static_cast<std::size_t>(*it)];
+        const MacroEvent release = press.Is(MacroEventKind::MacroKeyDown)
+                                       ? MacroEvent::KeyUp(press.Keys())
+                                       : MacroEvent::MouseUp(press.data[0]);
+        if (!released.Append(release))
+            dropped.push_back(*it);
+    }
+    // Without room for a release the press goes: later events move up, from the last one.
+    std::sort(dropped.rbegin(), dropped.rend());
+    for (int at : dropped) {
+        const int cost = MacroEventCost(released.events[static_cast<std::size_t>(at)].kind);
+        std::move(released.events.begin() + at + 1, released.events.begin() + released.eventCount,
+                  released.events.begin() + at);
+        released.events[static_cast<std::size_t>(released.eventCount - 1)] = MacroEvent{};
+        --released.eventCount;
+        released.sizeCounter = static_cast<uint8_t>(std::max(released.sizeCounter - cost, 0));
+    }
+    return released;
+}
+
 std::string LeftOutEventNumbers(const MacroImageConversion& conversion)
 {
     if (conversion.leftOutEvents <= 0)

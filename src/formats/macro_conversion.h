@@ -34,6 +34,11 @@ int MacroButtonRecords(const MacroRecord& macro);
 // record, and the delays right after it.
 MacroImageConversion ConvertMacroToImage(const MacroRecord& macro);
 
+// `macro` with a release appended for every key combination and mouse button it presses and
+// never lets go of (oldest first released last), so it never ends with something held. A
+// press with no slot left for its release is dropped instead.
+MacroRecord WithReleasesAtEnd(const MacroRecord& macro);
+
 // The numbers, as the macro lists show them (from 1), of the events a conversion left out:
 // "44-84", "84" for one; "" when none was.
 std::string LeftOutEventNumbers(const MacroImageConversion& conversion);

@@ -103,7 +103,8 @@ void CChoice::drawContents(QPainter& painter)
     painter.drawImage(QPoint(kMacroTitlePosition.x, kMacroTitlePosition.y),
                       skin(MacroSelectFirst + static_cast<int>(language())));
     const ChooserRegion pressed = PressedChooserRegion(HitRegion());
-    if (pressed != ChooserRegion::None)
+    // An OK that is not offered does not press either.
+    if (pressed != ChooserRegion::None && (pressed != ChooserRegion::Ok || m_chooser.HasChoice()))
         drawSkinPart(painter, MacroDown, chooserRect(pressed));
     DrawTexts(painter, Texts());
 }

@@ -9,8 +9,8 @@
 namespace bexlan {
 
 QtCommandWindows::QtCommandWindows(QWidget& owner, SkinImages& skins, const Fonts& fonts,
-                                   KeyboardRelay* relay)
-    : m_owner(owner), m_skins(skins), m_fonts(fonts), m_relay(relay),
+                                   KeyboardRelay* relay, Prompts* prompts)
+    : m_owner(owner), m_skins(skins), m_fonts(fonts), m_relay(relay), m_prompts(prompts),
       m_keyReach(KeyCaptureReachOf(ProcessEnvironment("WAYLAND_DISPLAY"),
                                    ProcessEnvironment("XDG_SESSION_TYPE")))
 {
@@ -18,7 +18,7 @@ QtCommandWindows::QtCommandWindows(QWidget& owner, SkinImages& skins, const Font
 
 MacroWindowContext QtCommandWindows::context(Language language) const
 {
-    return MacroWindowContext{m_skins, m_fonts, language, m_relay, m_keyReach};
+    return MacroWindowContext{m_skins, m_fonts, language, m_relay, m_keyReach, m_prompts};
 }
 
 QPoint QtCommandWindows::onScreen(Point at) const

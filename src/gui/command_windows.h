@@ -12,8 +12,9 @@ namespace bexlan {
 class QtCommandWindows : public CommandWindows {
 public:
     // Everything outlives the windows; `relay` may be null (the capture windows then
-    // receive no keys).
-    QtCommandWindows(QWidget& owner, SkinImages& skins, const Fonts& fonts, KeyboardRelay* relay);
+    // receive no keys), `prompts` too (the editor then closes without asking).
+    QtCommandWindows(QWidget& owner, SkinImages& skins, const Fonts& fonts, KeyboardRelay* relay,
+                     Prompts* prompts = nullptr);
 
     std::optional<int> functionMenu(Point at, Language language) override;
     std::optional<int> saveMenu(Point at, Language language) override;
@@ -29,6 +30,7 @@ private:
     SkinImages& m_skins;
     const Fonts& m_fonts;
     KeyboardRelay* m_relay;
+    Prompts* m_prompts;
     KeyCaptureReach m_keyReach; // of this session
 };
 

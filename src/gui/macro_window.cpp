@@ -1,5 +1,7 @@
 #include "gui/macro_window.h"
 
+#include "control/prompts.h"
+
 #include "dispatch/window_regions.h"
 #include "gui/drawing.h"
 #include "gui/qt_strings.h"
@@ -59,6 +61,28 @@ void CMacro::done(int result)
 {
     m_delayTimer.stop();
     SkinnedCaptureWindow::done(result);
+}
+
+void CMacro::reject()
+{
+    if (m_editor.WouldLoseRecording() && prompts() != nullptr) {
+        const Language shown = language();
+        // The box takes the keyboard: nothing typed into it is recorded.
+        releaseRelay();
+        const bool discard = prompts()->ask(
+            Question{std::string(AppText(AppTextId::EditorRecordingLost, shown)) + "\n\n" +
+                         std::string(AppText(AppTextId::EditorCloseAnyway, shown)),
+                     std::string(AppText(AppTextId::UnsavedCaption, shown)),
+                     std::string(AppText(AppTextId::DiscardRecording, shown)),
+                     std::string(AppText(AppTextId::KeepWindowOpen, shown))});
+        if (!discard) {
+            if (relay() != nullptr && focus().capture == bexlan::Capture::Recording)
+                relay()->Claim(this);
+            activateWindow();
+            return;
+        }
+    }
+    SkinnedCaptureWindow::reject();
 }
 
 int CMacro::regionAt(const QPoint& pos) const
@@ -150,6 +174,13 @@ std::vector<DrawnText> CMacro::Texts() const
     texts.push_back({ToQRect(kEditorRecordsRect), Qt::AlignRight | Qt::TextSingleLine,
                      FromUtf8(m_editor.RecordsText(language())), small,
                      ToneColour(m_editor.RecordsTone()), EditorCounterBackground()});
+    if (const std::string hint = m_editor.RecordsHint(language()); !hint.empty()) {
+        texts.push_back({ToQRect(kEditorRecordsHintRect),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FromUtf8(hint),
+                         small, ToneColour(m_editor.RecordsTone()),
+                         SurfaceAt(SkinWindow::MacroEditor, kEditorRecordsHintRect.left,
+                                   kEditorRecordsHintRect.top)});
+    }
 
     for (const RegionLabel& label : m_editor.Labels(language(), HitRegion())) {
         const auto region = static_cast<EditorRegion>(label.region);

@@ -30,6 +30,8 @@ public:
     bool DelayTimerActive() const { return m_delayTimer.isActive(); }
 
     void done(int result) override;
+    // Every way out without OK: with a recording that would be lost, asks first.
+    void reject() override;
 
     // Every text of the frame as it is drawn.
     std::vector<DrawnText> Texts() const;

@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 
+#include "control/click_dispatcher.h"
 #include "dispatch/focus_order.h"
 #include "gui/device_watcher.h"
 #include "gui/drawing.h"
@@ -32,7 +33,8 @@ const char* const kLanguageComboStyle =
 
 CBexlanDlg::CBexlanDlg(const MainWindowServices& services, QWidget* parent)
     : SkinnedDialog(kNoRegion, HoverOnLeave::Keep, Qt::Window, parent), m_services(services),
-      m_windows(*this, services.skins, services.fonts, services.relay),
+      m_windows(*this, services.skins, services.fonts, services.relay,
+                &services.controller.prompts),
       m_controller(services.controller, *this, m_windows), m_painter(services.skins, services.fonts)
 {
     setObjectName(QStringLiteral("CBexlanDlg"));
@@ -51,6 +53,9 @@ void CBexlanDlg::createControls()
     m_nameEdit->setFrame(false);
     m_nameEdit->setGeometry(ToQRect(RegionRect(NameEditPlace)));
     m_nameEdit->hide();
+    // Enter in the entry renames, as "Name" does.
+    connect(m_nameEdit, &QLineEdit::returnPressed, this,
+            [this] { m_controller.dispatcher().dispatch(MacroNameButton); });
 
     m_languageCombo = new QComboBox(this);
     m_languageCombo->setObjectName(QStringLiteral("LanguageCombo"));
@@ -98,6 +103,12 @@ void CBexlanDlg::setNameText(std::string_view text)
     m_nameEdit->setText(FromUtf8(IsNewMacroPlaceholder(text)
                                      ? NewMacroPlaceholder(m_controller.state().LanguageIndex)
                                      : text));
+}
+
+bool CBexlanDlg::nameTyped() const
+{
+    // setText() clears the flag; only the user's editing sets it.
+    return m_nameEdit->isModified();
 }
 
 void CBexlanDlg::showPageControls(Page page)

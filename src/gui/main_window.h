@@ -6,6 +6,7 @@
 #include "gui/command_windows.h"
 #include "gui/fonts.h"
 #include "gui/main_frame_painter.h"
+#include "gui/modal_recall.h"
 #include "gui/skinned_dialog.h"
 
 #include <QImage>
@@ -72,6 +73,7 @@ public:
     void invalidateAll() override;
     std::string nameText() const override;
     void setNameText(std::string_view text) override;
+    bool nameTyped() const override;
     void showPageControls(Page page) override;
     void showLanguage(Language language) override;
     void focusControl(int id) override;
@@ -129,6 +131,8 @@ private:
     std::optional<BusyCursor> m_busy;
     // The left button went down on a mouse status that acts on a click.
     bool m_statusPressed = false;
+    // A click on this window while a modal window over it is minimised brings that back.
+    MinimisedModalRecall m_modalRecall;
 };
 
 } // namespace bexlan

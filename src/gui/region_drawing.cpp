@@ -2,6 +2,7 @@
 
 #include "core/button_functions.h"
 #include "core/key_table.h"
+#include "dispatch/macro_buttons.h"
 #include "dispatch/macro_list_rules.h"
 #include "dispatch/slider_rules.h"
 #include "gui/qt_strings.h"

@@ -26,6 +26,7 @@ class QPainter;
 namespace bexlan {
 
 class KeyboardRelay;
+class Prompts;
 class SkinImages;
 class WindowMask;
 
@@ -38,6 +39,8 @@ struct MacroWindowContext {
     KeyboardRelay* relay = nullptr;
     // Whether the capture windows get the desktop's keys or only their own.
     KeyCaptureReach keyReach = KeyCaptureReach::WholeDesktop;
+    // Where the windows ask before throwing work away; null: they do not ask.
+    Prompts* prompts = nullptr;
 };
 
 // Text colours shared by the macro windows.
@@ -199,6 +202,7 @@ protected:
     Language language() const { return m_context.language; }
     const Fonts& fonts() const { return m_context.fonts; }
     KeyboardRelay* relay() const { return m_context.relay; }
+    Prompts* prompts() const { return m_context.prompts; }
     // Where only the keys typed into the window reach it, one line in `rect` says so.
     void addKeyReachNotice(std::vector<DrawnText>& texts, const Rect& rect,
                            SkinWindow window) const;

@@ -199,7 +199,7 @@ constexpr AppTextRow kAppTexts[] = {
       "hızı, ayrıca masaüstünün işaretçi ayarları (işaretçi hızı, tekerlek satırları, çift "
       "tıklama süresi). Yazmadan önce farenin şu anki ayarlarının bir kopyası saklanır.",
       "出廠設定將取代：滑鼠的按鍵、巨集、燈光、DPI 與回報率，以及桌面的指標設定"
-      "（指標速度、滾輪行數、按兩下速度）。寫入前會先保存滑鼠目前設定的副本。",
+      "（指標速度、滾輪行數、按兩下速度）。寫入前會先儲存滑鼠目前設定的副本。",
       "The factory settings replace the mouse's buttons, macros, lights, DPI and rate, and the "
       "desktop's pointer settings (pointer speed, wheel lines, double-click time). A copy of "
       "what the mouse holds now is kept before anything is written."}},
@@ -209,13 +209,13 @@ constexpr AppTextRow kAppTexts[] = {
      {"Şu anki ayarları koru", "保留目前的設定", "Keep the current settings"}},
     {AppTextId::FactoryWithoutBackup,
      {"Farenin ayarlarının kopyası saklanamadı: %1. Fabrika ayarları yine de yüklensin mi?",
-      "無法保存滑鼠設定的副本：%1。仍要恢復出廠設定嗎？",
+      "無法儲存滑鼠設定的副本：%1。仍要恢復出廠設定嗎？",
       "No copy of the mouse's settings could be kept: %1. Restore the factory settings "
       "anyway?"}},
     {AppTextId::BackupKept,
      {"Farenin önceki ayarları %1 yedeğinde saklanıyor ('bexlanctl restore %1' onları geri "
       "yazar).",
-      "滑鼠先前的設定已保存為備份 %1（'bexlanctl restore %1' 可將其寫回）。",
+      "滑鼠先前的設定已儲存為備份 %1（'bexlanctl restore %1' 可將其寫回）。",
       "The mouse's previous settings are kept as backup %1 ('bexlanctl restore %1' puts them "
       "back)."}},
     {AppTextId::MouseDisconnectedDuringApply,
@@ -246,6 +246,52 @@ constexpr AppTextRow kAppTexts[] = {
       "No mouse is connected; the window reads it as soon as it is plugged in. To try Bexlan "
       "without a mouse, start it with the virtual mouse: 'bexlan --virtual-mouse', or the menu "
       "entry's action \"Try without a mouse\"."}},
+    // Work that one click would throw away, and macros a button cannot use.
+    {AppTextId::LoadAnyway,
+     {"Profil yine de yüklensin mi? Penceredeki ayarlar değişecek.",
+      "仍要載入配置嗎？視窗中的設定將被取代。",
+      "Load the profile anyway? The settings in the window will be replaced."}},
+    {AppTextId::LoadWithoutApplying, {"Yine de yükle", "仍要載入", "Load anyway"}},
+    {AppTextId::ProfileSlotEmpty,
+     {"%1 henüz boş: hiçbir şey değişmedi. Ayarları oraya \"Profil kaydet\" ile kaydedin.",
+      "%1 尚無內容：未做任何變更。請用「保存配置」將設定存到該處。",
+      "%1 holds nothing yet: nothing was changed. Save the settings there with \"Save "
+      "Profile\"."}},
+    {AppTextId::EditorRecordingLost,
+     {"Burada kaydedilen makro saklanmadı.", "在此錄製的巨集尚未保留。",
+      "The macro recorded here has not been kept."}},
+    {AppTextId::EditorCloseAnyway,
+     {"Düzenleyici yine de kapatılsın mı? Kayıt kaybolacak.",
+      "仍要關閉編輯器嗎？錄製內容將會遺失。",
+      "Close the editor anyway? The recording will be lost."}},
+    {AppTextId::DiscardRecording, {"Kaydı at", "捨棄錄製", "Discard the recording"}},
+    {AppTextId::NoMacroToChoose,
+     {"Seçilecek makro yok.", "沒有可選擇的巨集。", "There is no macro to choose yet."}},
+    {AppTextId::RecordMacroFirst,
+     {"Önce gelişmiş sayfada \"Düzenle\" ile bir makro kaydedin.",
+      "請先在進階頁面用「編輯」錄製巨集。",
+      "Record one with \"Edit\" on the advanced page first."}},
+    {AppTextId::MacroButtonsEmpty,
+     {"\"Makro\" olarak ayarlı ama makrosu olmayan düğmeler basılınca hiçbir şey yapmaz: %1. "
+      "Onlara bir makro seçin.",
+      "以下按鍵設為「巨集」但沒有巨集，按下時不會有任何作用：%1。請為它們選擇巨集。",
+      "Buttons set to \"Macro\" without a macro do nothing when pressed: %1. Choose a macro "
+      "for them."}},
+    {AppTextId::EmptyMacroFunction, {"Makro (boş)", "巨集（空）", "Macro (empty)"}},
+    {AppTextId::MacroRecordsKeptHint,
+     {"fare ilk 25 kaydı tutar; gerisi yalnızca kitaplıkta kalır",
+      "滑鼠只保留前 25 筆記錄；其餘只保存在巨集庫中",
+      "the mouse keeps the first 25 records; the rest are kept in the library only"}},
+    {AppTextId::DeleteUsedMacro,
+     {"Bu makroya ayarlı düğmeler: %1. Listeden yine de silinsin mi? Düğmeler kendi kopyalarını "
+      "tutar.",
+      "設為此巨集的按鍵：%1。仍要從列表中刪除嗎？這些按鍵會保留各自的副本。",
+      "Buttons set to this macro: %1. Delete it from the list anyway? The buttons keep their "
+      "copy."}},
+    {AppTextId::DeleteMacroAnyway, {"Yine de sil", "仍要刪除", "Delete anyway"}},
+    {AppTextId::MacroLibraryNotReopened,
+     {"Son açılan makro dosyası yeniden açılamadı: %1", "無法重新開啟上次使用的巨集檔案：%1",
+      "The macro file last used could not be opened again: %1"}},
 };
 
 } // namespace

@@ -100,6 +100,21 @@ enum class AppTextId {
     NoButtonMapInterfaceApplied,
     // Without a mouse: how to try the program all the same.
     TryVirtualMouse,
+    // Work that one click would throw away, and macros a button cannot use.
+    LoadAnyway,              // the question after what a load would replace
+    LoadWithoutApplying,     // its answer that goes on
+    ProfileSlotEmpty,        // %1: the slot's label, "Settings 3"
+    EditorRecordingLost,     // the editor closes with a recording nobody keeps
+    EditorCloseAnyway,       // the question after it
+    DiscardRecording,        // its answer that goes on
+    NoMacroToChoose,         // the chooser over a library without macros
+    RecordMacroFirst,        // and how to get one
+    MacroButtonsEmpty,       // %1: the buttons set to "Macro" without one, "3, 5"
+    EmptyMacroFunction,      // a button set to "Macro" without one
+    MacroRecordsKeptHint,    // why the records counter turned to the warning colour
+    DeleteUsedMacro,         // %1: the buttons that use the macro, "3, 5"
+    DeleteMacroAnyway,       // its answer that goes on
+    MacroLibraryNotReopened, // %1: the file and the reason
 };
 
 // UTF-8 text of `id` in `language`; "" for a value outside the enums.

@@ -136,14 +136,16 @@ TEST_F(DispatcherTest, RenameNamesTheSelectedMacro)
     EXPECT_EQ(library().MacroNames[1], "Şarjör");
 }
 
-TEST_F(DispatcherTest, DeletingTheOnlyMacroLeavesTheNameEntry)
+// The entry names the free slot now selected: the deleted macro's name left in it would be
+// taken for a name typed for the next macro.
+TEST_F(DispatcherTest, DeletingTheOnlyMacroShowsTheFreeSlotInTheNameEntry)
 {
     FillLibrary(library(), 1);
     m_view.name = "m1";
     dispatch(DeleteMacroButton);
     EXPECT_EQ(library().MacroCount, 0u);
     EXPECT_EQ(state().macroList.SelectedMacro, 0);
-    EXPECT_EQ(m_view.name, "m1");
+    EXPECT_EQ(m_view.name, std::string(kNewMacroName));
 }
 
 TEST_F(DispatcherTest, DeletingTheLastOfSeveralSelectsTheNewLast)
@@ -195,12 +197,17 @@ TEST_F(DispatcherTest, FullLibraryEditsItsMacrosButRefusesANewOne)
     EXPECT_TRUE(startsWith(messages()[0].text, "The macro list is full")) << messages()[0].text;
 }
 
-TEST_F(DispatcherTest, SaveWithoutAFileDoesNothing)
+// Without a file to save to, Save asks where as "Save as" does; cancelled, nothing happens.
+TEST_F(DispatcherTest, SaveWithoutAFileAsksWhere)
 {
     FillLibrary(library(), 2);
     dispatch(SaveMacroButton);
     EXPECT_TRUE(messages().empty());
-    EXPECT_TRUE(m_prompts.dialogs().empty());
+    ASSERT_EQ(m_prompts.dialogs().size(), 1u);
+    EXPECT_EQ(m_prompts.dialogs()[0].kind, ScriptedPrompts::DialogKind::Save);
+    EXPECT_EQ(m_prompts.dialogs()[0].request.flags,
+              FileDialogFlag::HideReadOnly | FileDialogFlag::ExtensionDifferent);
+    EXPECT_TRUE(library().MacroFilePath.empty());
 }
 
 TEST_F(DispatcherTest, SaveAsThenSaveWritesBothFiles)
@@ -323,17 +330,19 @@ TEST_F(DispatcherTest, ProfileSlotLoadsItsFileAndIsMarked)
     EXPECT_EQ(settings()[Rate125Hz], 1);
     EXPECT_EQ(settings()[Settings2], 1);
 
-    // A slot without a file gives the factory values and is marked all the same; the macro
-    // library is left alone (its records are not the profile's).
+    // A slot nothing was saved to says so and leaves the settings, the library and the
+    // marked slot as they were.
+    controller().setLanguage(Language::English);
     FillLibrary(library(), 2);
     controller().macrosKept();
-    const auto macros = std::make_unique<MacroLibrary>(library());
+    settings()[XDpi] = 1;
+    const auto before = std::make_unique<MainWindowState>(state());
     dispatch(Settings5);
-    EXPECT_EQ(settings()[XDpi], DefaultSettings[XDpi]);
-    EXPECT_EQ(library().MacroSlots, macros->MacroSlots);
-    EXPECT_FALSE(controller().unsavedChanges().macros);
-    EXPECT_EQ(settings()[Settings5], 1);
-    EXPECT_EQ(settings()[Settings2], 0);
+    EXPECT_EQ(lastMessage(), "Profile 5 holds nothing yet: nothing was changed. Save the "
+                             "settings there with \"Save Profile\".");
+    EXPECT_EQ(settings().RegionValues, before->settings.RegionValues);
+    EXPECT_EQ(library().MacroSlots, before->library.MacroSlots);
+    EXPECT_TRUE(m_prompts.questions().empty());
 }
 
 TEST_F(DispatcherTest, ProfileSavedInEnglishLoadsWholeInATurkishWindow)
@@ -354,6 +363,8 @@ TEST_F(DispatcherTest, ProfileSavedInEnglishLoadsWholeInATurkishWindow)
 
     controller().setLanguage(Language::Turkish);
     settings() = SettingsRecord{};
+    // As the mouse holds them: nothing unsent for the load to ask about.
+    controller().settingsSent();
     dispatch(Settings3);
     for (int region = 0; region < kRegionCount; ++region) {
         if (RadioGroupOf(region) != RadioGroup::Profile &&
@@ -424,6 +435,7 @@ TEST_F(DispatcherTest, AProfileWithMissingEntriesTakesTheFactorysAndSaysHowMany)
     std::ofstream(scratch() / "hand.ini") << "[Setting]\r\nButton2=0x5\r\nRLED=0x63\r\n";
     settings()[XDpi] = 0;
     settings()[Button3] = FunctionCode(ButtonFunction::Mute);
+    controller().settingsSent();
     m_prompts.answerNextDialog(scratch() / "hand.ini");
     dispatch(120);
     EXPECT_EQ(settings()[Button2], FunctionCode(ButtonFunction::Forward));

@@ -2,6 +2,8 @@
 #include "control/click_dispatcher.h"
 #include "control/menu_commands.h"
 #include "core/button_functions.h"
+#include "dispatch/macro_buttons.h"
+#include "dispatch/macro_list_rules.h"
 #include "formats/macro_conversion.h"
 #include "formats/profile.h"
 #include "support/controller_fixture.h"
@@ -167,6 +169,37 @@ TEST_F(MenuCommandTest, MacroTakesTheChosenMacroAsRecords)
     EXPECT_EQ(settings().MacroImageLength[4], 40);
     EXPECT_EQ(settings().MacroImage[4], ConvertMacroToImage(clicks(2)).image);
     EXPECT_TRUE(m_prompts.messages().empty());
+}
+
+// A button never gets an empty macro; one that holds none (from a profile) shows as such and
+// every Apply says which buttons do nothing.
+TEST_F(MenuCommandTest, AnEmptyMacroIsNeverAssignedAndApplyWarnsOfOne)
+{
+    controller().setLanguage(Language::English);
+    const int32_t before = settings()[Button5];
+    m_windows.chooserAnswer = MacroRecord{};
+    commands().OnMenuCommand(5008, Button5);
+    EXPECT_EQ(settings()[Button5], before);
+
+    dispatch(ApplyButton);
+    const std::size_t said = m_prompts.messages().size();
+    settings()[Button3] = settings()[Button6] = FunctionCode(ButtonFunction::Macro);
+    settings().MacroImage[2] = {};
+    settings().MacroImage[5] = {};
+    EXPECT_EQ(ButtonFunctionText(settings(), library(), Button3, Language::English),
+              "Macro (empty)");
+    dispatch(ApplyButton);
+    ASSERT_GT(m_prompts.messages().size(), said);
+    EXPECT_EQ(m_prompts.messages()[said].text,
+              "Buttons set to \"Macro\" without a macro do nothing when pressed: 3, 6. Choose a "
+              "macro for them.");
+
+    m_windows.chooserAnswer = clicks(1);
+    commands().OnMenuCommand(5008, Button3);
+    commands().OnMenuCommand(5008, Button6);
+    EXPECT_NE(ButtonFunctionText(settings(), library(), Button3, Language::English),
+              "Macro (empty)");
+    EXPECT_TRUE(EmptyMacroButtons(settings()).empty());
 }
 
 TEST_F(MenuCommandTest, MacroTooLongForTheButtonIsCutAndTheUserTold)

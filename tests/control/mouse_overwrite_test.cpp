@@ -69,7 +69,8 @@ TEST_F(MouseOverwriteTest, AnUnreadMouseIsSaidWithTheWindowAndInTheStatus)
 
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text,
-              "Could not read the settings from the mouse!\nThe mouse was found but could not be read. The window "
+              "Could not read the settings from the mouse!\nThe mouse was found but could not be "
+              "read. The window "
               "shows the factory settings, not the mouse's. Click \"Mouse not read\" in the "
               "title bar to try again.");
     EXPECT_EQ(messages()[0].caption, "Failed");

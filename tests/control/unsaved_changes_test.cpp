@@ -205,6 +205,83 @@ TEST_F(UnsavedChangesTest, TheQuestionIsInTheWindowsLanguage)
     }
 }
 
+// A click that would replace unsent settings or macros kept in no file asks first, about
+// what it would throw away only; "Go back" (also Enter and Escape) keeps everything.
+TEST_F(UnsavedChangesTest, ClicksThatWouldThrowWorkAwayAskFirst)
+{
+    using Steps = std::function<void()>;
+    struct Case {
+        const char* name;
+        Steps before;
+        int region;
+        const char* question; // nullptr: none is asked and the click acts at once
+    };
+    const auto recordMacro = [this] {
+        MacroRecord recorded;
+        recorded.Append(MacroEvent::Delay(20));
+        m_windows.editorAnswer = recorded;
+        click(EditMacroButton);
+    };
+    const auto chooseMine = [this] { m_prompts.answerNextDialog(scratch() / "mine.ini"); };
+    const char* const settingsLost = "The settings have not been sent to the mouse "
+                                     "(\"Apply\").\n\nLoad the profile anyway? The settings "
+                                     "in the window will be replaced.";
+    const char* const macrosLost = "The macro list has not been saved to a file.\n\nClose "
+                                   "anyway? These changes will be lost.";
+    const Case cases[] = {
+        {"cancel over unsent settings", [this] { click(XDpiUp); }, CancelButton, nullptr},
+        {"cancel over a recorded macro", recordMacro, CancelButton, macrosLost},
+        {"a slot over unsent settings", [this] { click(XDpiUp); }, Settings3, settingsLost},
+        {"a slot over a recorded macro", recordMacro, Settings3, nullptr},
+        {"a slot with nothing changed", [] {}, Settings3, nullptr},
+        {"a file over unsent settings",
+         [&] {
+             click(XDpiUp);
+             chooseMine();
+         },
+         LoadProfileButton, settingsLost},
+        {"a file with nothing changed", chooseMine, LoadProfileButton, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (bool proceed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (proceed ? ", going on" : ", going back"));
+            m_controller = std::make_unique<MainController>(
+                MainServices{m_prompts, m_mouse, m_pointer, m_clock, m_paths, nullptr}, m_view,
+                m_windows);
+            m_windows = ScriptedCommandWindows{};
+            m_prompts = ScriptedPrompts{};
+            m_view.ends.clear();
+            auto saved = std::make_unique<SettingsRecord>();
+            ResetToDefaults(*saved);
+            (*saved)[XSpeed] = 8;
+            ASSERT_TRUE(SaveProfile(paths().profile(3), *saved, Language::English));
+            ASSERT_TRUE(SaveProfile(scratch() / "mine.ini", *saved, Language::English));
+            start();
+            controller().setLanguage(Language::English);
+            c.before();
+            const auto before = std::make_unique<MainWindowState>(state());
+            m_prompts.answerNextQuestion(proceed);
+            click(c.region);
+
+            const bool asked = c.question != nullptr;
+            ASSERT_EQ(m_prompts.questions().size(), asked ? 1u : 0u);
+            const bool acted = !asked || proceed;
+            if (asked) {
+                EXPECT_EQ(m_prompts.questions()[0].text, c.question);
+                EXPECT_EQ(m_prompts.questions()[0].back, "Go back");
+            }
+            if (c.region == CancelButton) {
+                EXPECT_EQ(m_view.ends.size(), acted ? 1u : 0u);
+            } else if (acted) {
+                EXPECT_EQ(settings()[XSpeed], 8);
+            } else {
+                EXPECT_EQ(settings().RegionValues, before->settings.RegionValues);
+            }
+            EXPECT_EQ(library().MacroSlots, before->library.MacroSlots);
+        }
+    }
+}
+
 // OK and Cancel say what happens to the changes themselves.
 TEST_F(UnsavedChangesTest, OkAndCancelEndWithoutAsking)
 {

@@ -45,7 +45,9 @@ TEST(MacroChooser, DownTwentyFiveTimesPutsMacro26InTheBottomRow)
     EXPECT_EQ(chooser.FirstMacroRow(), 9) << "the first row follows the choice up";
 }
 
-TEST(MacroChooser, EmptyLibraryMovesNothingAndHandsBackSlotZero)
+// With nothing to choose the chooser says so and offers no OK, so no button is ever set to
+// an empty macro; cancel still ends it.
+TEST(MacroChooser, EmptyLibrarySaysSoAndOffersNoOk)
 {
     MacroLibrary library;
     MacroChooser chooser(library);
@@ -55,8 +57,21 @@ TEST(MacroChooser, EmptyLibraryMovesNothingAndHandsBackSlotZero)
     chooser.ClickMacroList();
     EXPECT_EQ(chooser.ChosenMacro(), 0);
     EXPECT_EQ(chooser.ListedMacroRows(), 0);
-    EXPECT_EQ(chooser.Preview(), MacroRecord{});
-    EXPECT_EQ(chooser.MacroListHeader(Language::English), "Macro List 1/0");
+    EXPECT_FALSE(chooser.HasChoice());
+    EXPECT_EQ(chooser.MacroListHeader(Language::English), "Macro List 0/0");
+    EXPECT_EQ(chooser.PreviewRows(Language::English),
+              (std::vector<ListedRow>{
+                  {0, "There is no macro to choose yet.", TextTone::Lit},
+                  {1, "Record one with \"Edit\" on the advanced page first.", TextTone::Dim}}));
+
+    EXPECT_EQ(chooser.Release(ChooserRegion::Ok).action, WindowAction::Stay);
+    for (const RegionLabel& label : chooser.Labels(Language::English, ChooserRegion::Ok))
+        EXPECT_NE(label.region, RegionIndex(ChooserRegion::Ok)) << label.text;
+    EXPECT_EQ(chooser.Release(ChooserRegion::Cancel).action, WindowAction::Reject);
+
+    auto one = MakeLibrary(1, GrowingDelaysMacro, MacroNames::Unnamed);
+    MacroChooser offered(*one);
+    EXPECT_EQ(offered.Release(ChooserRegion::Ok).action, WindowAction::Accept);
 }
 
 TEST(MacroChooser, ClickBelowTheLastMacroKeepsTheChoice)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "text/macro_event_text.h"
 
 using namespace bexlan;
@@ -139,12 +141,95 @@ TEST(MacroEditorRecording, FullBudgetStopsAddsButLeavesRoomForOneDelay)
     EXPECT_EQ(editor.EventCount(), 84);
 }
 
-TEST(MacroEditorRecording, NearTheLimitAPressMayBeRecordedWithoutItsRelease)
+// Near the end of the budget a key or a click goes in with its release or not at all: a
+// macro ending with something held would keep it held on the mouse.
+TEST(MacroEditorRecording, NearTheLimitAPressGoesInOnlyWithItsRelease)
 {
-    MacroEditor editor(Delays(82)); // 246: room for the press (251), not the release
+    enum class Input { Key, Click };
+    struct Case {
+        int delays; // each costs 3
+        bool pauseAfterPress;
+        Input input;
+        int added;
+    };
+    const Case cases[] = {
+        {80, false, Input::Key, 2},   {81, false, Input::Key, 2},  {82, false, Input::Key, 0},
+        {80, true, Input::Key, 3},    {81, true, Input::Key, 0},   {81, false, Input::Click, 2},
+        {82, false, Input::Click, 0}, {82, true, Input::Click, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.delays) + (c.pauseAfterPress ? " pause " : " ") +
+                     (c.input == Input::Key ? "key" : "click"));
+        MacroEditor editor(Delays(c.delays));
+        if (c.pauseAfterPress)
+            editor.ToggleDelayAfterPress();
+        if (c.input == Input::Key)
+            TypeKey(editor, kA);
+        else
+            editor.AddMouseClick(kLeftButtonBit);
+        EXPECT_EQ(editor.EventCount(), c.delays + c.added);
+        EXPECT_EQ(editor.HeldKeyCount(), 0) << "no combination is left on show";
+        const MacroEvent& last = Events(editor).back();
+        EXPECT_TRUE(last.Is(MacroEventKind::MacroDelay) || last.Is(MacroEventKind::MacroKeyUp) ||
+                    last.Is(MacroEventKind::MacroMouseUp));
+        EXPECT_LT(editor.Record().sizeCounter, kMacroSizeBudget);
+    }
+}
+
+// Past a button's 25 records the counter turns to the warning colour, and one line says why.
+TEST(MacroEditorRecording, ACounterPastTheButtonSaysWhyInOneLine)
+{
+    MacroEditor editor;
+    for (int i = 0; i < 12; ++i)
+        TypeKey(editor, kA);
+    EXPECT_EQ(editor.RecordsTone(), TextTone::Lit);
+    EXPECT_EQ(editor.RecordsHint(Language::English), "");
     TypeKey(editor, kA);
-    EXPECT_EQ(Events(editor).back(), MacroEvent::KeyDown(Keys({kA})));
-    EXPECT_EQ(editor.Record().sizeCounter, 251);
+    EXPECT_EQ(editor.RecordsText(Language::English), "26/25 records");
+    EXPECT_EQ(editor.RecordsTone(), TextTone::Warning);
+    EXPECT_EQ(editor.RecordsHint(Language::English),
+              "the mouse keeps the first 25 records; the rest are kept in the library only");
+    for (Language language : {Language::Turkish, Language::TraditionalChinese})
+        EXPECT_NE(editor.RecordsHint(language), editor.RecordsHint(Language::English));
+}
+
+// Cancel and the close box ask first only when they would throw something away.
+TEST(MacroEditorRecording, KnowsWhenEndingWithoutOkLosesARecording)
+{
+    using Step = std::function<void(MacroEditor&)>;
+    struct Case {
+        const char* name;
+        int opened; // delays in the macro handed in
+        Step step;
+        bool loses;
+    };
+    const Case cases[] = {
+        {"nothing done", 0, [](MacroEditor&) {}, false},
+        {"a key typed", 0, [](MacroEditor& e) { TypeKey(e, kA); }, true},
+        {"a key still held", 0, [](MacroEditor& e) { e.KeyDown(kA); }, true},
+        {"a click", 3, [](MacroEditor& e) { e.AddMouseClick(kLeftButtonBit); }, true},
+        {"an event deleted", 3, [](MacroEditor& e) { e.DeleteSelected(); }, true},
+        {"a delay lengthened", 3,
+         [](MacroEditor& e) {
+             e.SelectRow(0);
+             e.InsertDelay();
+         },
+         true},
+        {"cleared when empty", 0, [](MacroEditor& e) { e.Clear(); }, false},
+        {"cleared", 3, [](MacroEditor& e) { e.Clear(); }, true},
+        {"only the check boxes", 3,
+         [](MacroEditor& e) {
+             e.ToggleDelayAfterPress();
+             e.PressDelayArrow(DelayArrow::Up);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MacroEditor editor(Delays(c.opened));
+        c.step(editor);
+        EXPECT_EQ(editor.WouldLoseRecording(), c.loses);
+    }
 }
 
 TEST(MacroEditorEditing, InsertOnADelayAddsTheValueInsteadOfInserting)

@@ -1,6 +1,7 @@
 #include "dispatch/macro_list_rules.h"
 
 #include "core/button_functions.h"
+#include "core/mouse_buttons.h"
 #include "dispatch/region_table.h"
 #include "formats/macro_conversion.h"
 #include "support/macro_libraries.h"
@@ -13,14 +14,15 @@
 namespace bexlan {
 namespace {
 
-MacroRecord oneEventMacro(uint8_t button)
+// One pause of `ms`: a macro of one event that leaves nothing held.
+MacroRecord oneEventMacro(uint8_t ms)
 {
     MacroRecord record;
-    record.Append(MacroEvent::MouseDown(button));
+    record.Append(MacroEvent::Delay(ms));
     return record;
 }
 
-// Slot i presses the buttons of bits i + 1, so every slot differs.
+// Slot i pauses i + 1 ms, so every slot differs.
 MacroRecord slotClick(int slot)
 {
     return oneEventMacro(static_cast<uint8_t>(slot + 1));
@@ -267,6 +269,58 @@ TEST(MacroListEdit, ExistingMacroIsReplacedAndAnEmptyOneNeverStored)
 
     EXPECT_EQ(StoreEditedMacro(*lib, view, MacroRecord{}), StoreResult::Ignored);
     EXPECT_EQ(lib->MacroSlots[0], oneEventMacro(16));
+}
+
+TEST(MacroListEdit, AStoredMacroNeverEndsWithSomethingHeld)
+{
+    auto lib = MakeLibrary(1, slotClick);
+    MacroListView view;
+    MacroRecord held;
+    held.Append(MacroEvent::KeyDown({46}));
+    held.Append(MacroEvent::MouseDown(kLeftButtonBit));
+    EXPECT_EQ(StoreEditedMacro(*lib, view, held), StoreResult::Replaced);
+    EXPECT_EQ(lib->MacroSlots[0], WithReleasesAtEnd(held));
+    EXPECT_EQ(lib->MacroSlots[0].eventCount, 4);
+}
+
+// A name typed into the entry is the selected slot's, a new macro's too, before anything
+// moves the selection; what the entry already showed changes nothing.
+TEST(MacroListRename, ATypedNameIsKeptBeforeTheSelectionMoves)
+{
+    struct Case {
+        const char* name;
+        int selected;
+        std::string entry;
+        bool kept;
+        std::string nameAfter; // the selected slot's name afterwards
+    };
+    const Case cases[] = {
+        {"the shown name", 0, "Macro 1", false, ""},
+        {"a new name", 0, "Jump", true, "Jump"},
+        {"the free slot's placeholder", 2, std::string(kNewMacroName), false, ""},
+        {"a name for the macro to come", 2, "Dash", true, "Dash"},
+        {"an emptied entry", 1, "", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lib = MakeLibrary(2, slotClick, MacroNames::Unnamed);
+        lib->MacroNames[1] = "Second";
+        MacroListView view;
+        view.SelectedMacro = c.selected;
+        EXPECT_EQ(KeepTypedName(*lib, view, c.entry), c.kept);
+        EXPECT_EQ(lib->MacroNames[static_cast<std::size_t>(c.selected)],
+                  c.selected == 1 && !c.kept ? "Second" : c.nameAfter);
+    }
+
+    // The name typed for the free slot is the new macro's and shows again when it is chosen.
+    auto lib = MakeLibrary(2, slotClick);
+    MacroListView view;
+    view.SelectedMacro = 2;
+    ASSERT_TRUE(KeepTypedName(*lib, view, "Dash"));
+    EXPECT_EQ(NameEntryText(*lib, 2), "Dash");
+    EXPECT_EQ(StoreEditedMacro(*lib, view, oneEventMacro(9)), StoreResult::Added);
+    EXPECT_EQ(lib->DisplayName(2), "Dash");
+    EXPECT_EQ(NameEntryText(*lib, 3), std::string(kNewMacroName));
 }
 
 TEST(MacroListEdit, FullLibraryRefusesOnlyANewMacro)

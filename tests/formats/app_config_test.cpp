@@ -55,6 +55,27 @@ TEST(AppConfig, NoticesSaidOnceStayWithTheLanguage)
     EXPECT_EQ(ReadRememberedLanguage(file), Language::Turkish);
 }
 
+// The macro file kept for the next start sits beside the language; a path that would not
+// read back as itself is refused and changes nothing.
+TEST(AppConfig, TheMacroFileIsKeptBesideTheLanguage)
+{
+    ScratchDir dir;
+    const fs::path file = dir.path() / "bexlan.conf";
+    EXPECT_EQ(ReadRememberedMacroFile(file), std::nullopt);
+    ASSERT_TRUE(RememberLanguage(file, Language::English));
+    const fs::path macros = dir.path() / "Makrolarım" / "set=1.mac";
+    ASSERT_TRUE(RememberMacroFile(file, macros));
+    EXPECT_EQ(ReadRememberedMacroFile(file), macros);
+    EXPECT_EQ(ReadRememberedLanguage(file), Language::English);
+
+    for (const std::string& bad : {std::string("/tmp/a\nb.mac"), std::string("/tmp/\xff.mac")}) {
+        EXPECT_FALSE(RememberMacroFile(file, bad)) << bad;
+        EXPECT_EQ(ReadRememberedMacroFile(file), macros);
+    }
+    ASSERT_TRUE(RememberMacroFile(file, {}));
+    EXPECT_EQ(ReadRememberedMacroFile(file), std::nullopt) << "forgotten";
+}
+
 TEST(AppConfig, AFailedWriteSaysWhere)
 {
     ScratchDir dir;

@@ -1,5 +1,7 @@
 #include "formats/macro_conversion.h"
 
+#include "core/mouse_buttons.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -189,6 +191,50 @@ TEST(MacroConversionTest, EventCountsFromFilesAreKeptInRange)
     EXPECT_EQ(conversion.length, 250);
     EXPECT_EQ(conversion.keptEvents, 25);
     EXPECT_EQ(conversion.leftOutEvents, 256 - 25);
+}
+
+// Whatever a macro presses and never lets go of is released at its end, latest press first;
+// without a slot left for the release the press goes instead.
+TEST(MacroConversionTest, ReleasesAreAddedForWhatIsStillHeldAtTheEnd)
+{
+    const KeyCombination a{kA};
+    const KeyCombination ctrlA{kLCtrl, kA};
+    const MacroEvent wheel = MacroEvent::MouseDown(0, kMacroWheelUp);
+    struct Case {
+        const char* name;
+        std::vector<MacroEvent> events;
+        std::vector<MacroEvent> expected;
+    };
+    const Case cases[] = {
+        {"nothing held",
+         {MacroEvent::KeyDown(a), MacroEvent::KeyUp(a), wheel},
+         {MacroEvent::KeyDown(a), MacroEvent::KeyUp(a), wheel}},
+        {"a key",
+         {MacroEvent::KeyDown(a), MacroEvent::Delay(5)},
+         {MacroEvent::KeyDown(a), MacroEvent::Delay(5), MacroEvent::KeyUp(a)}},
+        {"a key and a button",
+         {MacroEvent::KeyDown(ctrlA), MacroEvent::MouseDown(kRightButtonBit)},
+         {MacroEvent::KeyDown(ctrlA), MacroEvent::MouseDown(kRightButtonBit),
+          MacroEvent::MouseUp(kRightButtonBit), MacroEvent::KeyUp(ctrlA)}},
+        {"another combination's release",
+         {MacroEvent::KeyDown(ctrlA), MacroEvent::KeyDown(a), MacroEvent::KeyUp(a)},
+         {MacroEvent::KeyDown(ctrlA), MacroEvent::KeyDown(a), MacroEvent::KeyUp(a),
+          MacroEvent::KeyUp(ctrlA)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MacroRecord released = WithReleasesAtEnd(macroOf(c.events));
+        EXPECT_EQ(released, macroOf(c.expected));
+    }
+
+    // All 256 slots taken: the last press, which no release can follow, is dropped.
+    MacroRecord full;
+    for (int i = 0; i < kMacroEventSlots - 1; ++i)
+        full.Append(MacroEvent::Delay(1));
+    full.Append(MacroEvent::KeyDown(a));
+    const MacroRecord released = WithReleasesAtEnd(full);
+    EXPECT_EQ(released.eventCount, kMacroEventSlots - 1);
+    EXPECT_TRUE(released.events[kMacroEventSlots - 1] == MacroEvent{});
 }
 
 TEST(MacroConversionTest, AssigningStoresTheImageOfOneButton)

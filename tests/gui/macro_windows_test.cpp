@@ -9,6 +9,7 @@
 #include "gui/skin_images.h"
 #include "support/macro_libraries.h"
 #include "support/qt_environment.h"
+#include "support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,45 @@ TEST_F(MacroWindowsTest, RunMacroEditorReturnsOnOkAndNothingOnClose)
     EXPECT_EQ(relay.HookPassThrough(), RelayMode::PassThrough);
 }
 
+// Cancel and the close box give up a recording only after a question, whose safe answer
+// leaves the editor open and recording; with nothing recorded they close at once.
+TEST_F(MacroWindowsTest, ClosingTheEditorOverARecordingAsksFirst)
+{
+    ScriptedPrompts prompts;
+    MacroWindowContext asking = context;
+    asking.prompts = &prompts;
+    {
+        CMacro untouched(MacroRecord{}, asking);
+        untouched.show();
+        click(untouched, editorRegion(EditorRegion::CloseBox));
+        EXPECT_FALSE(untouched.isVisible());
+        EXPECT_TRUE(prompts.questions().empty());
+    }
+
+    for (EditorRegion way : {EditorRegion::CloseBox, EditorRegion::Cancel}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        CMacro editor(MacroRecord{}, asking);
+        editor.show();
+        click(editor, editorRegion(EditorRegion::LeftButton));
+        const std::size_t asked = prompts.questions().size();
+        click(editor, editorRegion(way)); // answered with "Go back"
+        ASSERT_EQ(prompts.questions().size(), asked + 1);
+        EXPECT_EQ(prompts.questions().back().text,
+                  "The macro recorded here has not been kept.\n\nClose the editor anyway? The "
+                  "recording will be lost.");
+        EXPECT_EQ(prompts.questions().back().proceed, "Discard the recording");
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.Record().eventCount, 2);
+        EXPECT_EQ(relay.CaptureWindow(), &editor) << "back to recording";
+        EXPECT_EQ(relay.HookPassThrough(), RelayMode::Capture);
+
+        prompts.answerNextQuestion(true);
+        click(editor, editorRegion(way));
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_EQ(relay.HookPassThrough(), RelayMode::PassThrough);
+    }
+}
+
 TEST_F(MacroWindowsTest, KeyWindowCapturesCtrlC)
 {
     whenModal([this](QWidget& window) {
@@ -344,6 +384,15 @@ TEST_F(MacroWindowsTest, RunMacroChooserHandsBackSlotZeroOnOkAndNothingOnCancel)
     EXPECT_EQ(RunMacroChooser(nullptr, *library, context), std::nullopt);
     whenModal([](QWidget& window) { click(window, chooserRegion(ChooserRegion::Cancel)); });
     EXPECT_EQ(RunMacroChooser(nullptr, *library, context), std::nullopt);
+
+    // Nothing to choose: OK is not offered, so only cancel ends it, with nothing.
+    const auto empty = std::make_unique<MacroLibrary>();
+    whenModal([](QWidget& window) {
+        click(window, chooserRegion(ChooserRegion::Ok));
+        EXPECT_TRUE(window.isVisible());
+        click(window, chooserRegion(ChooserRegion::Cancel));
+    });
+    EXPECT_EQ(RunMacroChooser(nullptr, *empty, context), std::nullopt);
 }
 
 // Pixels of `rect` in `frame` that `wanted` accepts.
@@ -388,6 +437,8 @@ TEST_F(MacroWindowsTest, EditorCountsTheButtonRecordsAndWarnsPastThem)
         const QImage frame = editor.composeFrame();
         EXPECT_EQ(pixelsIn(frame, counter, orange) > 0, c.warned);
         EXPECT_EQ(pixelsIn(frame, counter, white) > 0, !c.warned);
+        // The line that says why shows with the warning only.
+        EXPECT_EQ(pixelsIn(frame, ToQRect(kEditorRecordsHintRect), orange) > 0, c.warned);
         click(editor, editorRegion(EditorRegion::Cancel));
     }
 }

@@ -203,6 +203,19 @@ TEST_F(MainWindowInputTest, SpaceActsOnTheFocusedControlButNotInTheNameEntry)
     EXPECT_EQ(state().settings[XDpi], 3);
 }
 
+TEST_F(MainWindowInputTest, EnterInTheNameEntryRenamesAndClosesNothing)
+{
+    FillLibrary(state().library, 2);
+    showAdvancedPage();
+    QLineEdit* entry = m_test.window().NameEdit();
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClicks(entry, QStringLiteral("Jump"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(state().library.MacroNames[0], "Jump");
+    EXPECT_TRUE(m_test.window().isVisible());
+}
+
 TEST_F(MainWindowInputTest, TheWheelStepsTheSliderUnderThePointerAndADoubleClickEdits)
 {
     state().settings[XDpi] = 1;

@@ -17,6 +17,7 @@
 #include "support/qt_environment.h"
 #include "support/test_window.h"
 #include "support/text_bounds.h"
+#include "text/app_texts.h"
 #include "text/display_texts.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,17 @@ protected:
         return texts;
     }
 
+    // 26 records, one past what a button holds.
+    static MacroRecord pastAButtonMacro()
+    {
+        MacroRecord record;
+        for (int i = 0; i < 13; ++i) {
+            record.Append(MacroEvent::MouseDown(kLeftButtonBit));
+            record.Append(MacroEvent::MouseUp(kLeftButtonBit));
+        }
+        return record;
+    }
+
     static MacroRecord busyMacro()
     {
         MacroEditor editor;
@@ -229,9 +241,11 @@ TEST_F(ReadableTexts, MainWindowTextsLieInsideTheirRegions)
             }
             // Every function's name fits a button's slot.
             const QRect slot = DescribeRegion(*state, Button2).textRect;
-            for (int code = 1; code <= kLastFunctionNameEntry; ++code) {
+            // Entry 0 stands for what a macro button without a macro shows.
+            for (int code = 0; code <= kLastFunctionNameEntry; ++code) {
                 const QString name = QString::fromUtf8(
-                    DisplayText(TextTable::FunctionNameTable, code, language).data());
+                    code == 0 ? AppText(AppTextId::EmptyMacroFunction, language).data()
+                              : DisplayText(TextTable::FunctionNameTable, code, language).data());
                 if (!name.isEmpty()) {
                     EXPECT_FALSE(expectInside(slot,
                                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -318,6 +332,11 @@ TEST_F(ReadableTexts, MacroWindowTextsLieInsideTheirRectangles)
         keyWindow.show();
 
         std::vector<DrawnText> texts = editor.Texts();
+        // Past a button's records, a line says why the counter warns.
+        CMacro warning(pastAButtonMacro(), context(language));
+        warning.show();
+        const std::vector<DrawnText> warningTexts = warning.Texts();
+        texts.insert(texts.end(), warningTexts.begin(), warningTexts.end());
         const std::vector<DrawnText> chooserTexts = chooser.Texts();
         std::vector<DrawnText> keyTexts = keyWindow.Texts();
         // The widest combination the window captures, where it shows the captured one.
@@ -385,6 +404,11 @@ TEST_F(ReadableTexts, EveryTextStandsOutFromTheSkinUnderIt)
         }
     };
     sweep(editor, [&] { return editor.Texts(); });
+    CMacro warning(pastAButtonMacro(), context(Language::English));
+    warning.show();
+    for (const DrawnText& text : warning.Texts()) {
+        expectReadable(text.pen, text.background, "warning " + describe(text.text, text.rect));
+    }
     sweep(chooser, [&] { return chooser.Texts(); });
     sweep(keyWindow, [&] { return keyWindow.Texts(); });
 

@@ -16,7 +16,18 @@ public:
     void invalidateRegion(int region) override { invalidated.push_back(region); }
     void invalidateAll() override { ++wholeRepaints; }
     std::string nameText() const override { return name; }
-    void setNameText(std::string_view text) override { name = text; }
+    void setNameText(std::string_view text) override
+    {
+        name = text;
+        typed = false;
+    }
+    bool nameTyped() const override { return typed; }
+    // The user types `text` over the entry.
+    void type(std::string_view text)
+    {
+        name = text;
+        typed = true;
+    }
     void showPageControls(Page page) override { pages.push_back(page); }
     void showLanguage(Language language) override { languages.push_back(language); }
     void minimise() override { ++minimised; }
@@ -45,6 +56,7 @@ public:
     std::vector<int> invalidated;
     int wholeRepaints = 0;
     std::string name;
+    bool typed = false;
     std::vector<Page> pages;
     std::vector<Language> languages;
     int minimised = 0;

@@ -67,7 +67,8 @@ void TestWindow::writeFactoryProfile(std::string_view utf8Text)
 
 CBexlanDlg& TestWindow::start()
 {
-    MainServices services{m_prompts, m_mouse, *m_pointer, m_clock, m_paths, nullptr};
+    Prompts& prompts = m_promptsInUse != nullptr ? *m_promptsInUse : m_prompts;
+    MainServices services{prompts, m_mouse, *m_pointer, m_clock, m_paths, nullptr};
     services.virtualMouseState = virtualMouseState;
     m_window =
         std::make_unique<CBexlanDlg>(MainWindowServices{m_skins, m_fonts, services, m_relay});

@@ -42,6 +42,9 @@ public:
 
     // The macro windows take their keys from `relay` (none by default); before start().
     void setRelay(KeyboardRelay* relay) { m_relay = relay; }
+    // The window asks through `prompts` (the desktop's boxes, say) instead of the scripted
+    // ones; before start().
+    void setPrompts(Prompts& prompts) { m_promptsInUse = &prompts; }
     // The virtual mouse's memory the window names; set before start().
     std::optional<std::filesystem::path> virtualMouseState;
 
@@ -66,6 +69,7 @@ private:
     AppPaths m_paths;
     std::unique_ptr<StoredPointerSettings> m_pointer;
     KeyboardRelay* m_relay = nullptr;
+    Prompts* m_promptsInUse = nullptr;
     std::unique_ptr<CBexlanDlg> m_window;
 };
 

@@ -2,11 +2,13 @@
 // box, lets the keyboard go, so another program gets what is typed and the editor records
 // none of it; restored, it takes the keyboard back. The program re-runs itself under
 // `xvfb-run -a`, starts the window manager there, and plays the other program itself
-// ("listener" role). It skips when Xvfb, xdotool or a window manager is missing.
+// ("listener" role). A click on the main window it blocks brings it back. It skips when
+// Xvfb, xdotool or a window manager is missing.
 #include "dispatch/window_regions.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_relay.h"
 #include "gui/macro_window.h"
+#include "gui/modal_recall.h"
 #include "gui/skin_images.h"
 #include "support/qt_environment.h"
 #include "support/x11_clients.h"
@@ -122,6 +124,55 @@ TEST(MacroEditorMinimise, MinimisedEditorGivesTheKeyboardToTheDesktopUntilRestor
     for (int captured : {kKeyCodeX, kKeyCodeW})
         EXPECT_FALSE(listener.receivedKey(captured))
             << "the other program saw captured key " << captured;
+
+    editor.reject();
+    EXPECT_FALSE(relay.HoldsKeyboard());
+}
+
+// Modal and minimised, the editor blocks the main window, which would take no click at all:
+// a click on it brings the editor back instead, recording again.
+TEST(MacroEditorMinimise, AClickOnTheBlockedOwnerBringsTheMinimisedEditorBack)
+{
+    const QString managerName = InstalledWindowManager();
+    WindowManager manager(managerName);
+    ASSERT_TRUE(manager.waitUntilManaging())
+        << managerName.toStdString() << " did not start: " << manager.output().toStdString();
+
+    SkinImages skins(BEXLAN_BINARY_DIR "/bin/skins");
+    const Fonts fonts = CreateFonts();
+    KeyboardRelay relay;
+    const MinimisedModalRecall recall;
+    const MacroWindowContext context{skins, fonts, Language::English, &relay};
+    QWidget owner;
+    owner.setGeometry(100, 100, 600, 400);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, kX11WaitMs));
+    CMacro editor(MacroRecord{}, context, &owner);
+    editor.setWindowModality(Qt::ApplicationModal);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.HoldsKeyboard(); }, kX11WaitMs));
+
+    const Rect box = EditorRegionRect(EditorRegion::MinimiseBox);
+    const QPoint minimise =
+        editor.mapToGlobal(QPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2));
+    ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                         QString::number(minimise.x()), QString::number(minimise.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return editor.isMinimized() && !editor.windowHandle()->isExposed(); }, kX11WaitMs))
+        << "the window manager did not minimise the editor";
+
+    const QPoint onOwner = owner.mapToGlobal(QPoint(20, 20));
+    ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                         QString::number(onOwner.x()), QString::number(onOwner.y()),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !editor.isMinimized() && editor.windowHandle()->isExposed() &&
+                   relay.HoldsKeyboard();
+        },
+        kX11WaitMs))
+        << "the click on the blocked window left the editor minimised";
 
     editor.reject();
     EXPECT_FALSE(relay.HoldsKeyboard());
