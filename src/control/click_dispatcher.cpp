@@ -22,16 +22,6 @@ namespace {
 // Menus open at points of the window; the window places them on the screen.
 constexpr Point kWindowOrigin{0, 0};
 
-// A region's label as a message names it, without the spaces that place it on the skin.
-std::string TrimmedLabel(int region, Language language)
-{
-    std::string_view label = DisplayText(TextTable::RegionLabelTable, region, language);
-    while (!label.empty() && label.front() == ' ') {
-        label.remove_prefix(1);
-    }
-    return std::string(label);
-}
-
 } // namespace
 
 ClickDispatcher::ClickDispatcher(MainController& controller, CommandWindows& windows)
@@ -372,7 +362,8 @@ void ClickDispatcher::loadProfileSlot(int region)
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         ShowDispatchMessage(m_controller, AppTextId::ProfileSlotEmpty,
-                            TrimmedLabel(region, m_controller.state().LanguageIndex),
+                            WithoutPlacingSpaces(DisplayText(TextTable::RegionLabelTable, region,
+                                                             m_controller.state().LanguageIndex)),
                             AppTextId::WarningCaption, MessageIcon::Information);
         return;
     }

@@ -66,12 +66,12 @@ constexpr std::string_view kHintCaption = "Bexlan";
 
 struct MainController::KeptState {
     SettingsRecord settings;
-    MacroLibrary library;
+    MacroLibraryCopy library;
 };
 
 struct MainController::StartSnapshot {
     SettingsRecord settings;
-    MacroLibrary library;
+    MacroLibraryCopy library;
 };
 
 MainController::MainController(const MainServices& services, MainView& view,
@@ -167,14 +167,14 @@ TransferContext MainController::transferContext()
 bool MainController::unchangedSinceStart() const
 {
     return m_startSnapshot && SameSettingsForMouse(m_startSnapshot->settings, m_state->settings) &&
-           SameMacros(m_startSnapshot->library, m_state->library);
+           m_startSnapshot->library.SameAs(m_state->library);
 }
 
 std::unique_ptr<MainController::StartSnapshot> MainController::snapshot() const
 {
     auto taken = std::make_unique<StartSnapshot>();
     taken->settings = m_state->settings;
-    taken->library = m_state->library;
+    taken->library = MacroLibraryCopy(m_state->library);
     return taken;
 }
 
@@ -210,7 +210,7 @@ void MainController::mouseRemoved()
     // plugged in (the same or another) is read as the first would have been.
     if (m_state->mouseStatus == MouseStatus::NoMouse && !m_startSnapshot && m_readSnapshot &&
         SameSettingsForMouse(m_readSnapshot->settings, m_state->settings) &&
-        SameMacros(m_readSnapshot->library, m_state->library)) {
+        m_readSnapshot->library.SameAs(m_state->library)) {
         m_startSnapshot = std::move(m_readSnapshot);
     }
 }
@@ -428,7 +428,7 @@ void MainController::restoreFactorySettings(const std::function<bool()>& loadFac
 UnsavedChanges MainController::unsavedChanges() const
 {
     return UnsavedChanges{!SameSettingsForMouse(m_kept->settings, m_state->settings),
-                          !SameMacros(m_kept->library, m_state->library)};
+                          !m_kept->library.SameAs(m_state->library)};
 }
 
 bool MainController::mayClose()
@@ -495,7 +495,7 @@ void MainController::settingsSent()
 
 void MainController::macrosKept()
 {
-    m_kept->library = m_state->library;
+    m_kept->library = MacroLibraryCopy(m_state->library);
 }
 
 void MainController::pointerAt(int region, Point pos)

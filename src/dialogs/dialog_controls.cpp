@@ -14,16 +14,6 @@ constexpr int32_t kEscapeVirtualKey = 0x1B;
 constexpr KeyIndex kLeftShift = ModifierBitKeys[1];
 constexpr KeyIndex kRightShift = ModifierBitKeys[5];
 
-std::string trimmed(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 AccessibleControl control(int id, ControlRole role, std::string name, const Rect& rect,
                           const DialogFocus& focus, bool isStop)
 {
@@ -135,8 +125,9 @@ std::vector<AccessibleControl> EditorControls(const MacroEditor& editor, Languag
     for (const RegionLabel& label : editor.Labels(language, EditorRegion::None)) {
         const auto region = static_cast<EditorRegion>(label.region);
         const bool check = EditorControlOf(region) == EditorControl::CheckBox;
-        AccessibleControl* made = add(
-            region, check ? ControlRole::CheckBox : ControlRole::PushButton, trimmed(label.text));
+        AccessibleControl* made =
+            add(region, check ? ControlRole::CheckBox : ControlRole::PushButton,
+                WithoutPlacingSpaces(label.text));
         if (check) {
             made->states.checked = (region == EditorRegion::DelayAfterPressCheck
                                         ? editor.DelayAfterPress()
@@ -217,18 +208,18 @@ std::vector<AccessibleControl> ChooserControls(const MacroChooser& chooser, Lang
         std::string(AppText(AppTextId::CloseName, language)));
     AccessibleControl* list =
         add(ChooserRegion::MacroList, ControlRole::List,
-            trimmed(DisplayText(TextTable::ChooserTextTable, RegionIndex(ChooserRegion::ListHeader),
-                                language)));
+            WithoutPlacingSpaces(DisplayText(TextTable::ChooserTextTable,
+                                             RegionIndex(ChooserRegion::ListHeader), language)));
     list->items = itemsOf(chooser.MacroRows(), chooser.ChosenMacro() - chooser.FirstMacroRow());
     AccessibleControl* preview =
         add(ChooserRegion::EventPreview, ControlRole::List,
-            trimmed(DisplayText(TextTable::ChooserTextTable,
-                                RegionIndex(ChooserRegion::PreviewHeader), language)));
+            WithoutPlacingSpaces(DisplayText(TextTable::ChooserTextTable,
+                                             RegionIndex(ChooserRegion::PreviewHeader), language)));
     preview->items = itemsOf(chooser.PreviewRows(language), -1);
     for (const RegionLabel& label : chooser.Labels(language, ChooserRegion::None)) {
         const auto region = static_cast<ChooserRegion>(label.region);
         if (region == ChooserRegion::Ok || region == ChooserRegion::Cancel) {
-            add(region, ControlRole::PushButton, trimmed(label.text));
+            add(region, ControlRole::PushButton, WithoutPlacingSpaces(label.text));
         }
     }
     return controls;
@@ -267,8 +258,9 @@ std::vector<AccessibleControl> KeyWindowControls(const KeyCapture& capture, Lang
     controls.back().description = RecordingHint(focus.capture, language);
     for (const RegionLabel& label : capture.Labels(language, KeyWindowRegion::None)) {
         const auto region = static_cast<KeyWindowRegion>(label.region);
-        controls.push_back(control(label.region, ControlRole::PushButton, trimmed(label.text),
-                                   KeyWindowRect(region), focus, isStop(stops, label.region)));
+        controls.push_back(control(label.region, ControlRole::PushButton,
+                                   WithoutPlacingSpaces(label.text), KeyWindowRect(region), focus,
+                                   isStop(stops, label.region)));
     }
     return controls;
 }

@@ -110,19 +110,9 @@ bool shownOn(int id, Page page)
     return own == Page::All || own == page;
 }
 
-std::string trimmed(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 std::string labelOf(int region, Language language)
 {
-    return trimmed(DisplayText(TextTable::RegionLabelTable, region, language));
+    return WithoutPlacingSpaces(DisplayText(TextTable::RegionLabelTable, region, language));
 }
 
 std::string nameOf(const ControlRow& row, const MainFace& face)
@@ -133,7 +123,9 @@ std::string nameOf(const ControlRow& row, const MainFace& face)
         return labelOf(row.id, language);
     case Naming::ButtonRow:
         return FormatAppText(AppTextId::ButtonRowName, language, std::to_string(row.id + 1)) +
-               ": " + trimmed(ButtonFunctionText(face.settings, face.library, row.id, language));
+               ": " +
+               WithoutPlacingSpaces(
+                   ButtonFunctionText(face.settings, face.library, row.id, language));
     case Naming::Text:
         return row.arg == 0 ? std::string(AppText(*row.text, language))
                             : FormatAppText(*row.text, language, std::to_string(row.arg));

@@ -291,4 +291,14 @@ bool IsNewMacroPlaceholder(std::string_view text)
         [&](std::u8string_view placeholder) { return asChars(placeholder) == text; });
 }
 
+std::string WithoutPlacingSpaces(std::string_view label)
+{
+    const size_t first = label.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const size_t last = label.find_last_not_of(' ');
+    return std::string(label.substr(first, last - first + 1));
+}
+
 } // namespace bexlan

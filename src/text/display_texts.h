@@ -32,4 +32,7 @@ std::string_view NewMacroPlaceholder(Language language);
 // after the language changed names no macro either.
 bool IsNewMacroPlaceholder(std::string_view text);
 
+// A label without the spaces that place it on a skin, as a message or a screen reader names it.
+std::string WithoutPlacingSpaces(std::string_view label);
+
 } // namespace bexlan

@@ -169,7 +169,7 @@ TEST(MacroEditorRecording, NearTheLimitAPressGoesInOnlyWithItsRelease)
             editor.AddMouseClick(kLeftButtonBit);
         EXPECT_EQ(editor.EventCount(), c.delays + c.added);
         EXPECT_EQ(editor.HeldKeyCount(), 0) << "no combination is left on show";
-        const MacroEvent& last = Events(editor).back();
+        const MacroEvent last = Events(editor).back();
         EXPECT_TRUE(last.Is(MacroEventKind::MacroDelay) || last.Is(MacroEventKind::MacroKeyUp) ||
                     last.Is(MacroEventKind::MacroMouseUp));
         EXPECT_LT(editor.Record().sizeCounter, kMacroSizeBudget);

@@ -58,6 +58,8 @@ TEST(UnsavedRules, MacrosDifferInRecordsAndNamesNotInTheirFile)
         {"the count", [](MacroLibrary& l) { l.MacroCount = 1; }, false},
         {"a record past the count", [](MacroLibrary& l) { l.MacroSlots[300].eventCount = 1; },
          false},
+        {"a name of an empty slot", [](MacroLibrary& l) { l.MacroNames[7] = "x"; }, false},
+        {"a macro emptied", [](MacroLibrary& l) { l.MacroSlots[1] = MacroRecord{}; }, false},
     };
     auto base = std::make_unique<MacroLibrary>();
     for (int i = 0; i < 2; ++i) {
@@ -69,7 +71,12 @@ TEST(UnsavedRules, MacrosDifferInRecordsAndNamesNotInTheirFile)
         auto changed = std::make_unique<MacroLibrary>(*base);
         c.change(*changed);
         EXPECT_EQ(SameMacros(*base, *changed), c.same) << c.name;
+        // The compact copy kept for later comparisons answers the same, either way round.
+        EXPECT_EQ(MacroLibraryCopy(*base).SameAs(*changed), c.same) << c.name;
+        EXPECT_EQ(MacroLibraryCopy(*changed).SameAs(*base), c.same) << c.name;
     }
+    EXPECT_TRUE(MacroLibraryCopy().SameAs(*std::make_unique<MacroLibrary>()));
+    EXPECT_FALSE(MacroLibraryCopy().SameAs(*base));
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <optional>
 
 namespace bexlan {
@@ -54,6 +57,21 @@ public:
 private:
     QTemporaryDir m_home;
     QProcess m_process;
+};
+
+// icewm on the test's display, for as long as the test program runs.
+class IcewmEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        m_wm = std::make_unique<WindowManager>(QStringLiteral("icewm"));
+        ASSERT_TRUE(m_wm->waitUntilManaging())
+            << "icewm did not take the screen: " << m_wm->output().toStdString();
+    }
+    void TearDown() override { m_wm.reset(); }
+
+private:
+    std::unique_ptr<WindowManager> m_wm;
 };
 
 // Runs xdotool; false when it fails or does not end. Its output, trimmed, into `output`.

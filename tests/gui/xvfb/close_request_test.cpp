@@ -38,21 +38,6 @@ int run(const QString& program, const QStringList& args)
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-// icewm on the test's display, for as long as the test program runs.
-class IcewmEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        m_wm = std::make_unique<WindowManager>(QStringLiteral("icewm"));
-        ASSERT_TRUE(m_wm->waitUntilManaging())
-            << "icewm did not take the screen: " << m_wm->output().toStdString();
-    }
-    void TearDown() override { m_wm.reset(); }
-
-private:
-    std::unique_ptr<WindowManager> m_wm;
-};
-
 QString windowId(QWidget& window)
 {
     return QStringLiteral("0x") + QString::number(window.winId(), 16);

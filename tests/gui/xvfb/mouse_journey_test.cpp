@@ -113,21 +113,6 @@ VirtualMouseMemory usersMemory()
     return VirtualMouseMemory{BuildSettingsReport(held), BuildButtonMapReport(held).report};
 }
 
-// icewm on the test's display, for as long as the test program runs.
-class IcewmEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        m_wm = std::make_unique<WindowManager>(QStringLiteral("icewm"));
-        ASSERT_TRUE(m_wm->waitUntilManaging())
-            << "icewm did not take the screen: " << m_wm->output().toStdString();
-    }
-    void TearDown() override { m_wm.reset(); }
-
-private:
-    std::unique_ptr<WindowManager> m_wm;
-};
-
 class MouseJourneyTest : public testing::Test {
 protected:
     void SetUp() override

@@ -29,20 +29,6 @@
 namespace bexlan {
 namespace {
 
-class IcewmEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        m_wm = std::make_unique<WindowManager>(QStringLiteral("icewm"));
-        ASSERT_TRUE(m_wm->waitUntilManaging())
-            << "icewm did not take the screen: " << m_wm->output().toStdString();
-    }
-    void TearDown() override { m_wm.reset(); }
-
-private:
-    std::unique_ptr<WindowManager> m_wm;
-};
-
 // Answers every message box the program shows while it lives by typing `key` into it, as a
 // user would; the boxes' texts are kept.
 class BoxAnswers {
