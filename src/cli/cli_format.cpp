@@ -4,24 +4,11 @@
 #include <ctime>
 
 #include "core/key_table.h"
+#include "formats/sha256.h"
 #include "text/text_codec.h"
 
 namespace bexlan {
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool isSeparator(char c)
 {
@@ -84,8 +71,8 @@ std::optional<std::vector<uint8_t>> ParseHexBytes(std::string_view text)
             return std::nullopt;
         }
         for (std::size_t k = 0; k < group.size(); k += 2) {
-            const int high = hexValue(group[k]);
-            const int low = hexValue(group[k + 1]);
+            const int high = HexDigitValue(group[k]);
+            const int low = HexDigitValue(group[k + 1]);
             if (high < 0 || low < 0) {
                 return std::nullopt;
             }

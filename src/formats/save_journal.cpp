@@ -1,5 +1,7 @@
 #include "formats/save_journal.h"
 
+#include "formats/sha256.h"
+
 #include <limits>
 #include <optional>
 
@@ -30,20 +32,6 @@ void appendEscaped(std::string& out, std::string_view text)
     }
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The bytes of an escaped field; nullopt for a stray "\", a byte that should have been
 // escaped, or a NUL, which no path holds.
 std::optional<std::string> unescape(std::string_view text)
@@ -62,8 +50,8 @@ std::optional<std::string> unescape(std::string_view text)
         if (text.size() - i < 4 || text[i + 1] != 'x') {
             return std::nullopt;
         }
-        const int high = hexDigit(text[i + 2]);
-        const int low = hexDigit(text[i + 3]);
+        const int high = HexDigitValue(text[i + 2]);
+        const int low = HexDigitValue(text[i + 3]);
         if (high < 0 || low < 0 || (high == 0 && low == 0)) {
             return std::nullopt;
         }

@@ -20,4 +20,7 @@ std::string Sha256Hex(const Sha256Digest& digest);
 // The digest of 64 hexadecimal digits of either case; false for anything else.
 bool ParseSha256Hex(std::string_view text, Sha256Digest& digest);
 
+// The value of a hexadecimal digit, either case; -1 for any other character.
+int HexDigitValue(char c);
+
 } // namespace bexlan
