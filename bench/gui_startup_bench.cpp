@@ -7,9 +7,11 @@
 //
 // BM_StartupBesidePlainQt/<scale x 100> runs bexlan and the plain window in turns in every
 // iteration and reports both and their ratios: time_ratio and rss_ratio (bexlan / plain).
+// It also runs the plain window drawing one line of text over the skin (text_rss_MB,
+// text_rss_ratio): what the text stack (font matching, shaping, glyphs) adds by itself.
 //
 // Run without arguments. The program is also the plain window: gui_startup_bench
-// --plain-window SKIN OUT.png (at the density QT_SCALE_FACTOR gives it).
+// --plain-window SKIN OUT.png [TEXT] (at the density QT_SCALE_FACTOR gives it).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -109,12 +111,16 @@ std::optional<Run> runBexlan(double scale, const std::string& shot)
 }
 
 // The plain window loads the skin drawn for the density, as bexlan does.
-std::optional<Run> runPlainWindow(double scale, const std::string& shot)
+std::optional<Run> runPlainWindow(double scale, const std::string& shot, bool withText = false)
 {
     const char* skin = scale >= 1.5 ? "main_normal@2x.jpg" : "main_normal.jpg";
-    return runProcess({(binDirectory() / "gui_startup_bench").string(), "--plain-window",
-                       (binDirectory() / "skins" / skin).string(), shot},
-                      {"QT_SCALE_FACTOR=" + scaleText(scale)});
+    std::vector<std::string> args = {(binDirectory() / "gui_startup_bench").string(),
+                                     "--plain-window", (binDirectory() / "skins" / skin).string(),
+                                     shot};
+    if (withText) {
+        args.emplace_back("Sol tuş  Sağ tuş  Orta tuş  İleri  Geri");
+    }
+    return runProcess(args, {"QT_SCALE_FACTOR=" + scaleText(scale)});
 }
 
 void BM_StartupBesidePlainQt(benchmark::State& state)
@@ -126,13 +132,16 @@ void BM_StartupBesidePlainQt(benchmark::State& state)
     double plainSeconds = 0;
     double bexlanPeak = 0;
     double plainPeak = 0;
+    double textPeak = 0;
     for (auto _ : state) {
         const std::optional<Run> bexlan = runBexlan(scale, bexlanShot);
         const std::optional<Run> plain = runPlainWindow(scale, plainShot);
-        if (!bexlan || !plain) {
+        const std::optional<Run> text = runPlainWindow(scale, plainShot, true);
+        if (!bexlan || !plain || !text) {
             state.SkipWithError(!bexlan ? "bexlan --screenshot failed" : "the plain window failed");
             return;
         }
+        textPeak = std::max(textPeak, text->peakMegabytes);
         state.SetIterationTime(bexlan->seconds);
         bexlanSeconds += bexlan->seconds;
         plainSeconds += plain->seconds;
@@ -146,6 +155,8 @@ void BM_StartupBesidePlainQt(benchmark::State& state)
     state.counters["bexlan_rss_MB"] = bexlanPeak;
     state.counters["plain_rss_MB"] = plainPeak;
     state.counters["rss_ratio"] = bexlanPeak / plainPeak;
+    state.counters["text_rss_MB"] = textPeak;
+    state.counters["text_rss_ratio"] = bexlanPeak / textPeak;
 }
 BENCHMARK(BM_StartupBesidePlainQt)
     ->Arg(100)
@@ -168,19 +179,28 @@ void BM_BexlanNoMouseStartToFirstFrame(benchmark::State& run)
 }
 BENCHMARK(BM_BexlanNoMouseStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A window that is nothing but one skin.
+// A window that is nothing but one skin, and a line of text where one is given.
 class PlainWindow : public QWidget {
 public:
-    explicit PlainWindow(const QImage& picture) : m_picture(picture)
+    PlainWindow(const QImage& picture, const QString& text) : m_picture(picture), m_text(text)
     {
         setFixedSize(picture.deviceIndependentSize().toSize());
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, m_picture); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_picture);
+        if (!m_text.isEmpty()) {
+            painter.setPen(Qt::white);
+            painter.drawText(rect(), Qt::AlignCenter, m_text);
+        }
+    }
 
 private:
     QImage m_picture;
+    QString m_text;
 };
 
 int plainWindow(int argc, char** argv)
@@ -191,7 +211,7 @@ int plainWindow(int argc, char** argv)
     if (std::strstr(argv[2], "@2x.") != nullptr) {
         picture.setDevicePixelRatio(2);
     }
-    PlainWindow window(picture);
+    PlainWindow window(picture, argc == 5 ? QString::fromUtf8(argv[4]) : QString());
     // Saved with the same compression as bexlan's screenshots.
     return window.grab().toImage().save(QString::fromLocal8Bit(argv[3]), "png", 50) ? 0 : 1;
 }
@@ -201,7 +221,7 @@ int plainWindow(int argc, char** argv)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (argc == 4 && std::strcmp(argv[1], "--plain-window") == 0) {
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--plain-window") == 0) {
         return plainWindow(argc, argv);
     }
     benchmark::Initialize(&argc, argv);

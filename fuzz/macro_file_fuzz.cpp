@@ -20,10 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (library->MacroCount > held) {
             library->MacroCount = 0;
         } else if (!ReadMacroFileBytes(BuildMacroFile(*library), *again).ok() ||
-                   again->MacroCount != library->MacroCount ||
-                   !std::equal(library->MacroSlots.begin(),
-                               library->MacroSlots.begin() + library->MacroCount,
-                               again->MacroSlots.begin())) {
+                   again->MacroSlots != library->MacroSlots ||
+                   again->MacroCount != library->MacroCount) {
             std::abort();
         }
     }

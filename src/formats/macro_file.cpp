@@ -1,9 +1,7 @@
 #include "formats/macro_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
-#include <type_traits>
 
 #include "formats/atomic_file.h"
 
@@ -28,9 +26,7 @@ bool hasSignature(std::span<const uint8_t> head)
 void takeRecords(uint32_t count, std::span<const uint8_t> records, MacroLibrary& library)
 {
     library.MacroCount = std::min(count, kMaxMacroCount);
-    // All 301 slots are cleared; as one block, since this runs for every file read.
-    static_assert(std::is_trivially_copyable_v<MacroRecord>);
-    std::memset(static_cast<void*>(library.MacroSlots.data()), 0, sizeof library.MacroSlots);
+    library.MacroSlots.clear();
     for (uint32_t i = 0; i < library.MacroCount; ++i) {
         const std::size_t start = static_cast<std::size_t>(i) * kMacroRecordSize;
         if (start >= records.size())

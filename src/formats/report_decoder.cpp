@@ -312,7 +312,7 @@ ButtonMapDecode DecodeButtonMapReport(std::span<const uint8_t> report, SettingsR
     const ButtonMapView view(report);
 
     ClearKeysAndMacros(settings);
-    library.MacroSlots.fill(MacroRecord{});
+    library.MacroSlots.clear();
     for (std::string& name : library.MacroNames)
         name.clear();
     library.MacroCount = 0;

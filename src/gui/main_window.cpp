@@ -8,6 +8,7 @@
 #include "gui/skin_images.h"
 #include "text/display_texts.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,43 @@ const char* const kLanguageComboStyle =
     "QComboBox::drop-down { border: none; width: 16px; }"
     "QComboBox QAbstractItemView { background: rgb(40,100,200); color: white;"
     " selection-background-color: rgb(7,111,184); selection-color: white; border: none; }";
+
+// A combo box whose list is built when it is first opened. QComboBox builds its list (a view,
+// scroll bars, a menu for the style) at the first change of font, style or palette, and the
+// window sets all three at start while the list is seldom opened.
+class LanguageBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        if (m_listOutOfDate) {
+            m_listOutOfDate = false;
+            // Builds the list and gives it the box's font, as the change would have.
+            QEvent fontChange(QEvent::FontChange);
+            QComboBox::changeEvent(&fontChange);
+        }
+        QComboBox::showPopup();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        const bool listChange = type == QEvent::FontChange || type == QEvent::StyleChange ||
+                                type == QEvent::PaletteChange;
+        // The list takes the style and palette when it is built; only the font is carried.
+        if (listChange && findChild<QAbstractItemView*>() == nullptr) {
+            m_listOutOfDate = m_listOutOfDate || type == QEvent::FontChange;
+            QWidget::changeEvent(event);
+            return;
+        }
+        QComboBox::changeEvent(event);
+    }
+
+private:
+    bool m_listOutOfDate = false;
+};
 
 } // namespace
 
@@ -57,7 +95,7 @@ void CBexlanDlg::createControls()
     connect(m_nameEdit, &QLineEdit::returnPressed, this,
             [this] { m_controller.dispatcher().dispatch(MacroNameButton); });
 
-    m_languageCombo = new QComboBox(this);
+    m_languageCombo = new LanguageBox(this);
     m_languageCombo->setObjectName(QStringLiteral("LanguageCombo"));
     m_languageCombo->setStyleSheet(QString::fromLatin1(kLanguageComboStyle));
     m_languageCombo->setFont(m_services.fonts.SmallFont);

@@ -1,8 +1,10 @@
 #include "system/gnome_pointer_settings.h"
 
+#include <dlfcn.h>
 #include <gio/gio.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,20 +20,75 @@ constexpr const char* kAccelerationKey = "accel-profile";
 constexpr const char* kAcceleratingProfile = "adaptive";
 constexpr const char* kFlatProfile = "flat";
 
+// GIO is loaded when the desktop's settings are first looked up rather than with the
+// program: runs without a session bus (screenshots, bexlanctl over ssh) never need it, and
+// it brings GObject, libmount and more with it.
+#define BEXLAN_GIO_FUNCTIONS(X)                                                                    \
+    X(g_settings_schema_source_get_default)                                                        \
+    X(g_settings_schema_source_lookup)                                                             \
+    X(g_settings_schema_has_key)                                                                   \
+    X(g_settings_schema_unref)                                                                     \
+    X(g_settings_new_full)                                                                         \
+    X(g_settings_get_double)                                                                       \
+    X(g_settings_set_double)                                                                       \
+    X(g_settings_get_int)                                                                          \
+    X(g_settings_set_int)                                                                          \
+    X(g_settings_get_string)                                                                       \
+    X(g_settings_set_string)                                                                       \
+    X(g_settings_sync)                                                                             \
+    X(g_object_unref)                                                                              \
+    X(g_free)
+
+struct Gio {
+#define BEXLAN_DECLARE(name) decltype(&::name) name = nullptr;
+    BEXLAN_GIO_FUNCTIONS(BEXLAN_DECLARE)
+#undef BEXLAN_DECLARE
+};
+
+// The functions, or null when the library or one of them is missing.
+const Gio* gio()
+{
+    static const std::optional<Gio> loaded = []() -> std::optional<Gio> {
+        // Never closed: GIO keeps threads and types that outlive any caller.
+        void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return std::nullopt;
+        Gio functions;
+        bool complete = true;
+#define BEXLAN_BIND(name)                                                                          \
+    functions.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                   \
+    complete = complete && functions.name != nullptr;
+        BEXLAN_GIO_FUNCTIONS(BEXLAN_BIND)
+#undef BEXLAN_BIND
+        if (!complete)
+            return std::nullopt;
+        return functions;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
+
+// Only called where a settings object exists, which needed the library.
+const Gio& api()
+{
+    return *gio();
+}
+
 struct SchemaUnref {
-    void operator()(GSettingsSchema* schema) const { g_settings_schema_unref(schema); }
+    void operator()(GSettingsSchema* schema) const { api().g_settings_schema_unref(schema); }
 };
 using SchemaPtr = std::unique_ptr<GSettingsSchema, SchemaUnref>;
 
-// The installed schema with a speed key, or null.
+// The installed schema with a speed key, or null (also when GIO cannot be loaded).
 SchemaPtr lookupSchema()
 {
+    if (gio() == nullptr)
+        return nullptr;
     // The default source belongs to GIO and is not unreferenced.
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchemaSource* source = api().g_settings_schema_source_get_default();
     if (source == nullptr)
         return nullptr;
-    SchemaPtr schema(g_settings_schema_source_lookup(source, kSchema, TRUE));
-    if (schema && !g_settings_schema_has_key(schema.get(), kSpeedKey))
+    SchemaPtr schema(api().g_settings_schema_source_lookup(source, kSchema, TRUE));
+    if (schema && !api().g_settings_schema_has_key(schema.get(), kSpeedKey))
         return nullptr;
     return schema;
 }
@@ -52,7 +109,7 @@ bool GnomeMouseSchemaInstalled()
 
 void GnomePointerSettings::Unref::operator()(GSettings* settings) const
 {
-    g_object_unref(settings);
+    api().g_object_unref(settings);
 }
 
 std::unique_ptr<GnomePointerSettings>
@@ -62,9 +119,10 @@ GnomePointerSettings::Create(const std::filesystem::path& storeFile, bool gnomeD
     if (!schema)
         return nullptr;
     const auto home = [&](const char* key) {
-        return g_settings_schema_has_key(schema.get(), key) ? Home::Desktop : Home::Store;
+        return api().g_settings_schema_has_key(schema.get(), key) ? Home::Desktop : Home::Store;
     };
-    std::unique_ptr<GSettings, Unref> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
+    std::unique_ptr<GSettings, Unref> settings(
+        api().g_settings_new_full(schema.get(), nullptr, nullptr));
     if (!settings)
         return nullptr;
     return std::unique_ptr<GnomePointerSettings>(
@@ -100,17 +158,18 @@ std::vector<DesktopGap> GnomePointerSettings::desktopGaps() const
 
 int32_t GnomePointerSettings::speed() const
 {
-    return PointerSpeedFromGnomeSpeed(g_settings_get_double(m_settings.get(), kSpeedKey));
+    return PointerSpeedFromGnomeSpeed(api().g_settings_get_double(m_settings.get(), kSpeedKey));
 }
 
 Status GnomePointerSettings::setSpeed(int32_t speed)
 {
     if (speed < kMinPointerSpeed || speed > kMaxPointerSpeed)
         return PointerValueOutOfRange("pointer speed", speed, kMinPointerSpeed, kMaxPointerSpeed);
-    if (!g_settings_set_double(m_settings.get(), kSpeedKey, GnomeSpeedFromPointerSpeed(speed)))
+    if (!api().g_settings_set_double(m_settings.get(), kSpeedKey,
+                                     GnomeSpeedFromPointerSpeed(speed)))
         return notWritable(kSpeedKey);
     // Writes reach dconf asynchronously; a short-lived bexlanctl must not exit before.
-    g_settings_sync();
+    api().g_settings_sync();
     return {};
 }
 
@@ -118,7 +177,7 @@ uint32_t GnomePointerSettings::doubleClickTime() const
 {
     if (m_doubleClick == Home::Store)
         return m_store.doubleClickTime();
-    const int milliseconds = g_settings_get_int(m_settings.get(), kDoubleClickKey);
+    const int milliseconds = api().g_settings_get_int(m_settings.get(), kDoubleClickKey);
     if (milliseconds < static_cast<int>(kMinDoubleClickTime) ||
         milliseconds > static_cast<int>(kMaxDoubleClickTime))
         return kDefaultPointerValues.doubleClickMs;
@@ -132,9 +191,10 @@ Status GnomePointerSettings::setDoubleClickTime(uint32_t milliseconds)
     if (milliseconds < kMinDoubleClickTime || milliseconds > kMaxDoubleClickTime)
         return PointerValueOutOfRange("double-click time", milliseconds, kMinDoubleClickTime,
                                       kMaxDoubleClickTime);
-    if (!g_settings_set_int(m_settings.get(), kDoubleClickKey, static_cast<int>(milliseconds)))
+    if (!api().g_settings_set_int(m_settings.get(), kDoubleClickKey,
+                                  static_cast<int>(milliseconds)))
         return notWritable(kDoubleClickKey);
-    g_settings_sync();
+    api().g_settings_sync();
     return {};
 }
 
@@ -142,8 +202,8 @@ bool GnomePointerSettings::acceleration() const
 {
     if (m_acceleration == Home::Store)
         return m_store.acceleration();
-    const std::unique_ptr<gchar, decltype(&g_free)> profile(
-        g_settings_get_string(m_settings.get(), kAccelerationKey), &g_free);
+    const std::unique_ptr<gchar, decltype(Gio::g_free)> profile(
+        api().g_settings_get_string(m_settings.get(), kAccelerationKey), api().g_free);
     return profile == nullptr || GnomeProfileAccelerates(profile.get());
 }
 
@@ -154,10 +214,10 @@ Status GnomePointerSettings::setAcceleration(bool on)
     // 'default' and 'adaptive' both accelerate: one of them stays as the user chose it.
     if (acceleration() == on)
         return {};
-    if (!g_settings_set_string(m_settings.get(), kAccelerationKey,
-                               on ? kAcceleratingProfile : kFlatProfile))
+    if (!api().g_settings_set_string(m_settings.get(), kAccelerationKey,
+                                     on ? kAcceleratingProfile : kFlatProfile))
         return notWritable(kAccelerationKey);
-    g_settings_sync();
+    api().g_settings_sync();
     return {};
 }
 

@@ -166,7 +166,6 @@ Status StoredPointerSettings::setAcceleration(bool on)
 PointerEnvironment DetectPointerEnvironment()
 {
     PointerEnvironment environment;
-    environment.gnomeSchemaInstalled = GnomeMouseSchemaInstalled();
     const auto variable = [](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value == nullptr ? "" : value);
@@ -177,19 +176,21 @@ PointerEnvironment DetectPointerEnvironment()
         SessionBusReachable(ProcessEnvironment) || (!backend.empty() && backend != "dconf");
     // "ubuntu:GNOME", "GNOME-Flashback:GNOME", "Budgie:GNOME", ...: any part naming GNOME.
     environment.gnomeDesktop = variable("XDG_CURRENT_DESKTOP").find("GNOME") != std::string::npos;
+    // Looking the schema up loads GIO, which nothing needs without a bus.
+    environment.gnomeSchemaInstalled = environment.settingsReachable && GnomeMouseSchemaInstalled();
     return environment;
 }
 
 std::unique_ptr<PointerSettings> OpenPointerSettings(const std::filesystem::path& storeFile,
                                                      const PointerEnvironment& environment)
 {
-    if (!environment.gnomeSchemaInstalled)
-        return std::make_unique<StoredPointerSettings>(storeFile,
-                                                       DesktopGapReason::NoGnomeSettings);
     // Without a bus, GSettings writes go nowhere and read back as the defaults: the store
     // at least keeps them.
     if (!environment.settingsReachable)
         return std::make_unique<StoredPointerSettings>(storeFile, DesktopGapReason::NoSessionBus);
+    if (!environment.gnomeSchemaInstalled)
+        return std::make_unique<StoredPointerSettings>(storeFile,
+                                                       DesktopGapReason::NoGnomeSettings);
     if (auto gnome = GnomePointerSettings::Create(storeFile, environment.gnomeDesktop))
         return gnome;
     return std::make_unique<StoredPointerSettings>(storeFile, DesktopGapReason::NoGnomeSettings);

@@ -110,6 +110,7 @@ bool GnomeMouseSchemaInstalled();
 
 // What decides where the pointer settings go and whether the desktop takes them.
 struct PointerEnvironment {
+    // Looked up only where the settings are reachable.
     bool gnomeSchemaInstalled = false;
     // A session bus to carry GSettings writes to the desktop's dconf, or a GSettings backend
     // chosen in the environment that needs none.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace bexlan {
 namespace {
@@ -99,6 +100,34 @@ TEST(MacroLibraryTest, DisplayNamesFallBackToTheSlotNumber)
     EXPECT_EQ(library->MacroNames[0], "");
     EXPECT_EQ(library->MacroCount, 0u);
     EXPECT_EQ(library->MacroFilePath, "");
+}
+
+// Slots are held only once written; reading, copying and comparing behave as for an array.
+TEST(MacroLibraryTest, SlotsReadAsEmptyUntilWrittenAndCopyWhole)
+{
+    MacroSlotArray slots;
+    const MacroSlotArray& read = slots;
+    EXPECT_EQ(read[300], MacroRecord{});
+    EXPECT_EQ(slots, MacroSlotArray{});
+    EXPECT_THROW((void)read[301], std::out_of_range);
+
+    slots[7].Append(MacroEvent::Delay(20));
+    MacroSlotArray copy = slots;
+    copy[7].Append(MacroEvent::Delay(30));
+    EXPECT_EQ(slots[7].eventCount, 1) << "the copy has records of its own";
+    EXPECT_NE(copy, slots);
+    copy = slots;
+    EXPECT_EQ(copy, slots);
+
+    // A slot written back to empty equals one never written, either way round.
+    MacroSlotArray touched;
+    touched[5] = MacroRecord{};
+    EXPECT_EQ(touched, MacroSlotArray{});
+    EXPECT_EQ(MacroSlotArray{}, touched);
+
+    slots.clear();
+    EXPECT_EQ(slots, MacroSlotArray{});
+    EXPECT_EQ(copy[7].eventCount, 1);
 }
 
 } // namespace

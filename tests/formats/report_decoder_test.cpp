@@ -332,8 +332,10 @@ void expectSane(const Decoded& d)
         const int32_t function = d.settings.RegionValues[static_cast<std::size_t>(b)];
         EXPECT_TRUE(function >= kFirstFunctionCode && function <= kLastFunctionCode) << function;
     }
-    for (const MacroRecord& macro : d.library->MacroSlots)
-        EXPECT_TRUE(macro.eventCount >= 0 && macro.eventCount <= kMacroEventSlots);
+    for (std::size_t slot = 0; slot < d.library->MacroSlots.size(); ++slot) {
+        const int32_t count = d.library->MacroSlots[slot].eventCount;
+        EXPECT_TRUE(count >= 0 && count <= kMacroEventSlots) << count;
+    }
 }
 
 TEST(ButtonMapDecodeTest, HostileReportsAreReadWithinTheirBytes)

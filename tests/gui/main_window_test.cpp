@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -71,6 +72,32 @@ TEST(MainWindowStartTest, OpensShapedWithItsControlsInTurkishOnTheBasicPage)
     EXPECT_TRUE(window.NameEdit()->isVisible());
     QTest::mouseClick(test.handle(), Qt::LeftButton, {}, CentreOf(BasicPage));
     EXPECT_FALSE(window.NameEdit()->isVisible());
+}
+
+// The language list is built when it is first opened, and looks as a stock combo box's list
+// of the same font and style does.
+TEST(MainWindowStartTest, TheLanguageListIsBuiltWhenOpenedAndLooksAsAStockOne)
+{
+    TestWindow test;
+    QComboBox* combo = test.start().LanguageCombo();
+    EXPECT_EQ(combo->findChild<QAbstractItemView*>(), nullptr);
+
+    QComboBox stock(combo->parentWidget());
+    stock.setStyleSheet(combo->styleSheet());
+    stock.setFont(combo->font());
+    stock.setGeometry(combo->geometry());
+    for (int i = 0; i < combo->count(); ++i)
+        stock.addItem(combo->itemText(i));
+    const auto listOf = [](QComboBox& box) {
+        box.showPopup();
+        const QAbstractItemView* list = box.findChild<QAbstractItemView*>();
+        const QImage picture = list == nullptr ? QImage() : list->window()->grab().toImage();
+        box.hidePopup();
+        return picture;
+    };
+    const QImage lazy = listOf(*combo);
+    ASSERT_FALSE(lazy.isNull());
+    EXPECT_EQ(lazy, listOf(stock));
 }
 
 // Through the window's device watcher: the controller reads a mouse plugged in later.

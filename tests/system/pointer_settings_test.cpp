@@ -140,7 +140,8 @@ TEST(DesktopGaps, TheStoreNamesEverySettingWithWhyItStandsIn)
         DesktopGapReason reason;
     } cases[] = {
         {{false, true, true}, DesktopGapReason::NoGnomeSettings},
-        {{false, false, false}, DesktopGapReason::NoGnomeSettings},
+        // Without a bus that is the reason, whatever else is missing.
+        {{false, false, false}, DesktopGapReason::NoSessionBus},
         {{true, false, true}, DesktopGapReason::NoSessionBus},
     };
     for (const auto& c : cases) {
