@@ -50,10 +50,12 @@ bool foundButNotRead(const ReadBackResult& result)
     return !result.ok() && code != Errc::NoMouse && code != Errc::NoAccess;
 }
 
-bool samePointerValues(const WindowsPointerValues& a, const WindowsPointerValues& b)
+// A question whose texts are all the program's own.
+Question questionOf(Language language, AppTextId text, AppTextId caption, AppTextId proceed,
+                    AppTextId keep)
 {
-    return a.speed == b.speed && a.wheelLines == b.wheelLines &&
-           a.doubleClickMs == b.doubleClickMs && a.acceleration == b.acceleration;
+    return Question{std::string(AppText(text, language)), std::string(AppText(caption, language)),
+                    std::string(AppText(proceed, language)), std::string(AppText(keep, language))};
 }
 
 // Notices said once per user, kept in bexlan.conf.
@@ -278,10 +280,8 @@ void MainController::mouseStatusClicked()
     }
     if (unsavedChanges().any() &&
         !m_services.prompts.ask(
-            Question{std::string(AppText(AppTextId::ReadAgainQuestion, language)),
-                     std::string(AppText(AppTextId::ReplaceUnreadCaption, language)),
-                     std::string(AppText(AppTextId::ReadAgainProceed, language)),
-                     std::string(AppText(AppTextId::KeepWindowSettings, language))})) {
+            questionOf(language, AppTextId::ReadAgainQuestion, AppTextId::ReplaceUnreadCaption,
+                       AppTextId::ReadAgainProceed, AppTextId::KeepWindowSettings))) {
         return;
     }
     static_cast<void>(readIntoWindow());
@@ -320,19 +320,17 @@ Status MainController::upload(ReplaceQuestion question,
     const Language language = state.LanguageIndex;
     if (question == ReplaceQuestion::AskIfUnread && state.MouseNotRead &&
         !state.ReplaceUnreadAgreed && reachable(state.mouseStatus)) {
-        if (!m_services.prompts.ask(
-                Question{std::string(AppText(AppTextId::ReplaceUnreadQuestion, language)),
-                         std::string(AppText(AppTextId::ReplaceUnreadCaption, language)),
-                         std::string(AppText(AppTextId::ReplaceUnreadProceed, language)),
-                         std::string(AppText(AppTextId::KeepCurrentSettings, language))})) {
+        if (!m_services.prompts.ask(questionOf(
+                language, AppTextId::ReplaceUnreadQuestion, AppTextId::ReplaceUnreadCaption,
+                AppTextId::ReplaceUnreadProceed, AppTextId::KeepCurrentSettings))) {
             return MakeError(Errc::Declined, "the mouse was left as it was");
         }
         state.ReplaceUnreadAgreed = true;
     }
     // The pointer notice is for users who changed a pointer setting since the start or the
     // last upload that went through, not for every Apply.
-    const bool pointerChanged = !samePointerValues(PointerValuesFromRecord(m_kept->settings),
-                                                   PointerValuesFromRecord(state.settings));
+    const bool pointerChanged =
+        PointerValuesFromRecord(m_kept->settings) != PointerValuesFromRecord(state.settings);
     WarnOfEmptyMacroButtons(*this);
     ApplyResult result;
     {
@@ -382,11 +380,9 @@ Status MainController::upload(ReplaceQuestion question,
 void MainController::restoreFactorySettings(const std::function<bool()>& loadFactoryProfile)
 {
     const Language language = m_state->LanguageIndex;
-    if (!m_services.prompts.ask(
-            Question{std::string(AppText(AppTextId::FactoryQuestion, language)),
-                     std::string(AppText(AppTextId::FactoryCaption, language)),
-                     std::string(AppText(AppTextId::FactoryProceed, language)),
-                     std::string(AppText(AppTextId::KeepCurrentSettings, language))})) {
+    if (!m_services.prompts.ask(questionOf(language, AppTextId::FactoryQuestion,
+                                           AppTextId::FactoryCaption, AppTextId::FactoryProceed,
+                                           AppTextId::KeepCurrentSettings))) {
         return;
     }
     std::optional<std::string> backupName;

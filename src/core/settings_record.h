@@ -171,6 +171,8 @@ struct WindowsPointerValues {
     uint32_t doubleClickMs; // double-click time
     // Pointer acceleration, which Windows calls "Enhance pointer precision".
     bool acceleration = false;
+
+    friend bool operator==(const WindowsPointerValues&, const WindowsPointerValues&) = default;
 };
 
 inline constexpr int32_t kWheelScrollsScreen = -1;

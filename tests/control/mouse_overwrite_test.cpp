@@ -7,6 +7,7 @@
 #include "device/backup_store.h"
 #include "formats/device_reports.h"
 #include "support/controller_fixture.h"
+#include "support/users_mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,6 @@ namespace {
 bool contains(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
-}
-
-// A configuration of the user's own in the mouse: a macro-free but non-factory button map.
-VirtualMouseMemory usersMemory()
-{
-    SettingsRecord held;
-    ResetToDefaults(held);
-    held[Button4] = FunctionCode(ButtonFunction::VolumeUp);
-    held[Button5] = FunctionCode(ButtonFunction::Mute);
-    held[XDpi] = 4;
-    VirtualMouseMemory memory;
-    memory.settings = BuildSettingsReport(held);
-    memory.buttonMap = BuildButtonMapReport(held).report;
-    return memory;
 }
 
 class MouseOverwriteTest : public ControllerTest {
@@ -63,7 +50,7 @@ protected:
 
 TEST_F(MouseOverwriteTest, AnUnreadMouseIsSaidWithTheWindowAndInTheStatus)
 {
-    m_mouse.setMemory(usersMemory());
+    m_mouse.setMemory(UsersMouseMemory());
     m_mouse.failGets(4, VirtualMouse::kForever);
     controller().initialise(Language::English);
 
@@ -98,7 +85,7 @@ TEST_F(MouseOverwriteTest, AnUnreadMouseIsSaidWithTheWindowAndInTheStatus)
 // again.
 TEST_F(MouseOverwriteTest, ApplyOverAnUnreadMouseAsksOnceAndTheSafeAnswerKeepsIt)
 {
-    const VirtualMouseMemory users = usersMemory();
+    const VirtualMouseMemory users = UsersMouseMemory();
     m_mouse.setMemory(users);
     m_mouse.failGets(4, VirtualMouse::kForever);
     controller().initialise(Language::English);
@@ -131,7 +118,7 @@ TEST_F(MouseOverwriteTest, ApplyOverAnUnreadMouseAsksOnceAndTheSafeAnswerKeepsIt
 
 TEST_F(MouseOverwriteTest, ClickingTheStatusReadsTheMouseAgain)
 {
-    const VirtualMouseMemory users = usersMemory();
+    const VirtualMouseMemory users = UsersMouseMemory();
     m_mouse.setMemory(users);
     m_mouse.failGets(4, 1);
     start();
@@ -163,7 +150,7 @@ TEST_F(MouseOverwriteTest, ClickingTheStatusReadsTheMouseAgain)
 
 TEST_F(MouseOverwriteTest, AMouseThatComesBackIsReadOnArrival)
 {
-    m_mouse.setMemory(usersMemory());
+    m_mouse.setMemory(UsersMouseMemory());
     m_mouse.failGets(4, 1);
     start();
     ASSERT_TRUE(state().MouseNotRead);
@@ -179,7 +166,7 @@ TEST_F(MouseOverwriteTest, AMouseThatComesBackIsReadOnArrival)
 
 TEST_F(MouseOverwriteTest, FactorySettingsAskFirstNamingWhatTheyReplace)
 {
-    const VirtualMouseMemory users = usersMemory();
+    const VirtualMouseMemory users = UsersMouseMemory();
     m_mouse.setMemory(users);
     start();
     controller().setLanguage(Language::English);
@@ -202,7 +189,7 @@ TEST_F(MouseOverwriteTest, FactorySettingsAskFirstNamingWhatTheyReplace)
 TEST_F(MouseOverwriteTest, FactorySettingsKeepACopyOfTheMouseAndNameIt)
 {
     withBackups();
-    const VirtualMouseMemory users = usersMemory();
+    const VirtualMouseMemory users = UsersMouseMemory();
     m_mouse.setMemory(users);
     start();
     controller().setLanguage(Language::English);
@@ -232,7 +219,7 @@ TEST_F(MouseOverwriteTest, FactorySettingsKeepACopyOfTheMouseAndNameIt)
 TEST_F(MouseOverwriteTest, FactorySettingsWithoutACopyAskAgain)
 {
     withBackups();
-    const VirtualMouseMemory users = usersMemory();
+    const VirtualMouseMemory users = UsersMouseMemory();
     m_mouse.setMemory(users);
     m_mouse.failGets(4, VirtualMouse::kForever);
     start();

@@ -10,6 +10,7 @@
 #include "device/virtual_mouse_state.h"
 #include "dispatch/region_table.h"
 #include "formats/device_reports.h"
+#include "support/users_mouse.h"
 #include "support/x11_clients.h"
 
 #include <gtest/gtest.h>
@@ -102,17 +103,6 @@ void requestClose(const QString& window)
     wmctrl.waitForFinished(kX11WaitMs);
 }
 
-// A configuration the user made: not the factory's.
-VirtualMouseMemory usersMemory()
-{
-    SettingsRecord held;
-    ResetToDefaults(held);
-    held[Button4] = FunctionCode(ButtonFunction::VolumeUp);
-    held[Button5] = FunctionCode(ButtonFunction::Mute);
-    held[XDpi] = 4;
-    return VirtualMouseMemory{BuildSettingsReport(held), BuildButtonMapReport(held).report};
-}
-
 class MouseJourneyTest : public testing::Test {
 protected:
     void SetUp() override
@@ -198,7 +188,7 @@ protected:
 
 TEST_F(MouseJourneyTest, AnUnreadMouseSurvivesAChangeAndApply)
 {
-    const VirtualMouseMemory users = usersMemory();
+    const VirtualMouseMemory users = UsersMouseMemory();
     VirtualMouseFaults faults;
     faults.failedGets[kButtonMapReportId] = kAlwaysFaults;
     writeState(users, faults);
@@ -236,7 +226,7 @@ TEST_F(MouseJourneyTest, AnUnreadMouseSurvivesAChangeAndApply)
 
 TEST_F(MouseJourneyTest, FactoryConfigurationAsksKeepsACopyThenWrites)
 {
-    const VirtualMouseMemory users = usersMemory();
+    const VirtualMouseMemory users = UsersMouseMemory();
     writeState(users);
     QProcess& bexlan = startBexlan();
     const QString window = waitForWindow(kMainTitle);
@@ -284,7 +274,7 @@ TEST_F(MouseJourneyTest, FactoryConfigurationAsksKeepsACopyThenWrites)
 
 TEST_F(MouseJourneyTest, ASecondStartRaisesTheFirstWindowAndEnds)
 {
-    const VirtualMouseMemory users = usersMemory();
+    const VirtualMouseMemory users = UsersMouseMemory();
     writeState(users);
     QProcess& first = startBexlan();
     const QString window = waitForWindow(kMainTitle);
