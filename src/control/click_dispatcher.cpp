@@ -348,9 +348,15 @@ Status ClickDispatcher::loadProfile(const std::filesystem::path& path)
     return {};
 }
 
-bool ClickDispatcher::mayReplaceSettings()
+bool ClickDispatcher::mayReplaceSettings(const std::filesystem::path& profile)
 {
-    return m_controller.mayDiscard(UnsavedChanges{true, false}, AppTextId::LoadAnyway,
+    const Language language = m_controller.state().LanguageIndex;
+    // A profile that names a macro file replaces the macro list too.
+    const bool macros = ProfileOpensMacroFile(
+        profile, language,
+        ReadFactoryRecord(m_controller.services().paths.factoryProfile(), language));
+    return m_controller.mayDiscard(UnsavedChanges{true, macros},
+                                   macros ? AppTextId::LoadAnywayWithMacros : AppTextId::LoadAnyway,
                                    AppTextId::LoadWithoutApplying);
 }
 
@@ -367,7 +373,7 @@ void ClickDispatcher::loadProfileSlot(int region)
                             AppTextId::WarningCaption, MessageIcon::Information);
         return;
     }
-    if (!mayReplaceSettings()) {
+    if (!mayReplaceSettings(path)) {
         return;
     }
     if (loadProfile(path)) {
@@ -379,7 +385,7 @@ void ClickDispatcher::loadProfileFromFile()
 {
     const std::optional<std::filesystem::path> path = m_controller.services().prompts.openFile(
         ProfileDialogRequest(FileDialogFlag::HideReadOnly | FileDialogFlag::FileMustExist));
-    if (path && mayReplaceSettings()) {
+    if (path && mayReplaceSettings(*path)) {
         // The user has been told why a file did not load; nothing else follows the load.
         static_cast<void>(loadProfile(*path));
     }

@@ -50,8 +50,9 @@ private:
     void loadProfileSlot(int region);
     void loadProfileFromFile();
     void loadFactoryProfile();
-    // A load would replace settings not yet sent to the mouse: true when the user agrees.
-    bool mayReplaceSettings();
+    // Loading `profile` would replace settings not yet sent to the mouse, or macros kept in
+    // no file where it names a macro file: true when the user agrees.
+    bool mayReplaceSettings(const std::filesystem::path& profile);
     // The load's error when the file could not be loaded; the user has been told already.
     Status loadProfile(const std::filesystem::path& path);
 

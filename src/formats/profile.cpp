@@ -197,6 +197,15 @@ ProfileRepairs readRecord(const IniFile& profile, Language language, const Setti
     return repairs;
 }
 
+// A macro file a profile names is opened when anything is there, so that a dangling link or
+// an unreadable file is said rather than taken for no file.
+bool macroFileThere(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::symlink_status(path, ec).type() !=
+                                std::filesystem::file_type::not_found;
+}
+
 } // namespace
 
 std::string EncodeByteList(std::span<const uint8_t> bytes)
@@ -294,9 +303,7 @@ ProfileApplied ApplyProfile(const IniFile& profile, Language language, int curre
     ProfileApplied applied;
     applied.repairs = readRecord(profile, language, factory, record);
 
-    std::error_code ec;
-    const auto type = std::filesystem::symlink_status(record.MacroFilePath, ec).type();
-    if (!record.MacroFilePath.empty() && type != std::filesystem::file_type::not_found) {
+    if (macroFileThere(record.MacroFilePath)) {
         const std::string oldMacroPath = library.MacroFilePath;
         const std::string oldNamePath = library.MacroNameFilePath;
         const Status macros =
@@ -315,6 +322,19 @@ ProfileApplied ApplyProfile(const IniFile& profile, Language language, int curre
     }
     setPageEntries(record, currentPage);
     return applied;
+}
+
+bool ProfileOpensMacroFile(const std::filesystem::path& path, Language windowLanguage,
+                           const SettingsRecord& factory)
+{
+    const Result<ProfileDocument> profile = ReadProfile(path, windowLanguage);
+    if (!profile) {
+        return false;
+    }
+    const std::string_view key = label(kMacroFileLabel, profile->language);
+    return macroFileThere(profile->document.Value(kProfileSection, key)
+                              ? profile->document.GetString(kProfileSection, key, "")
+                              : factory.MacroFilePath);
 }
 
 Language DetectProfileLanguage(const IniFile& profile, Language preferred)

@@ -107,6 +107,12 @@ Result<ProfileLoad> LoadProfile(const std::filesystem::path& path, Language wind
                                 int currentPage, const SettingsRecord& factory,
                                 SettingsRecord& record, MacroLibrary& library);
 
+// Whether loading the profile at `path` would open a macro file into the library: the file
+// the profile names (the factory's where it names none) is there. False when `path` is no
+// readable profile.
+bool ProfileOpensMacroFile(const std::filesystem::path& path, Language windowLanguage,
+                           const SettingsRecord& factory);
+
 struct ProfileApplied {
     ProfileMacros macros = ProfileMacros::Kept;
     // The macro file the profile names is there but could not be loaded (a FIFO, a device, a

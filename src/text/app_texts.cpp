@@ -251,6 +251,11 @@ constexpr AppTextRow kAppTexts[] = {
      {"Profil yine de yüklensin mi? Penceredeki ayarlar değişecek.",
       "仍要載入配置嗎？視窗中的設定將被取代。",
       "Load the profile anyway? The settings in the window will be replaced."}},
+    {AppTextId::LoadAnywayWithMacros,
+     {"Profil yine de yüklensin mi? Penceredeki ayarlar ve makro listesi değişecek.",
+      "仍要載入配置嗎？視窗中的設定與巨集列表將被取代。",
+      "Load the profile anyway? The settings and the macro list in the window will be "
+      "replaced."}},
     {AppTextId::LoadWithoutApplying, {"Yine de yükle", "仍要載入", "Load anyway"}},
     {AppTextId::ProfileSlotEmpty,
      {"%1 henüz boş: hiçbir şey değişmedi. Ayarları oraya \"Profil kaydet\" ile kaydedin.",

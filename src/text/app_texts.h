@@ -102,6 +102,7 @@ enum class AppTextId {
     TryVirtualMouse,
     // Work that one click would throw away, and macros a button cannot use.
     LoadAnyway,              // the question after what a load would replace
+    LoadAnywayWithMacros,    // the same for a profile that also opens its macro file
     LoadWithoutApplying,     // its answer that goes on
     ProfileSlotEmpty,        // %1: the slot's label, "Settings 3"
     EditorRecordingLost,     // the editor closes with a recording nobody keeps

@@ -470,7 +470,10 @@ TEST_F(DispatcherTest, ProfileWithItsMacroFileStartsTheListAtTheTop)
     FillLibrary(library(), 9);
     state().macroList = MacroListView{7, 7, 3};
     m_view.name = "m8";
+    // The nine macros are in no file: the load asks before it replaces them.
+    m_prompts.answerNextQuestion(true);
     dispatch(Settings1);
+    EXPECT_EQ(m_prompts.questions().size(), 1u);
     EXPECT_EQ(library().MacroCount, 4u);
     EXPECT_EQ(state().macroList, MacroListView{});
     EXPECT_EQ(m_view.name, "m1") << "the name entry shows the new selection, as Rename takes it";
@@ -518,7 +521,10 @@ TEST_F(DispatcherTest, ProfileWhoseMacroFileCannotBeReadKeepsTheLibraryAndSaysSo
     library().MacroNameFilePath = (scratch() / "mine.name").string();
     const auto before = std::make_unique<MacroLibrary>(library());
 
+    // Whether the file that is there will load is only known by loading it: asked all the same.
+    m_prompts.answerNextQuestion(true);
     dispatch(Settings4);
+    EXPECT_EQ(m_prompts.questions().size(), 1u);
     EXPECT_EQ(settings()[XDpi], 4);
     EXPECT_EQ(library().MacroCount, before->MacroCount);
     EXPECT_EQ(library().MacroFilePath, before->MacroFilePath);

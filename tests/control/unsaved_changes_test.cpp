@@ -206,7 +206,8 @@ TEST_F(UnsavedChangesTest, TheQuestionIsInTheWindowsLanguage)
 }
 
 // A click that would replace unsent settings or macros kept in no file asks first, about
-// what it would throw away only; "Go back" (also Enter and Escape) keeps everything.
+// what it would throw away only; "Go back" (also Enter and Escape) keeps everything. A
+// profile replaces the macros only where it names a macro file that is there.
 TEST_F(UnsavedChangesTest, ClicksThatWouldThrowWorkAwayAskFirst)
 {
     using Steps = std::function<void()>;
@@ -215,6 +216,7 @@ TEST_F(UnsavedChangesTest, ClicksThatWouldThrowWorkAwayAskFirst)
         Steps before;
         int region;
         const char* question; // nullptr: none is asked and the click acts at once
+        bool opensMacros = false;
     };
     const auto recordMacro = [this] {
         MacroRecord recorded;
@@ -223,11 +225,20 @@ TEST_F(UnsavedChangesTest, ClicksThatWouldThrowWorkAwayAskFirst)
         click(EditMacroButton);
     };
     const auto chooseMine = [this] { m_prompts.answerNextDialog(scratch() / "mine.ini"); };
+    const auto chooseWithMacros = [this] {
+        m_prompts.answerNextDialog(scratch() / "with-macros.ini");
+    };
+    const auto chooseWithoutItsMacros = [this] {
+        m_prompts.answerNextDialog(scratch() / "macros-gone.ini");
+    };
     const char* const settingsLost = "The settings have not been sent to the mouse "
                                      "(\"Apply\").\n\nLoad the profile anyway? The settings "
                                      "in the window will be replaced.";
     const char* const macrosLost = "The macro list has not been saved to a file.\n\nClose "
                                    "anyway? These changes will be lost.";
+    const char* const macrosReplaced = "The macro list has not been saved to a file.\n\nLoad "
+                                       "the profile anyway? The settings and the macro list in "
+                                       "the window will be replaced.";
     const Case cases[] = {
         {"cancel over unsent settings", [this] { click(XDpiUp); }, CancelButton, nullptr},
         {"cancel over a recorded macro", recordMacro, CancelButton, macrosLost},
@@ -241,6 +252,20 @@ TEST_F(UnsavedChangesTest, ClicksThatWouldThrowWorkAwayAskFirst)
          },
          LoadProfileButton, settingsLost},
         {"a file with nothing changed", chooseMine, LoadProfileButton, nullptr},
+        {"a file naming macros over a recorded macro",
+         [&] {
+             recordMacro();
+             chooseWithMacros();
+         },
+         LoadProfileButton, macrosReplaced, true},
+        {"a file naming macros with nothing changed", chooseWithMacros, LoadProfileButton, nullptr,
+         true},
+        {"a file naming gone macros over a recorded macro",
+         [&] {
+             recordMacro();
+             chooseWithoutItsMacros();
+         },
+         LoadProfileButton, nullptr},
     };
     for (const Case& c : cases) {
         for (bool proceed : {false, true}) {
@@ -256,6 +281,10 @@ TEST_F(UnsavedChangesTest, ClicksThatWouldThrowWorkAwayAskFirst)
             (*saved)[XSpeed] = 8;
             ASSERT_TRUE(SaveProfile(paths().profile(3), *saved, Language::English));
             ASSERT_TRUE(SaveProfile(scratch() / "mine.ini", *saved, Language::English));
+            saved->MacroFilePath = writeMacroFile().string();
+            ASSERT_TRUE(SaveProfile(scratch() / "with-macros.ini", *saved, Language::English));
+            saved->MacroFilePath = (scratch() / "gone.mac").string();
+            ASSERT_TRUE(SaveProfile(scratch() / "macros-gone.ini", *saved, Language::English));
             start();
             controller().setLanguage(Language::English);
             c.before();
@@ -277,7 +306,12 @@ TEST_F(UnsavedChangesTest, ClicksThatWouldThrowWorkAwayAskFirst)
             } else {
                 EXPECT_EQ(settings().RegionValues, before->settings.RegionValues);
             }
-            EXPECT_EQ(library().MacroSlots, before->library.MacroSlots);
+            if (acted && c.opensMacros) {
+                EXPECT_EQ(library().MacroFilePath, (scratch() / "set.mac").string());
+                EXPECT_EQ(library().MacroCount, 2u);
+            } else {
+                EXPECT_EQ(library().MacroSlots, before->library.MacroSlots);
+            }
         }
     }
 }
