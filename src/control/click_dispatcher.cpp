@@ -207,11 +207,10 @@ void ClickDispatcher::deleteMacro()
             state.settings, state.library.MacroSlots[static_cast<std::size_t>(selected)]);
         const Language language = state.LanguageIndex;
         if (!users.empty() &&
-            !m_controller.services().prompts.ask(
-                Question{FormatAppText(AppTextId::DeleteUsedMacro, language, ButtonList(users)),
-                         std::string(AppText(AppTextId::WarningCaption, language)),
-                         std::string(AppText(AppTextId::DeleteMacroAnyway, language)),
-                         std::string(AppText(AppTextId::KeepWindowOpen, language))})) {
+            !m_controller.services().prompts.ask(ProgramQuestion(
+                language, FormatAppText(AppTextId::DeleteUsedMacro, language, ButtonList(users)),
+                AppTextId::WarningCaption, AppTextId::DeleteMacroAnyway,
+                AppTextId::KeepWindowOpen))) {
             return;
         }
     }
@@ -303,12 +302,17 @@ void ClickDispatcher::saveMacroFileAs()
     }
 }
 
-Status ClickDispatcher::loadProfile(const std::filesystem::path& path)
+SettingsRecord ClickDispatcher::factoryRecord() const
+{
+    return ReadFactoryRecord(m_controller.services().paths.factoryProfile(),
+                             m_controller.state().LanguageIndex);
+}
+
+Status ClickDispatcher::loadProfile(const std::filesystem::path& path,
+                                    const SettingsRecord& factory)
 {
     MainWindowState& state = m_controller.state();
     ShowRecoveredSaves(m_controller, FinishInterruptedProfileSaves(path, state.LanguageIndex));
-    const SettingsRecord factory =
-        ReadFactoryRecord(m_controller.services().paths.factoryProfile(), state.LanguageIndex);
     const Result<ProfileLoad> loaded =
         LoadProfile(path, state.LanguageIndex, static_cast<int>(state.CurrentPage), factory,
                     state.settings, state.library);
@@ -348,13 +352,11 @@ Status ClickDispatcher::loadProfile(const std::filesystem::path& path)
     return {};
 }
 
-bool ClickDispatcher::mayReplaceSettings(const std::filesystem::path& profile)
+bool ClickDispatcher::mayReplaceSettings(const std::filesystem::path& profile,
+                                         const SettingsRecord& factory)
 {
-    const Language language = m_controller.state().LanguageIndex;
     // A profile that names a macro file replaces the macro list too.
-    const bool macros = ProfileOpensMacroFile(
-        profile, language,
-        ReadFactoryRecord(m_controller.services().paths.factoryProfile(), language));
+    const bool macros = ProfileOpensMacroFile(profile, m_controller.state().LanguageIndex, factory);
     return m_controller.mayDiscard(UnsavedChanges{true, macros},
                                    macros ? AppTextId::LoadAnywayWithMacros : AppTextId::LoadAnyway,
                                    AppTextId::LoadWithoutApplying);
@@ -373,10 +375,11 @@ void ClickDispatcher::loadProfileSlot(int region)
                             AppTextId::WarningCaption, MessageIcon::Information);
         return;
     }
-    if (!mayReplaceSettings(path)) {
+    const SettingsRecord factory = factoryRecord();
+    if (!mayReplaceSettings(path, factory)) {
         return;
     }
-    if (loadProfile(path)) {
+    if (loadProfile(path, factory)) {
         repaint(MarkProfileSlot(m_controller.state().settings, slot));
     }
 }
@@ -385,16 +388,21 @@ void ClickDispatcher::loadProfileFromFile()
 {
     const std::optional<std::filesystem::path> path = m_controller.services().prompts.openFile(
         ProfileDialogRequest(FileDialogFlag::HideReadOnly | FileDialogFlag::FileMustExist));
-    if (path && mayReplaceSettings(*path)) {
+    if (!path) {
+        return;
+    }
+    const SettingsRecord factory = factoryRecord();
+    if (mayReplaceSettings(*path, factory)) {
         // The user has been told why a file did not load; nothing else follows the load.
-        static_cast<void>(loadProfile(*path));
+        static_cast<void>(loadProfile(*path, factory));
     }
 }
 
 void ClickDispatcher::loadFactoryProfile()
 {
-    m_controller.restoreFactorySettings(
-        [this] { return loadProfile(m_controller.services().paths.factoryProfile()).ok(); });
+    m_controller.restoreFactorySettings([this] {
+        return loadProfile(m_controller.services().paths.factoryProfile(), factoryRecord()).ok();
+    });
 }
 
 } // namespace bexlan

@@ -10,6 +10,7 @@ namespace bexlan {
 class CommandWindows;
 class MainController;
 struct ClickOutcome;
+struct SettingsRecord;
 
 // Turns a click on a region of the main window (or a key on the focused control) into
 // the region's action. The controller calls it for every release that is no drag and no
@@ -52,9 +53,12 @@ private:
     void loadFactoryProfile();
     // Loading `profile` would replace settings not yet sent to the mouse, or macros kept in
     // no file where it names a macro file: true when the user agrees.
-    bool mayReplaceSettings(const std::filesystem::path& profile);
+    bool mayReplaceSettings(const std::filesystem::path& profile, const SettingsRecord& factory);
     // The load's error when the file could not be loaded; the user has been told already.
-    Status loadProfile(const std::filesystem::path& path);
+    // `factory` gives the values the file lacks.
+    Status loadProfile(const std::filesystem::path& path, const SettingsRecord& factory);
+    // The factory profile's record, read for each load.
+    SettingsRecord factoryRecord() const;
 
     MainController& m_controller;
     CommandWindows& m_windows;

@@ -52,6 +52,13 @@ void WarnOfEmptyMacroButtons(MainController& controller)
     }
 }
 
+Question ProgramQuestion(Language language, std::string text, AppTextId caption, AppTextId proceed,
+                         AppTextId back)
+{
+    return Question{std::move(text), std::string(AppText(caption, language)),
+                    std::string(AppText(proceed, language)), std::string(AppText(back, language))};
+}
+
 void ShowSaveFailure(MainController& controller, const Error& error)
 {
     const Language language = controller.state().LanguageIndex;

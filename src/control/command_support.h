@@ -1,10 +1,12 @@
 #pragma once
 
+#include "control/prompts.h"
 #include "core/result.h"
 #include "formats/save_recovery.h"
 #include "text/app_texts.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +27,10 @@ void ShowDispatchMessage(MainController& controller, AppTextId text, std::string
                          AppTextId caption, MessageIcon icon);
 void ShowDispatchMessage(MainController& controller, AppTextId text, std::string_view argument,
                          int captionEntry, MessageIcon icon);
+
+// A question of `text` whose caption and answers are our own texts.
+Question ProgramQuestion(Language language, std::string text, AppTextId caption, AppTextId proceed,
+                         AppTextId back);
 
 // "The file save failed", followed by what failed and why.
 void ShowSaveFailure(MainController& controller, const Error& error);

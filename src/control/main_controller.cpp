@@ -54,8 +54,7 @@ bool foundButNotRead(const ReadBackResult& result)
 Question questionOf(Language language, AppTextId text, AppTextId caption, AppTextId proceed,
                     AppTextId keep)
 {
-    return Question{std::string(AppText(text, language)), std::string(AppText(caption, language)),
-                    std::string(AppText(proceed, language)), std::string(AppText(keep, language))};
+    return ProgramQuestion(language, std::string(AppText(text, language)), caption, proceed, keep);
 }
 
 // Notices said once per user, kept in bexlan.conf.
@@ -68,12 +67,12 @@ constexpr std::string_view kHintCaption = "Bexlan";
 
 struct MainController::KeptState {
     SettingsRecord settings;
-    MacroLibraryCopy library;
+    MacroLibrary library;
 };
 
 struct MainController::StartSnapshot {
     SettingsRecord settings;
-    MacroLibraryCopy library;
+    MacroLibrary library;
 };
 
 MainController::MainController(const MainServices& services, MainView& view,
@@ -169,14 +168,14 @@ TransferContext MainController::transferContext()
 bool MainController::unchangedSinceStart() const
 {
     return m_startSnapshot && SameSettingsForMouse(m_startSnapshot->settings, m_state->settings) &&
-           m_startSnapshot->library.SameAs(m_state->library);
+           SameMacros(m_startSnapshot->library, m_state->library);
 }
 
 std::unique_ptr<MainController::StartSnapshot> MainController::snapshot() const
 {
     auto taken = std::make_unique<StartSnapshot>();
     taken->settings = m_state->settings;
-    taken->library = MacroLibraryCopy(m_state->library);
+    taken->library = m_state->library;
     return taken;
 }
 
@@ -212,7 +211,7 @@ void MainController::mouseRemoved()
     // plugged in (the same or another) is read as the first would have been.
     if (m_state->mouseStatus == MouseStatus::NoMouse && !m_startSnapshot && m_readSnapshot &&
         SameSettingsForMouse(m_readSnapshot->settings, m_state->settings) &&
-        m_readSnapshot->library.SameAs(m_state->library)) {
+        SameMacros(m_readSnapshot->library, m_state->library)) {
         m_startSnapshot = std::move(m_readSnapshot);
     }
 }
@@ -407,11 +406,10 @@ void MainController::restoreFactorySettings(const std::function<bool()>& loadFac
             why = read.status.message();
         }
         // Without a mouse nothing of it is replaced, so there is nothing to keep.
-        if (why && !m_services.prompts.ask(
-                       Question{FormatAppText(AppTextId::FactoryWithoutBackup, language, *why),
-                                std::string(AppText(AppTextId::FactoryCaption, language)),
-                                std::string(AppText(AppTextId::FactoryProceed, language)),
-                                std::string(AppText(AppTextId::KeepCurrentSettings, language))})) {
+        if (why && !m_services.prompts.ask(ProgramQuestion(
+                       language, FormatAppText(AppTextId::FactoryWithoutBackup, language, *why),
+                       AppTextId::FactoryCaption, AppTextId::FactoryProceed,
+                       AppTextId::KeepCurrentSettings))) {
             return;
         }
     }
@@ -424,7 +422,7 @@ void MainController::restoreFactorySettings(const std::function<bool()>& loadFac
 UnsavedChanges MainController::unsavedChanges() const
 {
     return UnsavedChanges{!SameSettingsForMouse(m_kept->settings, m_state->settings),
-                          !m_kept->library.SameAs(m_state->library)};
+                          !SameMacros(m_kept->library, m_state->library)};
 }
 
 bool MainController::mayClose()
@@ -449,10 +447,8 @@ bool MainController::mayDiscard(UnsavedChanges lost, AppTextId question, AppText
         text += std::string(AppText(AppTextId::UnsavedMacros, language)) + "\n";
     }
     text += "\n" + std::string(AppText(question, language));
-    return m_services.prompts.ask(
-        Question{std::move(text), std::string(AppText(AppTextId::UnsavedCaption, language)),
-                 std::string(AppText(proceed, language)),
-                 std::string(AppText(AppTextId::KeepWindowOpen, language))});
+    return m_services.prompts.ask(ProgramQuestion(
+        language, std::move(text), AppTextId::UnsavedCaption, proceed, AppTextId::KeepWindowOpen));
 }
 
 void MainController::reopenMacroFile()
@@ -491,7 +487,7 @@ void MainController::settingsSent()
 
 void MainController::macrosKept()
 {
-    m_kept->library = MacroLibraryCopy(m_state->library);
+    m_kept->library = m_state->library;
 }
 
 void MainController::pointerAt(int region, Point pos)

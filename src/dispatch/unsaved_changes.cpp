@@ -27,47 +27,4 @@ bool SameMacros(const MacroLibrary& a, const MacroLibrary& b)
            a.MacroSlots == b.MacroSlots;
 }
 
-MacroLibraryCopy::MacroLibraryCopy(const MacroLibrary& library) : m_count(library.MacroCount)
-{
-    for (int slot = 0; slot < kMacroSlotCount; ++slot) {
-        const auto at = static_cast<std::size_t>(slot);
-        if (library.MacroSlots[at] != MacroRecord{}) {
-            m_slots.emplace_back(slot, library.MacroSlots[at]);
-        }
-        if (!library.MacroNames[at].empty()) {
-            m_names.emplace_back(slot, library.MacroNames[at]);
-        }
-    }
-}
-
-bool MacroLibraryCopy::SameAs(const MacroLibrary& library) const
-{
-    if (library.MacroCount != m_count) {
-        return false;
-    }
-    const MacroRecord empty{};
-    auto slot = m_slots.begin();
-    auto name = m_names.begin();
-    for (int index = 0; index < kMacroSlotCount; ++index) {
-        const auto at = static_cast<std::size_t>(index);
-        if (slot != m_slots.end() && slot->first == index) {
-            if (library.MacroSlots[at] != slot->second) {
-                return false;
-            }
-            ++slot;
-        } else if (library.MacroSlots[at] != empty) {
-            return false;
-        }
-        if (name != m_names.end() && name->first == index) {
-            if (library.MacroNames[at] != name->second) {
-                return false;
-            }
-            ++name;
-        } else if (!library.MacroNames[at].empty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace bexlan

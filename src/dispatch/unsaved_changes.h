@@ -3,10 +3,6 @@
 #include "core/macro_library.h"
 #include "core/settings_record.h"
 
-#include <string>
-#include <utility>
-#include <vector>
-
 namespace bexlan {
 
 // What closing the window now would lose.
@@ -30,22 +26,5 @@ bool SameSettingsForMouse(const SettingsRecord& a, const SettingsRecord& b);
 
 // The same macros with the same names; which file they would be saved to is no part of them.
 bool SameMacros(const MacroLibrary& a, const MacroLibrary& b);
-
-// What a macro library holds, kept for a later comparison without its empty slots: a whole
-// library is some 860 KB, most of it slots nobody recorded. A default copy is of an empty
-// library.
-class MacroLibraryCopy {
-public:
-    MacroLibraryCopy() = default;
-    explicit MacroLibraryCopy(const MacroLibrary& library);
-
-    // SameMacros of the library copied and `library`.
-    bool SameAs(const MacroLibrary& library) const;
-
-private:
-    uint32_t m_count = 0;
-    std::vector<std::pair<int, MacroRecord>> m_slots; // the slots that are not empty
-    std::vector<std::pair<int, std::string>> m_names; // the names that are not
-};
 
 } // namespace bexlan

@@ -71,12 +71,11 @@ TEST(UnsavedRules, MacrosDifferInRecordsAndNamesNotInTheirFile)
         auto changed = std::make_unique<MacroLibrary>(*base);
         c.change(*changed);
         EXPECT_EQ(SameMacros(*base, *changed), c.same) << c.name;
-        // The compact copy kept for later comparisons answers the same, either way round.
-        EXPECT_EQ(MacroLibraryCopy(*base).SameAs(*changed), c.same) << c.name;
-        EXPECT_EQ(MacroLibraryCopy(*changed).SameAs(*base), c.same) << c.name;
+        EXPECT_EQ(SameMacros(*changed, *base), c.same) << c.name;
     }
-    EXPECT_TRUE(MacroLibraryCopy().SameAs(*std::make_unique<MacroLibrary>()));
-    EXPECT_FALSE(MacroLibraryCopy().SameAs(*base));
+    const auto empty = std::make_unique<MacroLibrary>();
+    EXPECT_TRUE(SameMacros(*empty, *std::make_unique<MacroLibrary>()));
+    EXPECT_FALSE(SameMacros(*empty, *base));
 }
 
 } // namespace
