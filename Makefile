@@ -9,7 +9,12 @@ CMAKE_FLAGS ?=
 
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-export ASAN_OPTIONS  := halt_on_error=1:detect_leaks=1:abort_on_error=0
+# intercept_tls_get_addr=0: clang 14's runtime takes a thread-local block of a loaded library
+# that happens to start 16 bytes into a page for one with an old glibc header, reads a
+# range from the bytes before it, and the leak check crashes at exit ("Tracer caught
+# signal 11") in a test that passed. Without it the leak check does not look into those
+# blocks, and the suite has no allocation that only they hold.
+export ASAN_OPTIONS  := halt_on_error=1:detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS := halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS  := suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 export QT_QPA_PLATFORM ?= offscreen

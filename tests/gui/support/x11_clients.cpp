@@ -227,6 +227,22 @@ bool Xdotool(const QStringList& arguments, QString* output)
     return true;
 }
 
+bool ClickAt(const QPoint& global)
+{
+    QString location;
+    if (!Xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, &location))
+        return false;
+    const QString x = QString::number(global.x());
+    const QString y = QString::number(global.y());
+    const QStringList lines = location.split(QLatin1Char('\n'));
+    const bool there =
+        lines.contains(QStringLiteral("X=") + x) && lines.contains(QStringLiteral("Y=") + y);
+    QStringList arguments;
+    if (!there)
+        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << x << y;
+    return Xdotool(arguments << QStringLiteral("click") << QStringLiteral("1"));
+}
+
 int RunKeyListener(int argc, char** argv)
 {
     QApplication app(argc, argv);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,11 @@ private:
 
 // Runs xdotool; false when it fails or does not end. Its output, trimmed, into `output`.
 bool Xdotool(const QStringList& arguments, QString* output = nullptr);
+
+// A click of the real pointer at `global`, once the pointer is there. xdotool's
+// `mousemove --sync` waits for a motion, so it is only asked to move a pointer that is
+// elsewhere: over the place already it would stall for seconds before giving up.
+bool ClickAt(const QPoint& global);
 
 // The listener's main: a large window that takes the focus, prints "ready <window id>"
 // once it has it, and "key <X key code>" for every key press it receives. The end of its

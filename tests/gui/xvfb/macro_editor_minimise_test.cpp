@@ -94,9 +94,7 @@ TEST(MacroEditorMinimise, MinimisedEditorGivesTheKeyboardToTheDesktopUntilRestor
     const Rect box = EditorRegionRect(EditorRegion::MinimiseBox);
     const QPoint click =
         editor.mapToGlobal(QPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2));
-    ASSERT_TRUE(
-        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(click.x()),
-                 QString::number(click.y()), QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(ClickAt(click));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return editor.isMinimized() && !editor.windowHandle()->isExposed(); }, kX11WaitMs))
         << "the window manager did not minimise the editor";
@@ -155,17 +153,13 @@ TEST(MacroEditorMinimise, AClickOnTheBlockedOwnerBringsTheMinimisedEditorBack)
     const Rect box = EditorRegionRect(EditorRegion::MinimiseBox);
     const QPoint minimise =
         editor.mapToGlobal(QPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2));
-    ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                         QString::number(minimise.x()), QString::number(minimise.y()),
-                         QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(ClickAt(minimise));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return editor.isMinimized() && !editor.windowHandle()->isExposed(); }, kX11WaitMs))
         << "the window manager did not minimise the editor";
 
     const QPoint onOwner = owner.mapToGlobal(QPoint(20, 20));
-    ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                         QString::number(onOwner.x()), QString::number(onOwner.y()),
-                         QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(ClickAt(onOwner));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return !editor.isMinimized() && editor.windowHandle()->isExposed() &&

@@ -76,9 +76,7 @@ protected:
     void click(int region)
     {
         const QPoint at = m_test.window().mapToGlobal(CentreOf(region));
-        ASSERT_TRUE(
-            Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                     QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(ClickAt(at));
     }
 
     // Clicks `region` and answers the box it opens with `key`; the box's text.
