@@ -355,6 +355,10 @@ Status ClickDispatcher::loadProfile(const std::filesystem::path& path,
 bool ClickDispatcher::mayReplaceSettings(const std::filesystem::path& profile,
                                          const SettingsRecord& factory)
 {
+    // With nothing unsaved there is no question, and no reason to read the profile twice.
+    if (!m_controller.unsavedChanges().any()) {
+        return true;
+    }
     // A profile that names a macro file replaces the macro list too.
     const bool macros = ProfileOpensMacroFile(profile, m_controller.state().LanguageIndex, factory);
     return m_controller.mayDiscard(UnsavedChanges{true, macros},
